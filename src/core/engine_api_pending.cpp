@@ -1,0 +1,17 @@
+// Binders of subsystems that are not built yet. The issue that builds one defines it in its own
+// binding file and deletes its line here (a duplicate definition fails the link, so none is missed).
+#include "core/engine_api.h"
+
+namespace orv
+{
+
+void BindSystemInfoLua(lua_State*) {}
+void BindGameLua(lua_State*) {}
+void BindSoundLua(lua_State*) {}
+void BindDataManagerLua(lua_State*) {}
+bool RegisterGUI(cScript*)
+{
+    return true;
+}
+
+} // namespace orv
