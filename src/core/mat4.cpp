@@ -110,6 +110,8 @@ mat4& mat4::Invert()
 
 mat4& mat4::SetOrtho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
+    // An empty volume (a zero-sized viewport) has no projection: the identity rather than a division by 0.
+    if (right == left || top == bottom || zFar == zNear) return SetIdentity();
     *this = mat4(2.0f / (right - left), 0, 0, 0,  //
                  0, 2.0f / (top - bottom), 0, 0,  //
                  0, 0, -2.0f / (zFar - zNear), 0, //
@@ -121,6 +123,7 @@ mat4& mat4::SetOrtho(float left, float right, float bottom, float top, float zNe
 mat4& mat4::SetPerspective(float fov, float aspect, float zNear, float zFar)
 {
     const float s = std::tan(fov / 2.0f);
+    if (s == 0.0f || aspect == 0.0f || zFar == zNear) return SetIdentity();
     *this =
         mat4(1.0f / (s * aspect), 0, 0, 0, //
              0, 1.0f / s, 0, 0,            //

@@ -63,7 +63,7 @@ struct mat4
 
     // Full cofactor inverse; a (near) singular matrix becomes the identity.
     mat4& Invert();
-    // Right-handed projections with depth mapped to -1..1.
+    // Right-handed projections with depth mapped to -1..1; a degenerate volume gives the identity.
     mat4& SetOrtho(float left, float right, float bottom, float top, float zNear, float zFar);
     mat4& SetPerspective(float fov, float aspect, float zNear, float zFar);
     // View matrix looking from eye towards target.
