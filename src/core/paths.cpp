@@ -1,0 +1,87 @@
+#include "core/paths.h"
+
+#include <cstdlib>
+#include <limits.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orv
+{
+
+namespace
+{
+
+struct cPathVars
+{
+    bool bSet = false;
+    string values[e_PathVarCount];
+};
+
+cPathVars& Vars()
+{
+    static cPathVars vars;
+    if (!vars.bSet)
+    {
+        vars.bSet = true;
+        SetDefaultPathVars();
+    }
+    return vars;
+}
+
+string ExeFolder()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return string();
+    string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    if (slash == string::npos) return string();
+    // The root folder stays "/", never the empty string.
+    path.erase(slash == 0 ? 1 : slash);
+    return path;
+}
+
+string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    // Without HOME (a service, a cleaned environment) the password database still knows it.
+    if (const passwd* pw = getpwuid(getuid()))
+        if (pw->pw_dir) return pw->pw_dir;
+    return string();
+}
+
+} // namespace
+
+const string& GetPathVar(int var)
+{
+    static const string empty;
+    if (var < 0 || var >= e_PathVarCount) return empty;
+    return Vars().values[var];
+}
+
+void SetPathVar(int var, const string& value)
+{
+    if (var >= 0 && var < e_PathVarCount) Vars().values[var] = value;
+}
+
+const char* GetPathVarName(int var)
+{
+    static const char* const names[e_PathVarCount] = {"ExePath}", "StaticPath}", "AppPath}", "UserPath}"};
+    return var >= 0 && var < e_PathVarCount ? names[var] : "";
+}
+
+void SetDefaultPathVars(const string& className)
+{
+    cPathVars& vars = Vars();
+    const string home = HomeFolder();
+    // XDG says a relative value is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    string data = xdg && xdg[0] == '/' ? string(xdg) : home + "/.local/share";
+    vars.values[e_ExePath] = ExeFolder();
+    vars.values[e_StaticPath] = "data";
+    vars.values[e_AppPath] = data + "/vantor/" + className;
+    vars.values[e_UserPath] = home;
+}
+
+} // namespace orv

@@ -1,0 +1,30 @@
+#pragma once
+// The four path variables that file names expand ({ExePath}, {StaticPath}, {AppPath}, {UserPath}).
+#include "core/string.h"
+
+namespace orv
+{
+
+enum ePathVar
+{
+    e_ExePath = 0,
+    e_StaticPath = 1,
+    e_AppPath = 2,
+    e_UserPath = 3,
+    e_PathVarCount = 4,
+};
+
+// The value of a variable; an out-of-range number gives an empty string. Until one is set, all four
+// hold the defaults of SetDefaultPathVars, so tools and tests work without the application object.
+const string& GetPathVar(int var);
+// The application object sets the variables at start-up; tests may too.
+void SetPathVar(int var, const string& value);
+// The text a variable is written as in a path, without the opening brace ("AppPath}").
+const char* GetPathVarName(int var);
+
+// Linux values: {ExePath} the program's folder, {StaticPath} "data", {AppPath} $XDG_DATA_HOME
+// (default ~/.local/share) + "/vantor/" + class name, {UserPath} the home folder. Read from the
+// environment at the time of the call.
+void SetDefaultPathVars(const string& className = "Kelvaro2");
+
+} // namespace orv

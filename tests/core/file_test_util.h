@@ -1,0 +1,103 @@
+#pragma once
+// Shared pieces of the file-layer tests: a temporary home with the path variables pointing into it,
+// a sink that keeps the log entries, and small file helpers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/format.h"
+#include "core/log.h"
+#include "core/paths.h"
+
+namespace orv_test
+{
+
+using orv::string;
+
+// Every entry as "level sender: text".
+class cCaptureSink final : public orv::cLogSink
+{
+public:
+    void Message(const char*, const char* format, const char* level, const char* sender,
+                 const orv::cFormatArg* a1, const orv::cFormatArg* a2, const orv::cFormatArg* a3,
+                 const orv::cFormatArg* a4) override
+    {
+        string text;
+        orv::FormatString(text, format, a1, a2, a3, a4);
+        entries.push_back(string(level) + " " + sender + ": " + text);
+    }
+    void Print(const char* format, const orv::cFormatArg* const a[8]) override
+    {
+        string text;
+        orv::FormatString(text, format, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        entries.push_back(text);
+    }
+    // All entries joined, for substring checks.
+    string All() const
+    {
+        string all;
+        for (const string& e : entries)
+            all += e;
+        return all;
+    }
+    std::vector<string> entries;
+};
+
+// A fresh folder as HOME and XDG_DATA_HOME, the path variables set from it, the log captured.
+class cTempHomeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/orv_h3_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_Root = templ;
+        setenv("HOME", m_Root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_Root + "/Share").c_str(), 1);
+        orv::SetDefaultPathVars();
+        m_pOldSink = orv::SetLogSink(&m_Log);
+    }
+    void TearDown() override
+    {
+        orv::SetLogSink(m_pOldSink);
+        if (!m_Root.empty())
+        {
+            ASSERT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
+        }
+    }
+
+    // A path under the temporary root.
+    string At(const string& relative) const { return m_Root + "/" + relative; }
+
+    static void WriteFile(const string& path, const string& content)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        ASSERT_TRUE(out.good()) << path;
+    }
+    static string ReadFile(const string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static bool PathExists(const string& path)
+    {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0;
+    }
+    static void MakeDirs(const string& path)
+    {
+        ASSERT_EQ(std::system(("mkdir -p '" + path + "'").c_str()), 0);
+    }
+
+    string m_Root;
+    cCaptureSink m_Log;
+    orv::cLogSink* m_pOldSink = nullptr;
+};
+
+} // namespace orv_test
