@@ -1,7 +1,5 @@
 #include "core/mat4.h"
 
-const mat4 g_Identity;
-
 void MatrixMultiply(mat4& out, const mat4& a, const mat4& b)
 {
     for (int r = 0; r < 4; ++r)

@@ -70,7 +70,8 @@ struct mat4
     mat4& SetLookAt(const vec3& up, const vec3& target, const vec3& eye);
 };
 
-extern const mat4 g_Identity;
+// The one identity matrix every part of the program shares.
+inline constexpr mat4 g_Identity{};
 
 // out = a * b; out must not be a or b.
 void MatrixMultiply(mat4& out, const mat4& a, const mat4& b);

@@ -2,8 +2,8 @@
 // Scalar helpers and the float limits shared by the math code.
 
 // Near-zero threshold of every length and denominator test (single-precision machine epsilon).
-constexpr float g_fEpsilon = 1.1920929e-7f;
-constexpr float g_fMaxFloat = 3.4028235e38f;
+inline constexpr float g_fEpsilon = 1.1920929e-7f;
+inline constexpr float g_fMaxFloat = 3.4028235e38f;
 
 template <typename T> constexpr T Max(T a, T b)
 {

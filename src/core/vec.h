@@ -109,6 +109,10 @@ constexpr vec3 operator*(float f, const vec3& v)
     return v * f;
 }
 
+// Shared constant vectors, defined once for the whole program.
+inline constexpr vec3 g_vZero(0.0f, 0.0f, 0.0f);
+inline constexpr vec3 g_vOne(1.0f, 1.0f, 1.0f);
+
 constexpr float Dot(const vec3& a, const vec3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;

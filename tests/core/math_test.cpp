@@ -35,6 +35,8 @@ TEST(Vec3, NormalizeLengthAndReflect)
     // Reflect mirrors about the normal: the tangential part flips, the normal part stays.
     EXPECT_EQ(Reflect(vec3(1, 1, 0), vec3(0, 1, 0)), vec3(-1, 1, 0));
     EXPECT_NE(vec3(1, 2, 3), vec3(1, 2, 3.0001f));
+    EXPECT_EQ(vec3(), g_vZero);
+    EXPECT_EQ(g_vOne * 2.0f - g_vOne, g_vOne);
 }
 
 TEST(Mat4, InvertTable)
