@@ -10,6 +10,30 @@
 namespace orv
 {
 
+namespace
+{
+
+// A family that fails to register is logged; the others still register.
+template <class F> void Guarded(lua_State* L, const char* name, F bind)
+{
+    const int top = lua_gettop(L);
+    try
+    {
+        bind();
+    }
+    catch (const std::exception& e)
+    {
+        LogError("RegisterEngineAPI", "%s: %s\n", name, e.what());
+    }
+    catch (...)
+    {
+        LogError("RegisterEngineAPI", "%s: unknown exception\n", name);
+    }
+    lua_settop(L, top);
+}
+
+} // namespace
+
 bool RegisterEngineAPI(cScript* script)
 {
     lua_State* L = script ? script->GetState() : nullptr;
@@ -29,24 +53,8 @@ bool RegisterEngineAPI(cScript* script)
         {"cDataManager", BindDataManagerLua},      {"value types", BindValueTypesLua},
     };
     for (const auto& binder : binders)
-    {
-        const int top = lua_gettop(L);
-        // A failed family is logged and the others still register.
-        try
-        {
-            binder.bind(L);
-        }
-        catch (const std::exception& e)
-        {
-            LogError("RegisterEngineAPI", "%s: %s\n", binder.name, e.what());
-        }
-        catch (...)
-        {
-            LogError("RegisterEngineAPI", "%s: unknown exception\n", binder.name);
-        }
-        lua_settop(L, top);
-    }
-    RegisterGUI(script);
+        Guarded(L, binder.name, [&] { binder.bind(L); });
+    Guarded(L, "GUI", [&] { RegisterGUI(script); });
     return true;
 }
 
