@@ -134,6 +134,20 @@ TEST_F(LuaHolderTest, EngineObjectsHandedToLuaAreReferencesOnly)
     g_Owner.clear();
 }
 
+TEST_F(LuaHolderTest, LuabindCallsReportErrorsLikeTheHost)
+{
+    ASSERT_TRUE(
+        Run("function fails() error('from luabind call') end function twice(o) return o:Twice() end"));
+    EXPECT_THROW(luabind::call_function<void>(L, "fails"), luabind::error);
+    lua_settop(L, 0);
+    ASSERT_EQ(Warnings().size(), 1u) << m_Log.All();
+    EXPECT_NE(Warnings()[0].find("from luabind call"), string::npos);
+
+    cKept* kept = new cKept; // owned by g_Owner
+    const int twice = luabind::call_function<int>(L, "twice", kept);
+    EXPECT_EQ(twice, 2);
+}
+
 TEST_F(LuaHolderTest, ClassesAreFoundByTheirNativeName)
 {
     bool noRegistry = true;
