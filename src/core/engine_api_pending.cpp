@@ -5,13 +5,7 @@
 namespace orv
 {
 
-void BindSystemInfoLua(lua_State*) {}
-void BindGameLua(lua_State*) {}
 void BindSoundLua(lua_State*) {}
 void BindDataManagerLua(lua_State*) {}
-bool RegisterGUI(cScript*)
-{
-    return true;
-}
 
 } // namespace orv

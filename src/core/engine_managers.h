@@ -1,0 +1,41 @@
+#pragma once
+// The managers and services the application object creates and calls whose own issues come later:
+// buffer pools, textures, fonts and the 2D batch, input, the console and screenshots (the sound
+// manager has its own header, core/sound.h). Until an issue builds one,
+// core/engine_managers_pending.cpp holds a stand-in that logs that the manager does not exist; the
+// issue defines the functions in its own files and deletes them there.
+
+namespace orv
+{
+
+class cSpriteBatch;
+
+// Buffer pools (Part of the renderer).
+bool CreateBufferManager();
+void DestroyBufferManager();
+
+// Textures. The device textures of every texture are made once a device exists and released
+// before it goes.
+bool CreateTextureManager();
+void DestroyTextureManager();
+void TextureManagerOnCreateContext();
+void TextureManagerOnDeleteContext();
+
+// Fonts.
+bool CreateFontManager();
+void DestroyFontManager();
+
+// The 2D sprite and text batch owned by the application object; null when there is none.
+cSpriteBatch* NewSpriteBatch();
+void DeleteSpriteBatch(cSpriteBatch* batch);
+
+// The log's console: drawing with its three textures, its keys and characters (true: consumed).
+bool HasConsole();
+void DrawConsole(int back0, int back1, int font, float dt);
+bool ConsoleKeyDown(int key);
+bool ConsoleChar(int c);
+
+// Print Screen: a numbered picture on the user's desktop.
+void TakeScreenShot();
+
+} // namespace orv

@@ -1,0 +1,34 @@
+#pragma once
+// Base of the screen-sized states of the program (splash, loading, menu background, levels). The
+// application object owns every widget and focuses one by name.
+#include "core/string.h"
+
+namespace orv
+{
+
+class cWidget
+{
+public:
+    // Lists the widget with the application object, which must exist and which deletes it.
+    explicit cWidget(const string& name);
+    virtual ~cWidget();
+    cWidget(const cWidget&) = delete;
+    cWidget& operator=(const cWidget&) = delete;
+
+    // Between the renderer's begin and end, also while paused; the base draws the GUI.
+    virtual void Render();
+    // Once per frame when the fixed 1/30 s step is due.
+    virtual void Tick();
+    // Every frame with its time in seconds.
+    virtual void Update(float dt);
+    virtual const string& GetName() const;
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+    // Input the console and the GUI let pass: a kind of cInput::eEvent and its value.
+    virtual void OnInput(int kind, int value);
+
+private:
+    const string m_strName;
+};
+
+} // namespace orv

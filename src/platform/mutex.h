@@ -1,0 +1,32 @@
+#pragma once
+// Named single-instance mutex over an flock()ed lock file in $XDG_RUNTIME_DIR (else /tmp).
+#include <string>
+
+namespace wnd
+{
+
+class cNamedMutex
+{
+public:
+    // Takes the lock at once or not at all.
+    explicit cNamedMutex(const char* name);
+    ~cNamedMutex();
+    cNamedMutex(const cNamedMutex&) = delete;
+    cNamedMutex& operator=(const cNamedMutex&) = delete;
+
+    // False when another process holds the lock (or the lock file cannot be made at all).
+    bool IsOwned() const { return m_nFile >= 0; }
+    // True when another process holds it: the program is already running.
+    bool AlreadyExists() const { return m_bExists; }
+    const std::string& GetPath() const { return m_strPath; }
+
+    // The lock file's path for a name.
+    static std::string PathFor(const char* name);
+
+private:
+    int m_nFile = -1;
+    bool m_bExists = false;
+    std::string m_strPath;
+};
+
+} // namespace wnd

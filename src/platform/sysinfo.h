@@ -1,0 +1,46 @@
+#pragma once
+// Facts about the machine for the log: processor from /proc/cpuinfo, system from uname and
+// /etc/os-release, video from SDL.
+#include <cstdint>
+#include <string>
+
+namespace wnd
+{
+
+struct cProcessorInfo
+{
+    std::string vendor;
+    std::string name;
+    int family = 0;
+    std::int64_t frequency = 0; // Hz
+    int count = 0;
+    bool bCMOV = false, bMMX = false, bSSE = false, bSSE2 = false, bHyperThreading = false;
+    bool b3DNow = false, b3DNowExt = false, bMMXExt = false;
+};
+
+struct cSystemInfo
+{
+    std::string name;        // the distribution's own name
+    std::string edition;     // kernel and release
+    std::string servicePack; // kernel build and machine
+};
+
+struct cVideoInfo
+{
+    std::string adapter;
+    std::string monitor;
+};
+
+// Each reads afresh; fields that cannot be read stay empty or 0.
+cProcessorInfo GetProcessorInfo();
+cSystemInfo GetSystemInfo();
+cVideoInfo GetVideoInfo();
+
+// Parsers, also for tests: the text of /proc/cpuinfo and of /etc/os-release.
+cProcessorInfo ParseCpuInfo(const std::string& text);
+std::string ParseOsReleaseName(const std::string& text);
+
+// The login name of the user running the program; empty when unknown.
+std::string GetUserName();
+
+} // namespace wnd

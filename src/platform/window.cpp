@@ -1,0 +1,675 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/counter.h"
+
+namespace wnd
+{
+
+struct cWindow
+{
+    SDL_Window* sdl = nullptr;
+    WNDPROC proc = nullptr;
+    unsigned style = 0;
+    unsigned exStyle = 0;
+    bool bGammaSaved = false;
+    std::uint16_t gamma[3 * 256] = {};
+};
+
+namespace
+{
+
+struct cClass
+{
+    std::string name;
+    WNDPROC proc = nullptr;
+    unsigned atom = 0;
+};
+
+struct cTimer
+{
+    HWND hwnd = nullptr;
+    std::uintptr_t id = 0;
+    unsigned interval = 0;
+    TIMERPROC proc = nullptr;
+    std::int64_t due = 0;
+};
+
+std::vector<cClass> g_Classes;
+std::vector<cWindow*> g_Windows;
+std::deque<cMessage> g_Queue;
+std::vector<SDL_Event> g_Injected;
+std::vector<cTimer> g_Timers;
+std::vector<std::string> g_RegisteredMessages;
+bool g_bQuit = false;
+int g_nQuitCode = 0;
+unsigned g_nNextAtom = 0xC000;
+InputHook g_pInputHook = nullptr;
+volatile std::sig_atomic_t g_bCloseSignal = 0;
+
+void OnCloseSignal(int)
+{
+    g_bCloseSignal = 1;
+}
+
+void InstallCloseSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool EnsureVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // The layer turns signals into WM_CLOSE itself, and handles focus loss in full screen.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool Valid(HWND hwnd)
+{
+    return hwnd && std::find(g_Windows.begin(), g_Windows.end(), hwnd) != g_Windows.end();
+}
+
+HWND FromSdlId(std::uint32_t id)
+{
+    for (cWindow* w : g_Windows)
+        if (SDL_GetWindowID(w->sdl) == id) return w;
+    return nullptr;
+}
+
+LPARAM PackSize(int width, int height)
+{
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(height & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(width & 0xFFFF));
+}
+
+void DeliverClose()
+{
+    if (!g_Windows.empty())
+        PostMessage(g_Windows.front(), WM_CLOSE, 0, 0);
+    else
+        PostQuitMessage(0);
+}
+
+// One UTF-8 text event becomes one WM_CHAR per character; characters above 255 have no code in
+// the engine's 8-bit texts and are dropped.
+void PostText(HWND hwnd, const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p)
+    {
+        unsigned code = *p++;
+        int extra = 0;
+        if (code >= 0xF0)
+            code &= 0x07, extra = 3;
+        else if (code >= 0xE0)
+            code &= 0x0F, extra = 2;
+        else if (code >= 0xC0)
+            code &= 0x1F, extra = 1;
+        else if (code >= 0x80)
+            continue; // a stray continuation byte
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra)
+            code = (code << 6) | (*p++ & 0x3F);
+        if (extra == 0 && code < 256) PostMessage(hwnd, WM_CHAR, code, 0);
+    }
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e)
+{
+    const HWND hwnd = FromSdlId(e.windowID);
+    switch (e.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        PostMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        PostMessage(hwnd, WM_ACTIVATEAPP, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    {
+        const bool maximised = hwnd && (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_MAXIMIZED);
+        PostMessage(hwnd, WM_SIZE, maximised ? SIZE_MAXIMIZED : SIZE_RESTORED, PackSize(e.data1, e.data2));
+        break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        PostMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    {
+        int width = 0, height = 0;
+        GetClientRect(hwnd, &width, &height);
+        PostMessage(hwnd, WM_SIZE, e.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    PackSize(width, height));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Translate(const SDL_Event& e)
+{
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        DeliverClose();
+        return;
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(e.window);
+        return;
+    case SDL_TEXTINPUT:
+        PostText(FromSdlId(e.text.windowID), e.text.text);
+        return;
+    case SDL_KEYDOWN:
+    {
+        // The control characters that a keyboard's translation gives besides the text.
+        unsigned code = 0;
+        switch (e.key.keysym.sym)
+        {
+        case SDLK_BACKSPACE:
+            code = 8;
+            break;
+        case SDLK_TAB:
+            code = 9;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            code = 13;
+            break;
+        case SDLK_ESCAPE:
+            code = 27;
+            break;
+        default:
+            break;
+        }
+        if (code) PostMessage(FromSdlId(e.key.windowID), WM_CHAR, code, 0);
+        break;
+    }
+    default:
+        break;
+    }
+    if (g_pInputHook) g_pInputHook(e);
+}
+
+void Pump()
+{
+    if (g_bCloseSignal)
+    {
+        g_bCloseSignal = 0;
+        DeliverClose();
+    }
+    if (!g_Injected.empty())
+    {
+        std::vector<SDL_Event> events;
+        events.swap(g_Injected);
+        for (const SDL_Event& e : events)
+            Translate(e);
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Translate(e);
+    }
+}
+
+cTimer* DueTimer(std::int64_t now)
+{
+    cTimer* best = nullptr;
+    for (cTimer& t : g_Timers)
+        if (t.due <= now && (!best || t.due < best->due)) best = &t;
+    return best;
+}
+
+int BitsOf(std::uint32_t format)
+{
+    // X8R8G8B8 counts as 32 bits, as the engine's mode tables expect; SDL says 24.
+    return SDL_BYTESPERPIXEL(format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(format));
+}
+
+void FromSdlMode(const SDL_DisplayMode& m, cDevMode* mode)
+{
+    mode->fields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+    mode->width = static_cast<unsigned>(m.w);
+    mode->height = static_cast<unsigned>(m.h);
+    mode->bitsPerPel = static_cast<unsigned>(BitsOf(m.format));
+    mode->frequency = m.refresh_rate;
+}
+
+HWND FullscreenWindow()
+{
+    for (cWindow* w : g_Windows)
+        if (w->style & WS_POPUP) return w;
+    return nullptr;
+}
+
+bool SameMode(const SDL_DisplayMode& a, const SDL_DisplayMode& b)
+{
+    return a.w == b.w && a.h == b.h && BitsOf(a.format) == BitsOf(b.format);
+}
+
+void PostDisplayChange(const SDL_DisplayMode& before)
+{
+    SDL_DisplayMode now;
+    if (SDL_GetCurrentDisplayMode(0, &now) != 0 || SameMode(before, now)) return;
+    for (cWindow* w : g_Windows)
+        PostMessage(w, WM_DISPLAYCHANGE, static_cast<WPARAM>(BitsOf(now.format)), PackSize(now.w, now.h));
+}
+
+} // namespace
+
+unsigned RegisterClass(const cWindowClass& wc)
+{
+    if (!wc.className || !wc.proc || !EnsureVideo()) return 0;
+    for (const cClass& c : g_Classes)
+        if (c.name == wc.className) return 0;
+    InstallCloseSignals();
+    g_Classes.push_back({wc.className, wc.proc, g_nNextAtom++});
+    return g_Classes.back().atom;
+}
+
+bool UnregisterClass(const char* className)
+{
+    auto it = std::find_if(g_Classes.begin(), g_Classes.end(),
+                           [&](const cClass& c) { return className && c.name == className; });
+    if (it == g_Classes.end()) return false;
+    g_Classes.erase(it);
+    if (g_Classes.empty() && g_Windows.empty() && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+HWND CreateWindowEx(unsigned exStyle, const char* className, const char* title, unsigned style, int x, int y,
+                    int width, int height)
+{
+    auto it = std::find_if(g_Classes.begin(), g_Classes.end(),
+                           [&](const cClass& c) { return className && c.name == className; });
+    if (it == g_Classes.end() || width <= 0 || height <= 0) return nullptr;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    const int sx = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
+    const int sy = y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
+    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", sx, sy, width, height, flags);
+    if (!sdl) return nullptr;
+    cWindow* w = new cWindow;
+    w->sdl = sdl;
+    w->proc = it->proc;
+    w->style = style;
+    w->exStyle = exStyle;
+    g_Windows.push_back(w);
+    return w;
+}
+
+bool DestroyWindow(HWND hwnd)
+{
+    if (!Valid(hwnd)) return false;
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    if (hwnd->bGammaSaved)
+        SDL_SetWindowGammaRamp(hwnd->sdl, hwnd->gamma, hwnd->gamma + 256, hwnd->gamma + 512);
+    SDL_DestroyWindow(hwnd->sdl);
+    g_Windows.erase(std::find(g_Windows.begin(), g_Windows.end(), hwnd));
+    // Nothing addressed to it may reach a later window made at the same address.
+    g_Timers.erase(
+        std::remove_if(g_Timers.begin(), g_Timers.end(), [&](const cTimer& t) { return t.hwnd == hwnd; }),
+        g_Timers.end());
+    g_Queue.erase(
+        std::remove_if(g_Queue.begin(), g_Queue.end(), [&](const cMessage& m) { return m.hwnd == hwnd; }),
+        g_Queue.end());
+    delete hwnd;
+    return true;
+}
+
+bool IsWindow(HWND hwnd)
+{
+    return Valid(hwnd);
+}
+
+SDL_Window* GetSdlWindow(HWND hwnd)
+{
+    return Valid(hwnd) ? hwnd->sdl : nullptr;
+}
+
+bool SetWindowText(HWND hwnd, const char* text)
+{
+    if (!Valid(hwnd)) return false;
+    SDL_SetWindowTitle(hwnd->sdl, text ? text : "");
+    return true;
+}
+
+bool ShowWindow(HWND hwnd, int command)
+{
+    if (!Valid(hwnd)) return false;
+    switch (command)
+    {
+    case SW_MINIMIZE:
+        SDL_MinimizeWindow(hwnd->sdl);
+        break;
+    case SW_RESTORE:
+        SDL_RestoreWindow(hwnd->sdl);
+        break;
+    default:
+        SDL_ShowWindow(hwnd->sdl);
+        break;
+    }
+    return true;
+}
+
+bool IsIconic(HWND hwnd)
+{
+    return Valid(hwnd) && (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_MINIMIZED);
+}
+
+bool SetForegroundWindow(HWND hwnd)
+{
+    if (!Valid(hwnd)) return false;
+    SDL_RaiseWindow(hwnd->sdl);
+    return true;
+}
+
+bool GetClientRect(HWND hwnd, int* width, int* height)
+{
+    if (!Valid(hwnd)) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(hwnd->sdl, &w, &h);
+    if (width) *width = w;
+    if (height) *height = h;
+    return true;
+}
+
+bool GetWindowBorders(HWND hwnd, int* left, int* top, int* right, int* bottom)
+{
+    int t = 0, l = 0, b = 0, r = 0;
+    const bool known = Valid(hwnd) && SDL_GetWindowBordersSize(hwnd->sdl, &t, &l, &b, &r) == 0;
+    if (!known) t = l = b = r = 0;
+    if (left) *left = l;
+    if (top) *top = t;
+    if (right) *right = r;
+    if (bottom) *bottom = b;
+    return known;
+}
+
+bool SetWindowPos(HWND hwnd, int x, int y, int outerWidth, int outerHeight)
+{
+    if (!Valid(hwnd)) return false;
+    int l, t, r, b;
+    GetWindowBorders(hwnd, &l, &t, &r, &b);
+    // SDL places and sizes the client area.
+    SDL_SetWindowSize(hwnd->sdl, std::max(1, outerWidth - l - r), std::max(1, outerHeight - t - b));
+    SDL_SetWindowPosition(hwnd->sdl, x + l, y + t);
+    SDL_RaiseWindow(hwnd->sdl);
+    return true;
+}
+
+bool GetCursorClientPos(HWND hwnd, int* x, int* y)
+{
+    if (!Valid(hwnd)) return false;
+    int mx = 0, my = 0;
+    if (SDL_GetMouseFocus() == hwnd->sdl)
+        SDL_GetMouseState(&mx, &my);
+    else
+    {
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&mx, &my);
+        SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
+        mx -= wx;
+        my -= wy;
+    }
+    if (x) *x = mx;
+    if (y) *y = my;
+    return true;
+}
+
+void SetClassCursor(bool)
+{
+    // The program brings no cursor picture of its own here, so both are the system's arrow.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetCursor(SDL_GetDefaultCursor());
+}
+
+bool PeekMessage(cMessage* msg, bool remove)
+{
+    Pump();
+    if (!g_Queue.empty())
+    {
+        if (msg) *msg = g_Queue.front();
+        if (remove) g_Queue.pop_front();
+        return true;
+    }
+    if (g_bQuit)
+    {
+        if (msg) *msg = cMessage{nullptr, WM_QUIT, static_cast<WPARAM>(g_nQuitCode), 0};
+        if (remove) g_bQuit = false;
+        return true;
+    }
+    const std::int64_t now = GetTickCount64();
+    if (cTimer* t = DueTimer(now))
+    {
+        if (msg) *msg = cMessage{t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc)};
+        // Like the system's timers: one message however late, then the next interval.
+        if (remove) t->due = now + t->interval;
+        return true;
+    }
+    return false;
+}
+
+void WaitMessage()
+{
+    for (;;)
+    {
+        Pump();
+        const std::int64_t now = GetTickCount64();
+        if (!g_Queue.empty() || g_bQuit || DueTimer(now)) return;
+        // Wake at the next timer, and often enough to notice a signal.
+        std::int64_t timeout = 100;
+        for (const cTimer& t : g_Timers)
+            timeout = std::min(timeout, t.due - now);
+        timeout = std::max<std::int64_t>(timeout, 1);
+        SDL_Event e;
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+        {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout))) Translate(e);
+        }
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+    }
+}
+
+bool TranslateMessage(const cMessage&)
+{
+    // Character messages are made from SDL's text events already.
+    return false;
+}
+
+LRESULT DispatchMessage(const cMessage& msg)
+{
+    if (msg.message == WM_TIMER && msg.lParam)
+    {
+        reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam,
+                                                static_cast<std::uint32_t>(GetTickCount64()));
+        return 0;
+    }
+    if (!Valid(msg.hwnd)) return 0;
+    return msg.hwnd->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+bool PostMessage(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    g_Queue.push_back(cMessage{hwnd, message, wParam, lParam});
+    return true;
+}
+
+LRESULT SendMessage(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    return Valid(hwnd) ? hwnd->proc(hwnd, message, wParam, lParam) : 0;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    g_bQuit = true;
+    g_nQuitCode = exitCode;
+}
+
+LRESULT DefWindowProc(HWND hwnd, unsigned message, WPARAM, LPARAM)
+{
+    if (message == WM_CLOSE) DestroyWindow(hwnd);
+    return 0;
+}
+
+unsigned RegisterWindowMessage(const char* name)
+{
+    if (!name || !*name) return 0;
+    auto it = std::find(g_RegisteredMessages.begin(), g_RegisteredMessages.end(), name);
+    if (it == g_RegisteredMessages.end())
+    {
+        if (g_RegisteredMessages.size() > WM_REGISTERED_LAST - WM_REGISTERED_FIRST) return 0;
+        it = g_RegisteredMessages.insert(g_RegisteredMessages.end(), name);
+    }
+    return WM_REGISTERED_FIRST + static_cast<unsigned>(it - g_RegisteredMessages.begin());
+}
+
+std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, unsigned milliseconds, TIMERPROC proc)
+{
+    if (!proc) return 0;
+    const unsigned interval = std::max(milliseconds, 10u);
+    if (!hwnd && id == 0)
+    {
+        // A thread timer without a number gets a fresh one.
+        id = 1;
+        for (const cTimer& t : g_Timers)
+            id = std::max(id, t.id + 1);
+    }
+    for (cTimer& t : g_Timers)
+        if (t.hwnd == hwnd && t.id == id)
+        {
+            t.interval = interval;
+            t.proc = proc;
+            t.due = GetTickCount64() + interval;
+            return id;
+        }
+    g_Timers.push_back(cTimer{hwnd, id, interval, proc, GetTickCount64() + interval});
+    return id;
+}
+
+bool KillTimer(HWND hwnd, std::uintptr_t id)
+{
+    const auto before = g_Timers.size();
+    g_Timers.erase(std::remove_if(g_Timers.begin(), g_Timers.end(),
+                                  [&](const cTimer& t) { return t.hwnd == hwnd && t.id == id; }),
+                   g_Timers.end());
+    return g_Timers.size() != before;
+}
+
+bool EnumDisplaySettings(int index, cDevMode* mode)
+{
+    if (!mode || !EnsureVideo()) return false;
+    SDL_DisplayMode m;
+    int result = -1;
+    if (index == ENUM_CURRENT_SETTINGS)
+        result = SDL_GetCurrentDisplayMode(0, &m);
+    else if (index == ENUM_REGISTRY_SETTINGS)
+        result = SDL_GetDesktopDisplayMode(0, &m);
+    else if (index >= 0 && index < SDL_GetNumDisplayModes(0))
+        result = SDL_GetDisplayMode(0, index, &m);
+    if (result != 0) return false;
+    FromSdlMode(m, mode);
+    return true;
+}
+
+int ChangeDisplaySettings(const cDevMode* mode, unsigned flags)
+{
+    if (!EnsureVideo()) return DISP_CHANGE_FAILED;
+    SDL_DisplayMode before;
+    const bool known = SDL_GetCurrentDisplayMode(0, &before) == 0;
+    if (!mode)
+    {
+        for (cWindow* w : g_Windows)
+            if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(w->sdl, 0);
+        if (known) PostDisplayChange(before);
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    SDL_DisplayMode want{};
+    want.w = static_cast<int>(mode->width);
+    want.h = static_cast<int>(mode->height);
+    want.refresh_rate = (mode->fields & DM_DISPLAYFREQUENCY) ? mode->frequency : 0;
+    SDL_DisplayMode closest;
+    if (!SDL_GetClosestDisplayMode(0, &want, &closest) || closest.w != want.w || closest.h != want.h)
+        return DISP_CHANGE_BADMODE;
+    if (flags & CDS_TEST) return DISP_CHANGE_SUCCESSFUL;
+    HWND hwnd = FullscreenWindow();
+    if (!hwnd) return DISP_CHANGE_FAILED;
+    if (SDL_SetWindowDisplayMode(hwnd->sdl, &closest) != 0 ||
+        SDL_SetWindowFullscreen(hwnd->sdl, SDL_WINDOW_FULLSCREEN) != 0)
+        return DISP_CHANGE_FAILED;
+    // Some servers accept the request and keep their mode (Xvfb, Wayland): that is a failure too.
+    SDL_DisplayMode now;
+    if (SDL_GetCurrentDisplayMode(0, &now) != 0 || now.w != closest.w || now.h != closest.h)
+    {
+        SDL_SetWindowFullscreen(hwnd->sdl, 0);
+        return DISP_CHANGE_FAILED;
+    }
+    if (known) PostDisplayChange(before);
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+bool SetDesktopFullscreen(HWND hwnd)
+{
+    return Valid(hwnd) && SDL_SetWindowFullscreen(hwnd->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool GetDeviceGammaRamp(HWND hwnd, std::uint16_t* ramp)
+{
+    if (!hwnd && !g_Windows.empty()) hwnd = g_Windows.front();
+    if (!Valid(hwnd) || !ramp) return false;
+    return SDL_GetWindowGammaRamp(hwnd->sdl, ramp, ramp + 256, ramp + 512) == 0;
+}
+
+bool SetDeviceGammaRamp(HWND hwnd, const std::uint16_t* ramp)
+{
+    if (!hwnd && !g_Windows.empty()) hwnd = g_Windows.front();
+    if (!Valid(hwnd) || !ramp) return false;
+    // Keep the ramp the display had, to give it back exactly when the window goes.
+    if (!hwnd->bGammaSaved)
+        hwnd->bGammaSaved =
+            SDL_GetWindowGammaRamp(hwnd->sdl, hwnd->gamma, hwnd->gamma + 256, hwnd->gamma + 512) == 0;
+    return SDL_SetWindowGammaRamp(hwnd->sdl, ramp, ramp + 256, ramp + 512) == 0;
+}
+
+void SetInputHook(InputHook hook)
+{
+    g_pInputHook = hook;
+}
+
+void InjectEvent(const SDL_Event& event)
+{
+    g_Injected.push_back(event);
+}
+
+void ResetMessageQueue()
+{
+    g_Queue.clear();
+    g_Injected.clear();
+    g_Timers.clear();
+    g_bQuit = false;
+    g_nQuitCode = 0;
+    g_bCloseSignal = 0;
+}
+
+} // namespace wnd

@@ -1,0 +1,302 @@
+// The real program under the X display: start-up, frames, exit codes, the close signal, the single
+// instance and the log. Each test gives it a temporary home, run folder and data folder.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+constexpr auto c_Timeout = std::chrono::seconds(90);
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class cProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/orv_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_Root = templ;
+        for (const char* dir : {"/home", "/share", "/run", "/work", "/work/data", "/work/data/conf"})
+            ASSERT_EQ(mkdir((m_Root + dir).c_str(), 0700), 0) << dir;
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : m_Running)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!HasFailure())
+            std::system(("rm -rf '" + m_Root + "'").c_str());
+        else
+            std::printf("kept %s\n", m_Root.c_str());
+    }
+
+    static bool HasDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+
+    void WriteSystemLua(const std::string& text)
+    {
+        std::ofstream out(m_Root + "/work/data/conf/system.lua");
+        out << text;
+    }
+
+    std::string LogPath() const { return m_Root + "/share/vantor/Kelvaro2/_log.html"; }
+    std::string Log() const { return ReadFile(LogPath()); }
+
+    // Starts the program in the work folder; `withDisplay` false takes the display away.
+    pid_t Start(bool withDisplay = true, const std::string& output = "out")
+    {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            const std::string entry = *e;
+            const size_t eq = entry.find('=');
+            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        env["HOME"] = m_Root + "/home";
+        env["XDG_DATA_HOME"] = m_Root + "/share";
+        env["XDG_RUNTIME_DIR"] = m_Root + "/run";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        if (!env.count("LSAN_OPTIONS"))
+            env["LSAN_OPTIONS"] = "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp";
+        if (!withDisplay)
+        {
+            env.erase("DISPLAY");
+            env.erase("WAYLAND_DISPLAY");
+            env.erase("SDL_VIDEODRIVER");
+        }
+        std::vector<std::string> entries;
+        for (const auto& kv : env)
+            entries.push_back(kv.first + "=" + kv.second);
+        std::vector<char*> envp;
+        for (std::string& s : entries)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string work = m_Root + "/work";
+        const std::string out = m_Root + "/" + output + ".txt";
+
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0)
+            {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            if (chdir(work.c_str()) != 0) _exit(126);
+            char* argv[] = {const_cast<char*>(ORV_PROGRAM), nullptr};
+            execve(ORV_PROGRAM, argv, envp.data());
+            _exit(127);
+        }
+        if (pid > 0) m_Running.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or -1 (with a failure) when the program did not end in time or crashed.
+    int Wait(pid_t pid, std::chrono::seconds timeout = c_Timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        int status = 0;
+        for (;;)
+        {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (Clock::now() > deadline)
+            {
+                ADD_FAILURE() << "the program did not end in time\n" << Output();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_Running.erase(std::find(m_Running.begin(), m_Running.end(), pid));
+        if (!WIFEXITED(status))
+        {
+            ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status) << "\n" << Output();
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    std::string Output(const std::string& name = "out") const
+    {
+        return ReadFile(m_Root + "/" + name + ".txt");
+    }
+
+    // Waits until the log holds the text (while the program runs).
+    bool WaitForLog(const std::string& text)
+    {
+        const auto deadline = Clock::now() + c_Timeout;
+        while (Clock::now() < deadline)
+        {
+            if (Log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Waits until the pixel at the middle of the screen has the colour (each channel within 2).
+    bool WaitForColour(int r, int g, int b, std::string* seen)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return false;
+        const int screen = DefaultScreen(display);
+        const Window root = RootWindow(display, screen);
+        const int x = DisplayWidth(display, screen) / 2;
+        const int y = DisplayHeight(display, screen) / 2;
+        const auto deadline = Clock::now() + c_Timeout;
+        bool found = false;
+        while (!found && Clock::now() < deadline)
+        {
+            if (XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap))
+            {
+                const unsigned long p = XGetPixel(image, 0, 0);
+                const int pr = static_cast<int>((p & image->red_mask) >> 16);
+                const int pg = static_cast<int>((p & image->green_mask) >> 8);
+                const int pb = static_cast<int>(p & image->blue_mask);
+                XDestroyImage(image);
+                *seen = std::to_string(pr) + "," + std::to_string(pg) + "," + std::to_string(pb);
+                found = std::abs(pr - r) <= 2 && std::abs(pg - g) <= 2 && std::abs(pb - b) <= 2;
+            }
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        XCloseDisplay(display);
+        return found;
+    }
+
+    // Every text appears in the log, in this order.
+    void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
+    {
+        size_t at = 0;
+        for (const std::string& text : texts)
+        {
+            const size_t found = log.find(text, at);
+            ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << text << "\n"
+                                                << log;
+            at = found + text.size();
+        }
+    }
+
+    std::string m_Root;
+    std::vector<pid_t> m_Running;
+};
+
+// What a clear widget in this colour needs of the script.
+const char* const c_szClearScript = "local w = cClearWidget('clear')\n"
+                                    "w:SetColor(0.25, 0.5, 0.75)\n"
+                                    "theEngine:SetFocusWidget('clear')\n";
+
+TEST_F(cProgramTest, ExitCodeComesFromTheScript)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    for (int code : {0, 37, 255})
+    {
+        WriteSystemLua("theEngine:Exit(" + std::to_string(code) + ")\n");
+        EXPECT_EQ(Wait(Start()), code) << Output();
+        const std::string log = Log();
+        // The start-up and shut-down lines in their order, and a complete page.
+        ExpectInOrder(log, {"User name: ",
+                            "System paths:",
+                            "{AppPath} = " + m_Root + "/share/vantor/Kelvaro2",
+                            "Registering Class... Ok. Atom: 0x",
+                            "CreateRender: </span><span class='text'>Ok",
+                            "System Information",
+                            "CPU:",
+                            "Operating System:",
+                            "Video:",
+                            "CreateWindow Started...",
+                            "CreateWindowEx... Ok",
+                            "Resizing and Updating Window... Ok",
+                            "Attempt #0 to create Direct3D device",
+                            "Resizing GUI... Ok",
+                            "Direct3D:",
+                            "DestroyWindow... Ok",
+                            "Clear message&#39;s queue... Ok",
+                            "DestroyRender: </span><span class='text'>Ok",
+                            "DestroyScript: </span><span class='text'>Ok",
+                            "Restore display settings",
+                            "</p></body>\n</html>\n"});
+    }
+}
+
+TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZero)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    WriteSystemLua(c_szClearScript);
+    const pid_t pid = Start();
+    std::string seen;
+    EXPECT_TRUE(WaitForColour(63, 127, 191, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0) << Output();
+    ExpectInOrder(Log(), {"Set focus to widget with name &#39;clear&#39;.", "DestroyWindow... Ok",
+                          "</p></body>\n</html>\n"});
+}
+
+TEST_F(cProgramTest, SecondInstanceEndsAtOnce)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    WriteSystemLua(c_szClearScript);
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForLog("Resizing GUI... Ok")) << Output() << Log();
+    const pid_t second = Start(true, "second");
+    EXPECT_EQ(Wait(second, std::chrono::seconds(30)), 0) << Output("second");
+    // It never got as far as its own log: the first one's is still there.
+    EXPECT_NE(Log().find("Resizing GUI... Ok"), std::string::npos);
+    kill(first, SIGINT);
+    EXPECT_EQ(Wait(first), 0) << Output();
+}
+
+TEST_F(cProgramTest, WithoutDisplayItEndsWithOneAndACompleteLog)
+{
+    WriteSystemLua("theEngine:Exit(5)\n");
+    EXPECT_EQ(Wait(Start(false)), 1) << Output();
+    const std::string log = Log();
+    ExpectInOrder(log, {"Enum current display settings: ", "Failed!", "Registering Class... Failed",
+                        "CreateWindowEx failed!", "Restore display settings", "</p></body>\n</html>\n"});
+    EXPECT_EQ(log.find("System Information"), std::string::npos);
+}
+
+TEST_F(cProgramTest, DisplaySwitchRecreatesTheWindowWithoutEndingTheProgram)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    // Full screen under a virtual server: the mode switch is refused and the desktop's mode serves.
+    WriteSystemLua(std::string(c_szClearScript) + "display(false, 800, 600, 32)\n");
+    const pid_t pid = Start();
+    std::string seen;
+    EXPECT_TRUE(WaitForColour(63, 127, 191, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid), 0) << Output();
+    ExpectInOrder(Log(), {"CreateWindowEx... Ok", "DestroyWindow... Ok", "Clear message&#39;s queue... Ok",
+                          "CreateWindow Started...", "CreateWindowEx... Ok", "ChangeDisplaySettings(",
+                          "Resizing GUI... Ok", "DestroyWindow... Ok"});
+}
+
+} // namespace
