@@ -1,0 +1,222 @@
+#pragma once
+// Shared pieces of the GUI tests: a batch that records what it is asked to draw, a window function
+// and a control that write every message they get into one journal, and a GUI of 800 x 600 on an
+// 800 x 600 viewport with the cursor position injected.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/file_test_util.h"
+#include "core/format.h"
+#include "gui/ctrl.h"
+#include "gui/cursor.h"
+#include "gui/gui.h"
+#include "gui/gui_draw.h"
+#include "gui/window.h"
+#include "gui/window_function.h"
+
+namespace orv_test
+{
+
+using orv::cCtrl;
+using orv::cGUI;
+using orv::cWindow;
+
+struct cQuad
+{
+    unsigned texture;
+    rectf r;
+    unsigned color;
+    rectf uv;
+};
+
+// Every call as a word ("begin 800 600", "reset", "quad <texture>", "flush", "blend 1", "end");
+// quads also in full.
+class cRecordingBatch final : public orv::cGUIBatch
+{
+public:
+    void Reset() override { calls.push_back("reset"); }
+    bool Begin(float w, float h) override
+    {
+        calls.push_back("begin " + Num(w) + " " + Num(h));
+        return true;
+    }
+    void End() override { calls.push_back("end"); }
+    void Flush() override { calls.push_back("flush"); }
+    void SetBlendMode(int kind, float ref) override
+    {
+        calls.push_back("blend " + Num(kind) + " " + Num(ref));
+    }
+    void AddQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv) override
+    {
+        calls.push_back("quad " + Num(texture));
+        quads.push_back(cQuad{texture, r, color, uv});
+    }
+
+    static orv::string Num(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+
+    std::vector<orv::string> calls;
+    std::vector<cQuad> quads;
+};
+
+// One list of "who: message wparam lparam" lines for every window and control of a test.
+using cJournal = std::vector<orv::string>;
+
+inline orv::string Line(const orv::string& who, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    orv::string s;
+    const orv::cFormatArg w(who), m(msg), a(wparam), b(lparam);
+    orv::FormatString(s, "%s: %u %u %u", &w, &m, &a, &b);
+    return s;
+}
+
+// Records each message, then answers from `results` (the default handler for the others) after
+// running `hooks` of that message.
+class cRecordingWF : public orv::cWindowFunction
+{
+public:
+    cRecordingWF(cJournal* journal, orv::string name) : m_pJournal(journal), m_strName(std::move(name)) {}
+
+    int Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam) override
+    {
+        if (m_pJournal && (m_Filter.empty() || m_Filter.count(msg)))
+            m_pJournal->push_back(Line(m_strName, msg, wparam, lparam));
+        const auto hook = hooks.find(msg);
+        if (hook != hooks.end()) hook->second(window, wparam, lparam);
+        const auto result = results.find(msg);
+        if (result != results.end()) return result->second;
+        return orv::cWindowFunction::Call(window, msg, wparam, lparam);
+    }
+
+    // Only these messages are journalled (all when empty).
+    void Only(std::initializer_list<unsigned> messages) { m_Filter.insert(messages.begin(), messages.end()); }
+
+    std::map<unsigned, int> results;
+    std::map<unsigned, std::function<void(cWindow*, unsigned, unsigned)>> hooks;
+
+private:
+    cJournal* m_pJournal;
+    orv::string m_strName;
+    std::set<unsigned> m_Filter;
+};
+
+// A control with a rectangle that journals its messages (timers and moves only when asked) and
+// answers from `results`, the base behaviour for the others.
+class cProbeCtrl : public cCtrl
+{
+public:
+    cProbeCtrl(cWindow* parent, const orv::string& name, rectf r, cJournal* journal)
+        : cCtrl(parent, name), m_Rect(r), m_pJournal(journal)
+    {
+    }
+    ~cProbeCtrl() override
+    {
+        if (destroyed) ++*destroyed;
+    }
+
+    int OnMessage(unsigned msg, unsigned wparam, unsigned lparam) override
+    {
+        const bool quiet =
+            (msg == cGUI::e_wndTimer && !journalTimers) || (msg == cGUI::e_wndMouseMove && !journalMoves);
+        if (m_pJournal && !quiet) m_pJournal->push_back(Line(GetName(), msg, wparam, lparam));
+        const auto result = results.find(msg);
+        if (result != results.end())
+        {
+            cCtrl::OnMessage(msg, wparam, lparam);
+            return result->second;
+        }
+        return cCtrl::OnMessage(msg, wparam, lparam);
+    }
+    void Draw() override
+    {
+        if (orv::cGUIBatch* batch = GetGUI() ? GetGUI()->GetBatch() : nullptr)
+            batch->AddQuad(texture, m_Rect, 0xFFFFFFFFu, rectf(0, 0, 1, 1));
+    }
+    bool HitTest(float x, float y) const override { return m_Rect.Contains(x, y); }
+    rectf GetRect() const override { return m_Rect; }
+    const char* GetTypeName() const override { return "cProbeCtrl"; }
+
+    rectf m_Rect;
+    std::map<unsigned, int> results;
+    unsigned texture = 0;
+    bool journalTimers = false;
+    bool journalMoves = false;
+    int* destroyed = nullptr;
+
+private:
+    cJournal* m_pJournal;
+};
+
+// The injected mouse position in client pixels; `valid` false makes it unreadable.
+struct cInjectedCursor
+{
+    static inline int x = 0;
+    static inline int y = 0;
+    static inline bool valid = true;
+    static bool Read(int* px, int* py)
+    {
+        if (!valid) return false;
+        *px = x;
+        *py = y;
+        return true;
+    }
+};
+
+class cGUITest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pOldSink = orv::SetLogSink(&m_Log);
+        cInjectedCursor::x = 0;
+        cInjectedCursor::y = 0;
+        cInjectedCursor::valid = true;
+        gui.m_nViewportWidth = 800;
+        gui.m_nViewportHeight = 600;
+        gui.SetBatch(&batch);
+        gui.SetCursorReader(cInjectedCursor::Read);
+    }
+    void TearDown() override { orv::SetLogSink(m_pOldSink); }
+
+    // A named window with a journalling function; active unless told otherwise.
+    cWindow* MakeWindow(const orv::string& name, bool active = true, bool modal = false)
+    {
+        cRecordingWF* wf = new cRecordingWF(&journal, name);
+        cWindow* w = new cWindow(wf, &gui);
+        w->SetName(name);
+        w->SetActive(active);
+        w->SetModal(modal);
+        return w;
+    }
+    static cRecordingWF* WF(cWindow* w) { return static_cast<cRecordingWF*>(w->GetFunction()); }
+    cProbeCtrl* MakeCtrl(cWindow* w, const orv::string& name, rectf r)
+    {
+        return new cProbeCtrl(w, name, r, &journal);
+    }
+    // The client pixel of a virtual point on the 800 x 600 viewport.
+    static int PixelX(int x) { return x; }
+    static int PixelY(int y) { return 600 - y; }
+    std::vector<unsigned> Shown() const { return gui.m_Shown; }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            gui.Update(1.0f / 30.0f);
+    }
+
+    cCaptureSink m_Log;
+    orv::cLogSink* m_pOldSink = nullptr;
+    cRecordingBatch batch;
+    cJournal journal;
+    cGUI gui{800.0f, 600.0f};
+};
+
+} // namespace orv_test
