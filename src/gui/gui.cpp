@@ -283,6 +283,26 @@ int cGUI::PostMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lp
     return 0;
 }
 
+namespace
+{
+bool ScriptMayDeliver(const char* how, unsigned msg, unsigned index)
+{
+    if (msg != cGUI::e_wndPaint && msg != cGUI::e_wndCreate && msg != cGUI::e_wndDestroy) return true;
+    LogWarn("cGUI", "%s: message %u to window %u is not for scripts\n", how, msg, index);
+    return false;
+}
+} // namespace
+
+int cGUI::SendScriptMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    return ScriptMayDeliver("SendMessage", msg, index) ? SendMessage(index, msg, wparam, lparam) : 0;
+}
+
+int cGUI::PostScriptMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    return ScriptMayDeliver("PostMessage", msg, index) ? PostMessage(index, msg, wparam, lparam) : 1;
+}
+
 bool cGUI::Dispatch(unsigned msg, unsigned wparam, unsigned lparam)
 {
     cWalk walk(*this);

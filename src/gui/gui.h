@@ -107,6 +107,10 @@ public:
     int SendMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam);
     // Queued for the next update; a window that does not exist is refused (1).
     int PostMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam);
+    // What scripts send and post: the lifecycle messages (a screen would free its resources twice)
+    // and paint (drawing outside the frame's batch) are refused with a warning, giving 0 and 1.
+    int SendScriptMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam);
+    int PostScriptMessage(unsigned index, unsigned msg, unsigned wparam, unsigned lparam);
 
     // Input offered to the active shown windows from the top down; true when consumed.
     bool OnKeyDown(int key);

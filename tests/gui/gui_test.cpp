@@ -293,6 +293,30 @@ TEST_F(GUITest, PostedMessagesGoOutFirstInFirstOutAndTimersArriveOneStepLate)
     EXPECT_EQ(gui.GetWindow(99), gui.GetWindow(0));
 }
 
+TEST_F(GUITest, ScriptsCannotSendOrPostPaintOrTheLifecycleMessages)
+{
+    cWindow* a = MakeWindow("a");
+    WF(a)->results[48] = 5;
+    journal.clear();
+    for (unsigned msg : {1u, 8u, 9u})
+    {
+        EXPECT_EQ(gui.SendScriptMessage(1, msg, 0, 0), 0) << msg;
+        EXPECT_EQ(gui.PostScriptMessage(1, msg, 0, 0), 1) << msg;
+    }
+    gui.Update(1.0f / 30.0f);
+    EXPECT_TRUE(journal.empty());
+    ASSERT_EQ(m_Log.entries.size(), 6u);
+    EXPECT_EQ(m_Log.entries[0], "warning cGUI: SendMessage: message 1 to window 1 is not for scripts\n");
+    EXPECT_EQ(m_Log.entries[5], "warning cGUI: PostMessage: message 9 to window 1 is not for scripts\n");
+
+    // Everything else goes through, the hide message and the game's own numbers included.
+    EXPECT_EQ(gui.SendScriptMessage(1, 48, 1, 2), 5);
+    EXPECT_EQ(gui.PostScriptMessage(1, 0x9001, 3, 4), 0);
+    EXPECT_EQ(gui.PostScriptMessage(4294967295u, 48, 0, 0), 1);
+    gui.Update(1.0f / 30.0f);
+    EXPECT_EQ(journal, cJournal({"a: 48 1 2", "a: 36865 3 4"}));
+}
+
 TEST_F(GUITest, StepsWithoutTimeOrWithBrokenTimeCarryZeroMilliseconds)
 {
     cWindow* a = MakeWindow("a");
