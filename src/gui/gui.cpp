@@ -108,14 +108,23 @@ cGUI::~cGUI()
     m_Shown.clear();
     m_Posted.clear();
     m_nPostedHead = 0;
-    // By index: a handler of e_wndDestroy may still look other windows up.
+    // By index: a handler of e_wndDestroy may still look other windows up, and what it shows meanwhile
+    // is forgotten before a window goes. The placeholder, the answer for every window that does not
+    // exist (any more), is deleted last.
     for (size_t i = 0; i < m_Windows.size(); ++i)
     {
         cWindow* window = m_Windows[i];
         if (!window) continue;
         if (window->m_pFunction) window->m_pFunction->Call(window, e_wndDestroy, 0, 0);
+        m_Shown.clear();
+        if (i == 0) continue;
         m_Windows[i] = nullptr;
         delete window;
+    }
+    if (!m_Windows.empty())
+    {
+        delete m_Windows[0];
+        m_Windows[0] = nullptr;
     }
     m_Windows.clear();
 }

@@ -368,12 +368,21 @@ TEST_F(GUITest, ShutDownDestroysEveryWindowInOrderAndDropsWhatIsStillPosted)
             cWindow* w = new cWindow(wf, &local);
             w->SetName(name);
         }
-        // A handler at shut-down may still look at the other windows and post.
+        // A handler at shut-down may still look at the other windows, show them and post.
         static_cast<cRecordingWF*>(local.GetWindow(1)->GetFunction())->hooks[cGUI::e_wndDestroy] =
             [&local](cWindow*, unsigned, unsigned)
         {
             local.PostMessage(2, 48, 0, 0);
             local.SendMessage(2, 48, 0, 0);
+            local.ShowWindow("b");
+        };
+        static_cast<cRecordingWF*>(local.GetWindow(2)->GetFunction())->hooks[cGUI::e_wndDestroy] =
+            [&local](cWindow*, unsigned, unsigned)
+        {
+            EXPECT_EQ(local.GetWindow(1)->GetID(), 0u); // gone: the placeholder answers
+            local.ShowWindow("b");
+            local.OnKeyDown(1);
+            local.Render();
         };
         local.PostMessage(1, 48, 0, 0);
         local.ShowWindow("a");
