@@ -76,6 +76,10 @@ bool EnsureVideo()
     // The layer turns signals into WM_CLOSE itself, and handles focus loss in full screen.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Without a display a game has nothing to show: SDL's invisible drivers (offscreen, dummy) serve
+    // only when asked for by name, as the tests do.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -7,6 +7,7 @@
 #include "game_test_util.h"
 #include "graphics/render.h"
 #include "gui/gui.h"
+#include "platform/d3d8_record.h"
 
 using orv::cInput;
 using orv_test::cGameTest;
@@ -352,4 +353,93 @@ TEST_F(cGameTest, StartUpLogsPathsAndModesInOrder)
     EXPECT_NE(all.find("(1024, 768, 32, "), std::string::npos) << all;
     ASSERT_FALSE(orv::g_DisplayModes.empty());
     EXPECT_EQ(orv::g_DisplayModes[0].bits, 32u);
+}
+
+namespace
+{
+
+// The same application object drawing on a recording device of the window's size.
+class cGameFrameTest : public cGameTest
+{
+protected:
+    void SetUp() override
+    {
+        d3d8gl::ResetRecording();
+        d3d8gl::SetDirect3DFactory(&d3d8gl::RecordDirect3DCreate8);
+        cGameTest::SetUp();
+        ASSERT_NE(orv::g_pRender, nullptr);
+        ASSERT_EQ(orv::g_pRender->Init(orv::cRender::cSettings()), 0) << m_Log.All();
+        m_pGame->OnSize(800, 600);
+        d3d8gl::RecordLog().Clear();
+    }
+    void TearDown() override
+    {
+        if (orv::g_pRender) orv::g_pRender->Free();
+        cGameTest::TearDown();
+        d3d8gl::SetDirect3DFactory(nullptr);
+    }
+    size_t Count(const char* call) const { return d3d8gl::RecordLog().Count(call); }
+};
+
+// Clears to a colour, as the start-up's widgets do.
+class cClearingWidget : public cRecordingWidget
+{
+public:
+    using cRecordingWidget::cRecordingWidget;
+    void Render() override
+    {
+        orv::g_pRender->SetClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+        orv::g_pRender->Clear(orv::cRender::e_ClearTarget);
+        ++renders;
+    }
+    int renders = 0;
+};
+
+} // namespace
+
+TEST_F(cGameFrameTest, FrameDrawsTheFocusedWidgetOrClearsToBlack)
+{
+    RunFrame(0.01);
+    EXPECT_EQ(Count("BeginScene"), 1u);
+    EXPECT_EQ(Count("Clear(0, 1, 0, "), 1u) << d3d8gl::RecordLog().Dump();
+    EXPECT_EQ(Count("EndScene"), 1u);
+    EXPECT_EQ(Count("Present"), 1u);
+
+    auto* widget = new cClearingWidget("clear");
+    m_pGame->SetFocusWidget("clear");
+    d3d8gl::RecordLog().Clear();
+    RunFrame(0.01);
+    EXPECT_EQ(widget->renders, 1);
+    // 0xFFFF7F00: each channel truncated from value x 255.
+    EXPECT_EQ(Count("Clear(0, 1, 4294934272, "), 1u) << d3d8gl::RecordLog().Dump();
+    EXPECT_EQ(Count("Present"), 1u);
+    // While paused the widget is still drawn.
+    m_pGame->PauseWidget(true);
+    RunFrame(0.01);
+    EXPECT_EQ(widget->renders, 2);
+}
+
+TEST_F(cGameFrameTest, RefusedFramesStillRunInputTickAndUpdate)
+{
+    auto* widget = new cClearingWidget("clear");
+    m_pGame->SetFocusWidget("clear");
+    d3d8gl::LastRecordDevice()->SimulateLoss(1);
+    RunFrame(0.1); // drawn; the present finds the device lost
+    d3d8gl::RecordLog().Clear();
+    m_Input.queued = {{orv::cInput::e_KeyDown, 30}};
+    RunFrame(0.1); // still lost: nothing drawn or presented
+    RunFrame(0.1); // not reset: reset, frame skipped
+    EXPECT_EQ(widget->renders, 1);
+    EXPECT_EQ(Count("Present"), 0u);
+    EXPECT_EQ(widget->updates, 3);
+    EXPECT_EQ(widget->ticks, 2);
+    EXPECT_EQ(widget->inputs.size(), 1u);
+    RunFrame(0.1); // usable again
+    EXPECT_EQ(widget->renders, 2);
+    EXPECT_EQ(Count("Present"), 1u);
+    const std::string log = m_Log.All();
+    EXPECT_NE(log.find("text cRender: SwapBuffers. Device lost"), std::string::npos);
+    EXPECT_NE(log.find("text cRender: Begin. TestCooperativeLevel return 'device lost'"), std::string::npos);
+    EXPECT_NE(log.find("text cRender: Begin. TestCooperativeLevel return 'device not reset'"),
+              std::string::npos);
 }

@@ -146,6 +146,14 @@ protected:
         return WEXITSTATUS(status);
     }
 
+    // Still running; an ended program is left for Wait to collect.
+    static bool IsRunning(pid_t pid)
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+
     std::string Output(const std::string& name = "out") const
     {
         return ReadFile(m_Root + "/" + name + ".txt");
@@ -163,7 +171,7 @@ protected:
         return false;
     }
 
-    // Waits until the pixel at the middle of the screen has the colour (each channel within 2).
+    // Waits until the pixel at the middle of the screen has the colour (each channel within 1).
     bool WaitForColour(int r, int g, int b, std::string* seen)
     {
         Display* display = XOpenDisplay(nullptr);
@@ -184,7 +192,7 @@ protected:
                 const int pb = static_cast<int>(p & image->blue_mask);
                 XDestroyImage(image);
                 *seen = std::to_string(pr) + "," + std::to_string(pg) + "," + std::to_string(pb);
-                found = std::abs(pr - r) <= 2 && std::abs(pg - g) <= 2 && std::abs(pb - b) <= 2;
+                found = std::abs(pr - r) <= 1 && std::abs(pg - g) <= 1 && std::abs(pb - b) <= 1;
             }
             if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -209,10 +217,17 @@ protected:
     std::vector<pid_t> m_Running;
 };
 
-// What a clear widget in this colour needs of the script.
-const char* const c_szClearScript = "local w = cClearWidget('clear')\n"
-                                    "w:SetColor(0.25, 0.5, 0.75)\n"
-                                    "theEngine:SetFocusWidget('clear')\n";
+// A script that focuses a widget clearing to the colour (channels 0..255, exact in 8 bits).
+std::string ClearScript(int r, int g, int b)
+{
+    // Half a step up, as the colour is packed by truncating value x 255.
+    auto unit = [](int c) { return std::to_string((c + 0.5) / 255.0); };
+    return "local w = cClearWidget('clear')\n"
+           "w:SetColor(" +
+           unit(r) + ", " + unit(g) + ", " + unit(b) +
+           ")\n"
+           "theEngine:SetFocusWidget('clear')\n";
+}
 
 TEST_F(cProgramTest, ExitCodeComesFromTheScript)
 {
@@ -250,10 +265,10 @@ TEST_F(cProgramTest, ExitCodeComesFromTheScript)
 TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZero)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
-    WriteSystemLua(c_szClearScript);
+    WriteSystemLua(ClearScript(64, 128, 192));
     const pid_t pid = Start();
     std::string seen;
-    EXPECT_TRUE(WaitForColour(63, 127, 191, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    EXPECT_TRUE(WaitForColour(64, 128, 192, &seen)) << "seen " << seen << "\n" << Output() << Log();
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid), 0) << Output();
     ExpectInOrder(Log(), {"Set focus to widget with name &#39;clear&#39;.", "DestroyWindow... Ok",
@@ -263,7 +278,7 @@ TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZer
 TEST_F(cProgramTest, SecondInstanceEndsAtOnce)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
-    WriteSystemLua(c_szClearScript);
+    WriteSystemLua(ClearScript(10, 20, 30));
     const pid_t first = Start();
     ASSERT_TRUE(WaitForLog("Resizing GUI... Ok")) << Output() << Log();
     const pid_t second = Start(true, "second");
@@ -288,10 +303,13 @@ TEST_F(cProgramTest, DisplaySwitchRecreatesTheWindowWithoutEndingTheProgram)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
     // Full screen under a virtual server: the mode switch is refused and the desktop's mode serves.
-    WriteSystemLua(std::string(c_szClearScript) + "display(false, 800, 600, 32)\n");
+    WriteSystemLua(ClearScript(200, 40, 90) + "display(false, 800, 600, 32)\n");
     const pid_t pid = Start();
     std::string seen;
-    EXPECT_TRUE(WaitForColour(63, 127, 191, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    EXPECT_TRUE(WaitForColour(200, 40, 90, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    // The quit that destroying the first window posted was dropped with it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(IsRunning(pid)) << Log();
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid), 0) << Output();
     ExpectInOrder(Log(), {"CreateWindowEx... Ok", "DestroyWindow... Ok", "Clear message&#39;s queue... Ok",
