@@ -437,6 +437,12 @@ std::unique_ptr<uint8_t[]> cRender::ReadFrontBuffer(recti* area)
     if (SDL_Window* window = wnd::GetSdlWindow(g_hWnd))
     {
         SDL_GetWindowPosition(window, &x, &y);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0)
+        {
+            x -= display.x;
+            y -= display.y;
+        }
         wnd::GetClientRect(g_hWnd, &w, &h);
     }
     const int left = std::max(x, 0), top = std::max(y, 0);

@@ -52,6 +52,9 @@ public:
     cImage::cFormatInfo m_Format = cImage::GetFormatInfo(0);
     int m_nFilter = 0;  // cRender::eFilter
     int m_nAddress = 1; // 1 wrap
+    // Levels: in a description, those wanted for a mip filter kind (0: the full chain); in a made
+    // texture, those it has.
+    unsigned m_nLevels = 0;
     d3d8gl::Texture8* m_pTexture = nullptr;
 };
 
@@ -149,8 +152,8 @@ public:
     // Colour and alpha operations of a texture stage, in device codes.
     struct cStageOps
     {
-        int colorOp, colorArg1, colorArg2;
-        int alphaOp, alphaArg1, alphaArg2;
+        d3d8gl::DWORD colorOp, colorArg1, colorArg2;
+        d3d8gl::DWORD alphaOp, alphaArg1, alphaArg2;
         bool operator==(const cStageOps& o) const
         {
             return colorOp == o.colorOp && colorArg1 == o.colorArg1 && colorArg2 == o.colorArg2 &&

@@ -234,7 +234,8 @@ std::unique_ptr<cDeviceTexture> cRender::CreateTexture(const cDeviceTexture& des
     default:
         return nullptr;
     }
-    const UINT levels = desc.m_nFilter < e_FilterBilinear ? 1 : 0; // 0: the full chain
+    // Mip kinds get the levels asked for, or the full chain (0).
+    const UINT levels = desc.m_nFilter < e_FilterBilinear ? 1 : desc.m_nLevels;
     Texture8* texture = nullptr;
     if (FAILED(m_pDevice->CreateTexture(desc.m_nWidth, desc.m_nHeight, levels, 0, format, D3DPOOL_MANAGED,
                                         &texture)) ||
@@ -247,6 +248,7 @@ std::unique_ptr<cDeviceTexture> cRender::CreateTexture(const cDeviceTexture& des
     t->m_Format = desc.m_Format;
     t->m_nFilter = desc.m_nFilter;
     t->m_nAddress = desc.m_nAddress;
+    t->m_nLevels = texture->GetLevelCount();
     t->m_pTexture = texture;
     return t;
 }
@@ -265,6 +267,7 @@ std::unique_ptr<cDeviceTexture> cRender::CreateRenderTarget(unsigned width, unsi
     t->m_nDepth = 1;
     t->m_nFilter = e_FilterLinear;
     t->m_nAddress = 1;
+    t->m_nLevels = 1;
     switch (m_Present.BackBufferFormat)
     {
     case D3DFMT_A8R8G8B8:

@@ -397,12 +397,12 @@ void cRender::SetTextureStageOps(const cStageOps& ops)
     cStageCache& s = m_Stages[m_nStage];
     if (!m_pDevice || ops == s.ops) return;
     const DWORD stage = static_cast<DWORD>(m_nStage);
-    m_pDevice->SetTextureStageState(stage, D3DTSS_COLOROP, static_cast<DWORD>(ops.colorOp));
-    m_pDevice->SetTextureStageState(stage, D3DTSS_COLORARG1, static_cast<DWORD>(ops.colorArg1));
-    m_pDevice->SetTextureStageState(stage, D3DTSS_COLORARG2, static_cast<DWORD>(ops.colorArg2));
-    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAOP, static_cast<DWORD>(ops.alphaOp));
-    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG1, static_cast<DWORD>(ops.alphaArg1));
-    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG2, static_cast<DWORD>(ops.alphaArg2));
+    m_pDevice->SetTextureStageState(stage, D3DTSS_COLOROP, ops.colorOp);
+    m_pDevice->SetTextureStageState(stage, D3DTSS_COLORARG1, ops.colorArg1);
+    m_pDevice->SetTextureStageState(stage, D3DTSS_COLORARG2, ops.colorArg2);
+    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAOP, ops.alphaOp);
+    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG1, ops.alphaArg1);
+    m_pDevice->SetTextureStageState(stage, D3DTSS_ALPHAARG2, ops.alphaArg2);
     s.ops = ops;
 }
 
