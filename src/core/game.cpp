@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "core/widget.h"
 #include "graphics/render.h"
+#include "graphics/sprite_batch.h"
 #include "gui/gui.h"
 #include "platform/counter.h"
 #include "platform/sysinfo.h"
@@ -27,6 +28,7 @@ cGame::cGame(const cSettings& settings) : m_FrameTimes(100, 0.0f)
 {
     m_pGUI = new cGUI(settings.fWidth, settings.fHeight);
     m_pSpriteBatch = NewSpriteBatch();
+    m_pGUI->SetBatch(m_pSpriteBatch);
     g_pGame = this;
 
     // {ExePath}, {StaticPath} "data", {AppPath} under the user's data folder, {UserPath} the home.
@@ -111,6 +113,7 @@ cGame::~cGame()
     DestroyBufferManager();
     DestroyRender();
     DestroyScript();
+    m_pGUI->SetBatch(nullptr);
     DeleteSpriteBatch(m_pSpriteBatch);
     m_pSpriteBatch = nullptr;
     delete m_pGUI;
