@@ -161,7 +161,6 @@ private:
     UINT m_TargetWidth = 1, m_TargetHeight = 1;
     int m_UnitCount = 1;
     unsigned m_WarnedOps = 0;
-    int m_ColorMaterialMode = 0;
     std::vector<BYTE> m_Scratch; // decoded block levels, read-back rows
 };
 

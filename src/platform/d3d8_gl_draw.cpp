@@ -354,8 +354,6 @@ HRESULT cGLDevice::DoDraw(const cDraw& d)
             m_Api.DrawRangeElements(mode, d.minIndex, last, n, type, reinterpret_cast<const void*>(offset));
         }
     }
-    // Colour tracking has written vertex colours into the material.
-    if (m_ColorMaterialMode) m_Dirty |= e_DirtyMaterial;
     return D3D_OK;
 }
 
@@ -658,7 +656,6 @@ void cGLDevice::ApplyColorMaterial()
                : emissive         ? GL_EMISSION
                                   : 0;
     }
-    m_ColorMaterialMode = mode;
     if (m_Applied.colorMaterial == mode) return;
     if (mode)
     {
@@ -668,7 +665,9 @@ void cGLDevice::ApplyColorMaterial()
     else
         glDisable(GL_COLOR_MATERIAL);
     m_Applied.colorMaterial = mode;
-    m_Dirty |= e_DirtyMaterial; // whatever was tracked holds vertex colours now
+    // Colour tracking writes vertex colours into the material: once it changes, the material is
+    // given again (after the change, so that it is not tracked over at once).
+    m_Dirty |= e_DirtyMaterial;
 }
 
 void cGLDevice::ApplyMaterial()
