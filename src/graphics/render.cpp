@@ -132,6 +132,7 @@ int cRender::FillPresentParameters()
 
 int cRender::Init(const cSettings& settings)
 {
+    if (m_pDevice) Free(); // a second Init replaces the device, keeping the buffers' contents
     LogText(c_szSender, "Initializing...\n");
     m_Settings = settings;
     if (const int result = FillPresentParameters()) return result;

@@ -179,7 +179,8 @@ public:
         virtual void RestoreRenderTargets() = 0;
 
     protected:
-        ~cRenderTargetOwner() = default;
+        // Owners are deleted as themselves, never through this interface.
+        virtual ~cRenderTargetOwner() = default;
     };
 
     cRender();
