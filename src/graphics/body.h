@@ -38,6 +38,10 @@ public:
     // Later bounds move down by one; an index out of range does nothing.
     void RemoveBound(unsigned index);
 
+    // Debug view: every sphere and box bound as a wire shape at its frame 0, placed by `world` and then
+    // by the renderer's current world, which is restored afterwards. Defined with mesh drawing.
+    static void Draw(const cBody* body, const mat4& world);
+
     // The model name for bodies in the manager.
     orv::string m_strName;
     // The index here is the bound index everywhere (objects, animations, collision results). Bounds join
