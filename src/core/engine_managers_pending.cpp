@@ -18,14 +18,6 @@ bool Missing(const char* sender)
 }
 } // namespace
 
-bool CreateTextureManager()
-{
-    return Missing("CreateTextureManager");
-}
-void DestroyTextureManager() {}
-void TextureManagerOnCreateContext() {}
-void TextureManagerOnDeleteContext() {}
-
 cSpriteBatch* NewSpriteBatch()
 {
     return nullptr;
