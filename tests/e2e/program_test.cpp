@@ -200,6 +200,31 @@ protected:
         return found;
     }
 
+    // The placement of the top-level window with this title: x, y, width, height; empty when none.
+    static std::vector<int> WindowGeometry(const char* title)
+    {
+        std::vector<int> geometry;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return geometry;
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, root, &root, &parent, &children, &count))
+        {
+            for (unsigned i = 0; i < count && geometry.empty(); ++i)
+            {
+                char* name = nullptr;
+                XWindowAttributes a;
+                if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+                    XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                    geometry = {a.x, a.y, a.width, a.height};
+                if (name) XFree(name);
+            }
+            if (children) XFree(children);
+        }
+        XCloseDisplay(display);
+        return geometry;
+    }
+
     // Every text appears in the log, in this order.
     void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
     {
@@ -269,6 +294,16 @@ TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZer
     const pid_t pid = Start();
     std::string seen;
     EXPECT_TRUE(WaitForColour(64, 128, 192, &seen)) << "seen " << seen << "\n" << Output() << Log();
+    // 800 x 600, centred on the screen (there is no window manager to add a frame).
+    int width = 0, height = 0;
+    if (Display* display = XOpenDisplay(nullptr))
+    {
+        width = DisplayWidth(display, DefaultScreen(display));
+        height = DisplayHeight(display, DefaultScreen(display));
+        XCloseDisplay(display);
+    }
+    EXPECT_EQ(WindowGeometry("Kelvaro 2"),
+              (std::vector<int>{(width - 800) / 2, (height - 600) / 2, 800, 600}));
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid), 0) << Output();
     ExpectInOrder(Log(), {"Set focus to widget with name &#39;clear&#39;.", "DestroyWindow... Ok",
