@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
+#include "gui/gui_draw.h"
 
 namespace orv
 {
@@ -42,6 +43,12 @@ template <class F> void ForEach(const cTextureManager& textures, bool withDefaul
         cTexture* texture = textures.Get(slot);
         if (texture && texture != fallback) act(*texture);
     }
+}
+
+// The GUI's lookup of textures by name.
+unsigned FindByName(const string& name)
+{
+    return g_pTextureManager ? g_pTextureManager->Find(name) : 0;
 }
 
 const char* const kFrame = "  +-----+--------------------------+----+---------------+---+---+----------+\n";
@@ -137,6 +144,7 @@ bool CreateTextureManager()
     g_pTextureManager = new cTextureManager();
     new cTexture("unnamed", MakeCheckerboard(), true);
     if (g_pRender) g_pRender->SetRenderTargetOwner(g_pTextureManager);
+    SetTextureFinder(FindByName);
     LogText("CreateTextureManager", "Ok\n");
     return true;
 }
@@ -149,6 +157,7 @@ void DestroyTextureManager()
         return;
     }
     if (g_pRender) g_pRender->SetRenderTargetOwner(nullptr);
+    SetTextureFinder(nullptr);
     delete g_pTextureManager;
     g_pTextureManager = nullptr;
     LogText("DestroyTextureManager", "Ok\n");

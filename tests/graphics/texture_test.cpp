@@ -8,6 +8,7 @@
 
 #include "core/engine_managers.h"
 #include "graphics/image.h"
+#include "gui/gui_draw.h"
 #include "render_test_util.h"
 
 namespace
@@ -132,6 +133,9 @@ TEST_F(TextureTest, PixelsWaitForTheDeviceAndSurviveWindowRecreation)
     cTexture* tDxt5 = new cTexture("dxt5", dxt5);
     cTexture* tGrey = new cTexture("grey", grey);
     EXPECT_EQ(g_pTextureManager->GetByName("dxt5"), tDxt5);
+    // The GUI finds them by name too.
+    EXPECT_EQ(g_pTextureManager->GetAt(orv::FindTexture("dxt5")), tDxt5);
+    EXPECT_EQ(orv::FindTexture("no such texture"), 0u);
     // Made before the window: only the pixels.
     for (cTexture* t : {tRgb, tRgba, tDxt1, tDxt5, tGrey})
     {
@@ -337,6 +341,7 @@ TEST_F(TextureTest, DestroyingTheManagerDeletesEveryTexture)
     EXPECT_TRUE(Logged("warning cTexture: Destructor 'unnamed'. Device texture still in memory!\n"));
     EXPECT_TRUE(Logged("warning cTexture: Destructor 'kept'. Device texture still in memory!\n"));
     EXPECT_TRUE(Logged("text DestroyTextureManager: Ok\n"));
+    EXPECT_EQ(orv::FindTexture("kept"), 0u);
     // The renderer no longer calls it at a reset.
     d3d8gl::LastRecordDevice()->SimulateLoss(0);
     Render().SwapBuffers();
