@@ -220,6 +220,13 @@ struct cAudio
     void Mix(std::int16_t* out, int frames);
     void MixBlock(std::int16_t* out, int frames);
     void FreeAll();
+    // A new output: its rate, and 3D factors back at their defaults (the volumes are global).
+    void Reset(int rate)
+    {
+        nRate = rate;
+        std::fill(factors, factors + 3, 1.0f);
+        std::copy(factors, factors + 3, applied);
+    }
 };
 
 // Never destroyed: SDL's audio thread may still run while static objects go at exit.
@@ -364,7 +371,7 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, const void*
     if (a.bMemory)
     {
         std::lock_guard<std::mutex> lock(a.mutex);
-        a.nRate = rate;
+        a.Reset(rate);
         a.deviceName = "Memory";
         a.driverName = "memory";
         a.bPaused = false;
@@ -388,7 +395,7 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, const void*
     }
     {
         std::lock_guard<std::mutex> lock(a.mutex);
-        a.nRate = rate;
+        a.Reset(rate);
         a.device = id;
         const char* name = SDL_GetNumAudioDevices(0) > 0 ? SDL_GetAudioDeviceName(0, 0) : nullptr;
         a.deviceName = name ? name : "Default";

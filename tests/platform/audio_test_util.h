@@ -138,57 +138,69 @@ inline std::string TinyModule()
     return m;
 }
 
+// Renders `frames` stereo frames of the memory output.
+inline std::vector<std::int16_t> Render(int frames)
+{
+    std::vector<std::int16_t> out(static_cast<size_t>(frames) * 2);
+    EXPECT_EQ(audio::RenderOutput(out.data(), frames), frames);
+    return out;
+}
+// The largest magnitude of one side (0 left, 1 right) over frames [from, to).
+inline int Peak(const std::vector<std::int16_t>& out, int side, size_t from = 0, size_t to = ~size_t(0))
+{
+    int peak = 0;
+    to = std::min(to, out.size() / 2);
+    for (size_t i = from; i < to; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(out[2 * i + static_cast<size_t>(side)])));
+    return peak;
+}
+// Frames up to and including the last one that is not silent.
+inline size_t SoundingFrames(const std::vector<std::int16_t>& out)
+{
+    for (size_t i = out.size() / 2; i > 0; --i)
+        if (out[2 * i - 2] != 0 || out[2 * i - 1] != 0) return i;
+    return 0;
+}
+
+inline HSAMPLE LoadSample(const std::string& bytes, std::uint32_t max = 1,
+                          std::uint32_t flags = BASS_SAMPLE_OVER_POS)
+{
+    return BASS_SampleLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), max, flags);
+}
+inline HSAMPLE LoadTone(int frames, std::int16_t amplitude = 16384, std::uint32_t max = 1,
+                        std::uint32_t flags = BASS_SAMPLE_OVER_POS, int rate = 44100, int chans = 1)
+{
+    return LoadSample(EncodeSound(rate, chans, Square(frames, chans, amplitude)), max, flags);
+}
+inline HMUSIC LoadModule(const std::string& bytes, std::uint32_t flags = 0)
+{
+    return BASS_MusicLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), flags, 44100);
+}
+
+// Memory output instead of a device for the next BASS_Init, and full global volumes (they outlive
+// BASS_Free).
+inline void PrepareMemoryAudio()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio::SetMemoryOutput(true);
+    BASS_SetConfig(BASS_CONFIG_GVOL_SAMPLE, 10000);
+    BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, 10000);
+}
+inline bool StartMemoryAudio()
+{
+    PrepareMemoryAudio();
+    return BASS_Init(1, 44100, 0, nullptr, nullptr);
+}
+
 // The audio layer initialised with memory output; everything it made is freed afterwards.
 class cMemoryAudioTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        audio::SetMemoryOutput(true);
-        ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
-        BASS_SetConfig(BASS_CONFIG_GVOL_SAMPLE, 10000);
-        BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, 10000);
-    }
+    void SetUp() override { ASSERT_TRUE(StartMemoryAudio()); }
     void TearDown() override
     {
         BASS_Free();
         audio::SetMemoryOutput(false);
-    }
-
-    // Renders `frames` stereo frames.
-    static std::vector<std::int16_t> Render(int frames)
-    {
-        std::vector<std::int16_t> out(static_cast<size_t>(frames) * 2);
-        EXPECT_EQ(audio::RenderOutput(out.data(), frames), frames);
-        return out;
-    }
-    // The largest magnitude of one side (0 left, 1 right) over frames [from, to).
-    static int Peak(const std::vector<std::int16_t>& out, int side, size_t from = 0, size_t to = ~size_t(0))
-    {
-        int peak = 0;
-        to = std::min(to, out.size() / 2);
-        for (size_t i = from; i < to; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(out[2 * i + static_cast<size_t>(side)])));
-        return peak;
-    }
-    // Frames up to and including the last one that is not silent.
-    static size_t SoundingFrames(const std::vector<std::int16_t>& out)
-    {
-        for (size_t i = out.size() / 2; i > 0; --i)
-            if (out[2 * i - 2] != 0 || out[2 * i - 1] != 0) return i;
-        return 0;
-    }
-
-    static HSAMPLE LoadSample(const std::string& bytes, std::uint32_t max = 1,
-                              std::uint32_t flags = BASS_SAMPLE_OVER_POS)
-    {
-        return BASS_SampleLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), max, flags);
-    }
-    static HSAMPLE LoadTone(int frames, std::int16_t amplitude = 16384, std::uint32_t max = 1,
-                            std::uint32_t flags = BASS_SAMPLE_OVER_POS, int rate = 44100, int chans = 1)
-    {
-        return LoadSample(EncodeSound(rate, chans, Square(frames, chans, amplitude)), max, flags);
     }
 };
 

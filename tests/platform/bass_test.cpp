@@ -13,8 +13,7 @@
 namespace
 {
 
-using audio_test::EncodeSound;
-using audio_test::Square;
+using namespace audio_test;
 
 class MixerTest : public audio_test::cMemoryAudioTest
 {
@@ -491,8 +490,7 @@ TEST_F(MixerTest, ModulePlaysAndLoopsThroughItsOrders)
 TEST_F(MixerTest, SilentMusicStillMovesOnAndGlobalMusicVolumeScales)
 {
     const std::string mod = audio_test::TinyModule();
-    const HMUSIC music =
-        BASS_MusicLoad(true, mod.data(), 0, static_cast<std::uint32_t>(mod.size()), 0, 44100);
+    const HMUSIC music = LoadModule(mod);
     ASSERT_NE(music, 0u);
     BASS_ChannelPlay(music, false);
     const int loud = std::max(Peak(Render(4410), 0), 1);
@@ -520,8 +518,7 @@ TEST_F(MixerTest, BrokenModulesGiveNoHandle)
     for (const std::string& bytes : cases)
     {
         SCOPED_TRACE(bytes.size());
-        EXPECT_EQ(BASS_MusicLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 0, 44100),
-                  0u);
+        EXPECT_EQ(LoadModule(bytes), 0u);
     }
     EXPECT_EQ(BASS_MusicLoad(true, mod.data(), 0, 0, 0, 44100), 0u);
 }
