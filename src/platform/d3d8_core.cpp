@@ -644,21 +644,23 @@ HRESULT cDeviceCore::Reset(D3DPRESENT_PARAMETERS* params)
         (params->BackBufferFormat != D3DFMT_UNKNOWN && !IsRenderTargetFormat(params->BackBufferFormat)) ||
         (params->EnableAutoDepthStencil && !IsDepthFormat(params->AutoDepthStencilFormat)))
         return D3DERR_INVALIDCALL;
+    // As on the original device, nothing of the default pool may be held across a reset.
     int blocking = 0;
-    unsigned firstId = 0;
+    std::string names;
+    auto note = [&](const cResource* r)
+    {
+        if (blocking++ < 4) names += (names.empty() ? "" : ", ") + Describe(r);
+    };
     for (const cResource* r : m_Resources)
-        if (r->BlocksReset())
-        {
-            if (!blocking++) firstId = r->GetId();
-        }
-    if (m_BackBuffer.BlocksReset()) ++blocking;
-    if (m_AutoDepth.BlocksReset()) ++blocking;
+        if (r->BlocksReset()) note(r);
+    if (m_BackBuffer.BlocksReset()) note(&m_BackBuffer);
+    if (m_AutoDepth.BlocksReset()) note(&m_AutoDepth);
     if (blocking)
     {
-        orv::LogWarn(kSender,
-                     "Reset refused: %d default-pool resources or surface references are still held "
-                     "(first #%d)\n",
-                     blocking, int(firstId));
+        orv::LogWarn(
+            kSender,
+            "Reset refused: %d objects of the default pool or surface references are still held (%s)\n",
+            blocking, names.c_str());
         m_Loss = e_NotReset;
         m_bInScene = false;
         return D3DERR_INVALIDCALL;
@@ -1321,48 +1323,40 @@ void cDeviceCore::PutArg(std::string& s, bool& first, const void* p)
     s += p ? "mem" : "null";
 }
 
+std::string cDeviceCore::Describe(const cResource* r)
+{
+    if (!r) return "null";
+    switch (r->GetKind())
+    {
+    case cResource::e_VertexBuffer:
+        return "vb#" + std::to_string(r->GetId());
+    case cResource::e_IndexBuffer:
+        return "ib#" + std::to_string(r->GetId());
+    case cResource::e_Texture:
+        return "tex#" + std::to_string(r->GetId());
+    case cResource::e_Surface:
+        break;
+    }
+    const cSurface* surface = static_cast<const cSurface*>(r);
+    switch (surface->GetType())
+    {
+    case cSurface::e_BackBuffer:
+        return "backbuffer";
+    case cSurface::e_AutoDepth:
+        return "autodepth";
+    case cSurface::e_Level:
+        return "tex#" + std::to_string(surface->GetTexture()->GetId()) + "/" +
+               std::to_string(surface->GetLevel());
+    default:
+        return "surf#" + std::to_string(r->GetId());
+    }
+}
+
 void cDeviceCore::PutArg(std::string& s, bool& first, const cResource* r)
 {
     if (!first) s += ", ";
     first = false;
-    if (!r)
-    {
-        s += "null";
-        return;
-    }
-    switch (r->GetKind())
-    {
-    case cResource::e_VertexBuffer:
-        s += "vb#" + std::to_string(r->GetId());
-        break;
-    case cResource::e_IndexBuffer:
-        s += "ib#" + std::to_string(r->GetId());
-        break;
-    case cResource::e_Texture:
-        s += "tex#" + std::to_string(r->GetId());
-        break;
-    case cResource::e_Surface:
-    {
-        const cSurface* surface = static_cast<const cSurface*>(r);
-        switch (surface->GetType())
-        {
-        case cSurface::e_BackBuffer:
-            s += "backbuffer";
-            break;
-        case cSurface::e_AutoDepth:
-            s += "autodepth";
-            break;
-        case cSurface::e_Level:
-            s += "tex#" + std::to_string(surface->GetTexture()->GetId()) + "/" +
-                 std::to_string(surface->GetLevel());
-            break;
-        default:
-            s += "surf#" + std::to_string(r->GetId());
-            break;
-        }
-        break;
-    }
-    }
+    s += Describe(r);
 }
 
 void cDeviceCore::PutArg(std::string& s, bool& first, const Texture8* r)

@@ -420,6 +420,8 @@ private:
             PutInt(s, first, static_cast<long long>(static_cast<unsigned long long>(v)));
     }
     static void PutInt(std::string& s, bool& first, long long v);
+    // The log's name of a resource: "tex#3", "tex#3/0", "vb#1", "backbuffer".
+    static std::string Describe(const cResource* r);
     static void PutArg(std::string& s, bool& first, float v);
     static void PutArg(std::string& s, bool& first, const void* p);
     static void PutArg(std::string& s, bool& first, const cResource* r);

@@ -181,8 +181,9 @@ void Expand565(unsigned c, int rgb[3])
     rgb[2] = (b << 3) | (b >> 2);
 }
 
-// The colour half of a block: 16 texels of B, G, R, A. Only DXT1 has a transparent fourth colour.
-void DecodeColours(const BYTE* block, bool punchThrough, BYTE out[16][4])
+// The colour half of a block: 16 texels of B, G, R, A. Only DXT1 has the three-colour mode with a
+// transparent fourth colour; the colours of DXT3 and DXT5 blocks always interpolate in thirds.
+void DecodeColours(const BYTE* block, bool dxt1, BYTE out[16][4])
 {
     const unsigned c0 = Read16(block), c1 = Read16(block + 2);
     int p[4][4];
@@ -191,7 +192,7 @@ void DecodeColours(const BYTE* block, bool punchThrough, BYTE out[16][4])
     p[0][3] = p[1][3] = p[2][3] = p[3][3] = 255;
     for (int k = 0; k < 3; ++k)
     {
-        if (c0 > c1)
+        if (c0 > c1 || !dxt1)
         {
             p[2][k] = (2 * p[0][k] + p[1][k]) / 3;
             p[3][k] = (p[0][k] + 2 * p[1][k]) / 3;
@@ -202,7 +203,7 @@ void DecodeColours(const BYTE* block, bool punchThrough, BYTE out[16][4])
             p[3][k] = 0;
         }
     }
-    if (c0 <= c1 && punchThrough) p[3][3] = 0;
+    if (c0 <= c1 && dxt1) p[3][3] = 0;
     const unsigned bits =
         unsigned(block[4]) | unsigned(block[5]) << 8 | unsigned(block[6]) << 16 | unsigned(block[7]) << 24;
     for (int i = 0; i < 16; ++i)

@@ -124,6 +124,7 @@ TEST(D3D8Format, DecodesDXT3AndDXT5Alpha)
     block[9] = 0xFF;
     std::vector<BYTE> out(4 * 4 * 4);
     DecodeBlocks(D3DFMT_DXT3, block, 4, 4, out.data());
+    EXPECT_EQ(255, Texel(out, 4, 0, 0)[2]);
     EXPECT_EQ(0, Texel(out, 4, 0, 0)[3]);
     EXPECT_EQ(255, Texel(out, 4, 1, 0)[3]);
     EXPECT_EQ(136, Texel(out, 4, 2, 0)[3]);
@@ -147,6 +148,16 @@ TEST(D3D8Format, DecodesDXT3AndDXT5Alpha)
     const int six[8] = {0, 255, 51, 102, 153, 204, 0, 255};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(six[i], Texel(out, 4, i % 4, i / 4)[3]) << "texel " << i;
+
+    // Colour 0 <= colour 1 keeps the four-colour interpolation outside DXT1: index 3 is not black.
+    BYTE c[16] = {};
+    c[8] = 0x1F; // blue
+    c[10] = 0x00;
+    c[11] = 0xF8; // red
+    c[12] = 0xFF; // every texel index 3
+    DecodeBlocks(D3DFMT_DXT5, c, 4, 4, out.data());
+    EXPECT_EQ(170, Texel(out, 4, 0, 0)[2]); // a third of the way from blue to red
+    EXPECT_EQ(85, Texel(out, 4, 0, 0)[0]);
 }
 
 TEST(D3D8Format, DecodesLevelsSmallerThanABlock)
