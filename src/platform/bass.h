@@ -165,6 +165,7 @@ bool BASS_SampleGetInfo(HSAMPLE handle, BASS_SAMPLE* info);
 HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, bool onlynew);
 
 // Music modules from memory (or a disk path); they follow their own pattern jumps without end.
+// They render at the output rate whatever `freq` says; BASS_MUSIC_RAMPS keeps volume ramping on.
 HMUSIC BASS_MusicLoad(bool mem, const void* file, QWORD offset, std::uint32_t length, std::uint32_t flags,
                       std::uint32_t freq);
 bool BASS_MusicFree(HMUSIC handle);
