@@ -18,12 +18,6 @@ bool Missing(const char* sender)
 }
 } // namespace
 
-cSpriteBatch* NewSpriteBatch()
-{
-    return nullptr;
-}
-void DeleteSpriteBatch(cSpriteBatch*) {}
-
 bool HasConsole()
 {
     return false;
