@@ -1,6 +1,6 @@
 #pragma once
 // The 3D device boundary: every operation, record and constant that passes between the renderer and
-// its device, with the names, argument order, values and results of a version-8 3D device interface.
+// its device, with the names, argument order, values and results the renderer was written against.
 // d3d8_gl.h implements it over OpenGL 2.1 (fixed function) under SDL2; d3d8_record.h records the
 // calls for unit tests. Objects are reference counted: every Create/Get that hands out an object
 // counts one reference the caller gives back with Release.

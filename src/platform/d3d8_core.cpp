@@ -146,7 +146,7 @@ HRESULT cBuffer::LockImpl(UINT offset, UINT size, BYTE** data, DWORD flags)
             m_DirtyBegin = std::min(m_DirtyBegin, offset);
             m_DirtyEnd = std::max(m_DirtyEnd, offset + size);
         }
-        // Only dynamic buffers may throw their contents away, as on the original device.
+        // Only dynamic buffers may throw their contents away.
         if ((flags & D3DLOCK_DISCARD) && (m_Usage & D3DUSAGE_DYNAMIC)) m_bDiscard = true;
     }
     ++m_nLocks;
@@ -599,8 +599,6 @@ ULONG cDeviceCore::Release()
     if (--m_nRef > 0) return m_nRef;
     m_bReleasing = true;
     ReleaseBindings();
-    // The window's own surfaces are not held by anything once the device is gone.
-    m_BackBuffer.UnholdTarget();
     m_bReleasing = false;
     if (m_Resources.empty())
         delete this;
@@ -644,7 +642,7 @@ HRESULT cDeviceCore::Reset(D3DPRESENT_PARAMETERS* params)
         (params->BackBufferFormat != D3DFMT_UNKNOWN && !IsRenderTargetFormat(params->BackBufferFormat)) ||
         (params->EnableAutoDepthStencil && !IsDepthFormat(params->AutoDepthStencilFormat)))
         return D3DERR_INVALIDCALL;
-    // As on the original device, nothing of the default pool may be held across a reset.
+    // Nothing of the default pool may be held across a reset: that is what catches release-list bugs.
     int blocking = 0;
     std::string names;
     auto note = [&](const cResource* r)

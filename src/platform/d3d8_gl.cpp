@@ -863,7 +863,7 @@ HRESULT cGLDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCO
 {
     MakeCurrent();
     ApplyTarget();
-    // Clears ignore the write masks on the original device.
+    // Device clears ignore the write masks; GL clears obey them.
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET)
     {

@@ -142,7 +142,7 @@ TEST_F(RecordDevice, LossThenResetOnceTheDefaultPoolIsFree)
     EXPECT_EQ(D3DERR_DEVICELOST, m_pDev->TestCooperativeLevel());
     EXPECT_EQ(D3DERR_DEVICENOTRESET, m_pDev->TestCooperativeLevel());
     EXPECT_EQ(D3DERR_DEVICENOTRESET, m_pDev->TestCooperativeLevel());
-    // Drawing while lost is silently dropped, as on the original device.
+    // Drawing while lost is silently dropped.
     ASSERT_EQ(D3D_OK, m_pDev->BeginScene());
     EXPECT_EQ(D3D_OK, m_pDev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
     ASSERT_EQ(D3D_OK, m_pDev->EndScene());
