@@ -5,7 +5,6 @@
 namespace orv
 {
 
-void BindSoundLua(lua_State*) {}
 void BindDataManagerLua(lua_State*) {}
 
 } // namespace orv
