@@ -518,6 +518,21 @@ TEST_F(GLDevice, RenderTargetIsSampledTheRightWayUp)
     EXPECT_RGB_NEAR(At(29, 2), 0, 0, 255, 0); // top right
     EXPECT_RGB_NEAR(At(2, 29), 0, 0, 255, 0); // bottom left
     EXPECT_RGB_NEAR(At(40, 2), 0, 0, 0, 0);   // outside the quad
+
+    // Pixel centres in the target lie on integer coordinates too: a one-pixel quad at (5, 3) fills
+    // exactly that texel.
+    ASSERT_EQ(D3D_OK, m_pDev->SetRenderTarget(target, depth));
+    Screen2D(32, 32);
+    Clear(0xFF000000);
+    DrawQuad(5, 3, 6, 4, 0xFFFFFFFF);
+    ASSERT_EQ(D3D_OK, m_pDev->SetRenderTarget(back, depth));
+    Screen2D();
+    Clear(0xFF000000);
+    DrawTextured(rt, 0, 0, 32, 32);
+    ReadBack();
+    for (UINT y = 0; y < 32; ++y)
+        for (UINT x = 0; x < 32; ++x)
+            EXPECT_EQ(x == 5 && y == 3 ? 255 : 0, At(x, y).r) << "texel " << x << ", " << y;
     for (Surface8* s : {target, back, depth})
         s->Release();
     rt->Release();
