@@ -364,7 +364,7 @@ void cGLDevice::Flush(const cDraw& d)
     ApplyTransforms();
     ApplyColorMaterial();
     if (m_Dirty & e_DirtyMaterial) ApplyMaterial();
-    if ((m_Dirty & (e_DirtyStages | e_DirtyVertex)) || m_TexMatrixDirty) ApplyStages();
+    if ((m_Dirty & e_DirtyStages) || m_TexMatrixDirty) ApplyStages();
     ApplyArrays(d);
     m_Dirty = 0;
     m_StageDirty = 0;
