@@ -5,6 +5,4 @@
 namespace orv
 {
 
-void BindDataManagerLua(lua_State*) {}
-
 } // namespace orv
