@@ -1,0 +1,7 @@
+// libFuzzer target: cDataManager::ReadJPEG on arbitrary bytes.
+#include "image_reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return orv_fuzz::ReadInput(orv::cDataManager::ReadJPEG, "jpg", data, size);
+}
