@@ -603,7 +603,8 @@ TEST_F(DataManagerTest, BrokenOrUnsupportedDdsFiles)
     }
 }
 
-// Random damage to valid files of every reader: any code is fine, a crash or a sanitizer report is not.
+// Random damage to valid files of every reader: any code is fine as long as a refusal is logged; a crash
+// or a sanitizer report is not.
 TEST_F(DataManagerTest, DamagedFilesNeverCrashAReader)
 {
     const cImage png = Pattern(cImage::e_RGBA, 9, 7);
@@ -639,8 +640,15 @@ TEST_F(DataManagerTest, DamagedFilesNeverCrashAReader)
             const string path = At(string("damaged.") + exts[kind]);
             WriteFile(path, bytes);
             cImage image;
+            m_Log.entries.clear();
             const int code = cDataManager::ReadImage(filename(path), &image);
             EXPECT_TRUE(code == 0 || code == 3 || code == 4 || code == 5) << exts[kind] << " round " << round;
+            // Every refusal says why.
+            if (code != 0)
+            {
+                EXPECT_NE(m_Log.All().find("warning Data Manager: "), string::npos)
+                    << exts[kind] << " round " << round;
+            }
         }
 }
 
