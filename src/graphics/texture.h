@@ -20,7 +20,8 @@ public:
     static constexpr unsigned kTargetSide = 512;
 
     // A picture: registers in the manager (as the default when asked), copies the image, and makes
-    // the device texture when a device exists.
+    // the device texture when a device exists. The manager owns it; without one (an error is logged)
+    // its maker does.
     cTexture(const string& name, const cImage& image, bool asDefault = false);
     // A render target of kTargetSide x kTargetSide, registered, made when a device exists.
     explicit cTexture(const string& name);
