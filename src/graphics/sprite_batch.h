@@ -58,34 +58,36 @@ public:
     // Draws the runs in order; the runs stay.
     void Flush() override;
     // World matrix of the following flushes.
-    void SetTransform(const mat4& world);
+    void SetTransform(const mat4& world) override;
     // Kind 1 alpha blending, 2 additive, other kinds none; a reference other than 0 tests alpha
     // greater than it.
     void SetBlendMode(int kind, float alphaRef) override;
     // Tint through the texture stage; 0xFFFFFFFF restores texture x vertex colour.
-    void SetColor(std::uint32_t argb);
+    void SetColor(std::uint32_t argb) override;
 
     // Room for count vertices drawn with the texture, or null when the array is full.
     cVertex* AllocVertices(unsigned texture, unsigned count);
     void AddQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv) override;
     // The quad turned about its centre.
-    void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv, float angle);
+    void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv,
+                        float angle) override;
     // Nine-part frame: corners and edges of the border size on screen and of the UV border size in the
     // texture; the centre cell only when asked.
     void AddFrame(unsigned texture, const rectf& r, const vec2& border, std::uint32_t color, const rectf& uv,
-                  const vec2& uvBorder, bool centre);
+                  const vec2& uvBorder, bool centre) override;
     // Glyph 95 as a quad.
-    void AddTextCursor(unsigned texture, const vec2& pos, std::uint32_t color, float width, float height);
+    void AddTextCursor(unsigned texture, const vec2& pos, std::uint32_t color, float width,
+                       float height) override;
     // Every byte a glyph; the pen advances by glyph width x character width + spacing.
     void AddPlainText(unsigned texture, std::uint32_t color, const string& text, const vec2& pos,
-                      float glyphWidth, float glyphHeight, float spacing, unsigned font = 0);
+                      float glyphWidth, float glyphHeight, float spacing, unsigned font = 0) override;
     // Text with colour codes: "^RRGGBBAA" sets the colour, "^^" returns to the one before. color, when
     // given, is the starting colour and receives the final one, so a colour carries across texts.
     void AddText(unsigned font, const vec2& pos, unsigned texture, const string& text, float glyphWidth,
-                 float glyphHeight, float spacing, std::uint32_t* color = nullptr);
+                 float glyphHeight, float spacing, std::uint32_t* color = nullptr) override;
     // Width and height of a text as AddText lays it out; codes take no room.
     vec2 GetTextSize(unsigned font, const string& text, float glyphWidth, float glyphHeight,
-                     float spacing) const;
+                     float spacing) const override;
 
     unsigned GetRunCount() const { return m_nRunCount; }
     const cRun& GetRun(unsigned i) const { return m_Runs[i]; }

@@ -4,8 +4,10 @@
 // tests put a recording one in its place.
 #include <cstdint>
 
+#include "core/mat4.h"
 #include "core/rect.h"
 #include "core/string.h"
+#include "core/vec.h"
 
 namespace orv
 {
@@ -28,6 +30,31 @@ public:
     // One quad: corner (x, y) takes (u, v), corner (x + w, y + h) takes (u + w, v + h); the ARGB colour
     // multiplies the texture.
     virtual void AddQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv) = 0;
+    // World matrix of the following flushes.
+    virtual void SetTransform(const mat4& world) = 0;
+    // Tint through the texture stage; 0xFFFFFFFF restores texture x vertex colour.
+    virtual void SetColor(std::uint32_t argb) = 0;
+    // The quad turned about its centre.
+    virtual void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv,
+                                float angle) = 0;
+    // Nine-part frame: corners and edges of the border size on screen and of the UV border size in the
+    // texture; the centre cell only when asked.
+    virtual void AddFrame(unsigned texture, const rectf& r, const vec2& border, std::uint32_t color,
+                          const rectf& uv, const vec2& uvBorder, bool centre) = 0;
+    // The font's cursor glyph as a quad at pos.
+    virtual void AddTextCursor(unsigned texture, const vec2& pos, std::uint32_t color, float width,
+                               float height) = 0;
+    // Every byte a glyph, codes included.
+    virtual void AddPlainText(unsigned texture, std::uint32_t color, const string& text, const vec2& pos,
+                              float glyphWidth, float glyphHeight, float spacing, unsigned font = 0) = 0;
+    // Text with colour codes: "^RRGGBBAA" sets the colour, "^^" returns to the one before. color, when
+    // given, is the starting colour and receives the final one, so a colour carries across texts.
+    virtual void AddText(unsigned font, const vec2& pos, unsigned texture, const string& text,
+                         float glyphWidth, float glyphHeight, float spacing,
+                         std::uint32_t* color = nullptr) = 0;
+    // Width and height of a text as AddText lays it out; codes take no room.
+    virtual vec2 GetTextSize(unsigned font, const string& text, float glyphWidth, float glyphHeight,
+                             float spacing) const = 0;
 };
 
 // The index of a texture in the engine's texture container; 0, the default texture, for a name it

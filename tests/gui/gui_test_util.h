@@ -34,8 +34,34 @@ struct cQuad
     rectf uv;
 };
 
-// Every call as a word ("begin 800 600", "reset", "quad <texture>", "flush", "blend 1", "end");
-// quads also in full.
+struct cFrame
+{
+    unsigned texture;
+    rectf r;
+    vec2 border;
+    unsigned color;
+    rectf uv;
+    vec2 uvBorder;
+    bool centre;
+};
+
+// One AddText or AddPlainText call; color is the colour it started with.
+struct cText
+{
+    unsigned font;
+    vec2 pos;
+    unsigned texture;
+    orv::string text;
+    float glyphWidth, glyphHeight, spacing;
+    unsigned color;
+    bool plain;
+};
+
+// Every call as a word ("begin 800 600", "reset", "quad <texture>", "flush", "blend 1", "end",
+// "frame <texture>", "text <text>", "cursor <texture>", ...); quads, frames and texts also in full.
+// Texts measure as the sprite batch measures them, with a relative width of 1 for every character
+// unless `charWidths` says otherwise; AddText passes its colour on as a code-free text leaves it, or
+// as `textColorOut` says when set.
 class cRecordingBatch final : public orv::cGUIBatch
 {
 public:
@@ -56,6 +82,57 @@ public:
         calls.push_back("quad " + Num(texture));
         quads.push_back(cQuad{texture, r, color, uv});
     }
+    void SetTransform(const mat4&) override { calls.push_back("transform"); }
+    void SetColor(std::uint32_t argb) override { calls.push_back("color " + Hex(argb)); }
+    void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv,
+                        float angle) override
+    {
+        calls.push_back("rquad " + Num(texture) + " " + Num(angle));
+        quads.push_back(cQuad{texture, r, color, uv});
+    }
+    void AddFrame(unsigned texture, const rectf& r, const vec2& border, std::uint32_t color, const rectf& uv,
+                  const vec2& uvBorder, bool centre) override
+    {
+        calls.push_back("frame " + Num(texture));
+        frames.push_back(cFrame{texture, r, border, color, uv, uvBorder, centre});
+    }
+    void AddTextCursor(unsigned texture, const vec2& pos, std::uint32_t color, float width,
+                       float height) override
+    {
+        calls.push_back("cursor " + Num(texture));
+        cursors.push_back(cText{0, pos, texture, "_", width, height, 0.0f, color, true});
+    }
+    void AddPlainText(unsigned texture, std::uint32_t color, const orv::string& text, const vec2& pos,
+                      float glyphWidth, float glyphHeight, float spacing, unsigned font) override
+    {
+        calls.push_back("ptext " + text);
+        texts.push_back(cText{font, pos, texture, text, glyphWidth, glyphHeight, spacing, color, true});
+    }
+    void AddText(unsigned font, const vec2& pos, unsigned texture, const orv::string& text, float glyphWidth,
+                 float glyphHeight, float spacing, std::uint32_t* color) override
+    {
+        calls.push_back("text " + text);
+        const unsigned start = color ? *color : 0xFFFFFFFFu;
+        texts.push_back(cText{font, pos, texture, text, glyphWidth, glyphHeight, spacing, start, false});
+        if (color && textColorOut) *color = *textColorOut;
+    }
+    vec2 GetTextSize(unsigned, const orv::string& text, float glyphWidth, float glyphHeight,
+                     float spacing) const override
+    {
+        float width = 0.0f;
+        for (size_t j = 0; j < text.size();)
+        {
+            if (text[j] == '^')
+            {
+                j += (j + 1 < text.size() && text[j + 1] == '^') ? 2 : 9;
+                continue;
+            }
+            const auto w = charWidths.find(text[j]);
+            width += glyphWidth * (w == charWidths.end() ? 1.0f : w->second) + spacing;
+            ++j;
+        }
+        return vec2(width - spacing, glyphHeight);
+    }
 
     static orv::string Num(double v)
     {
@@ -63,9 +140,28 @@ public:
         std::snprintf(text, sizeof text, "%g", v);
         return text;
     }
+    static orv::string Hex(std::uint32_t v)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08X", v);
+        return text;
+    }
+    void Clear()
+    {
+        calls.clear();
+        quads.clear();
+        frames.clear();
+        texts.clear();
+        cursors.clear();
+    }
 
     std::vector<orv::string> calls;
     std::vector<cQuad> quads;
+    std::vector<cFrame> frames;
+    std::vector<cText> texts;
+    std::vector<cText> cursors;
+    std::map<char, float> charWidths;
+    const unsigned* textColorOut = nullptr;
 };
 
 // One list of "who: message wparam lparam" lines for every window and control of a test.
