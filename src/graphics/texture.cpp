@@ -92,7 +92,8 @@ bool cTexture::OnCreateContext()
         LogWarn(kSender, "OnCreateContext '%s'. Device texture already exist.\n", m_strName);
         return false;
     }
-    if (!g_pRender) return true;
+    // Without a device there is nothing to make, and the pixels must not go.
+    if (!g_pRender || !g_pRender->HasDevice()) return true;
     if (m_bRenderTarget)
         CreateRenderTarget();
     else if (m_pImage)

@@ -136,7 +136,8 @@ TEST_F(TextureTest, PixelsWaitForTheDeviceAndSurviveWindowRecreation)
     // The GUI finds them by name too.
     EXPECT_EQ(g_pTextureManager->GetAt(orv::FindTexture("dxt5")), tDxt5);
     EXPECT_EQ(orv::FindTexture("no such texture"), 0u);
-    // Made before the window: only the pixels.
+    // Made before the window: only the pixels, kept when asked for a device side too early.
+    g_pTextureManager->OnCreateContext();
     for (cTexture* t : {tRgb, tRgba, tDxt1, tDxt5, tGrey})
     {
         EXPECT_EQ(t->GetDeviceTexture(), nullptr);
