@@ -72,6 +72,9 @@ public:
 
     cWindow* GetParent() const { return m_pParent; }
     cGUI* GetGUI() const { return m_pGUI; }
+    // Member controls and list items have no window: their owner hands them its GUI, so they draw
+    // with the owner's batch.
+    void SetGUI(cGUI* gui) { m_pGUI = gui; }
     // Visible and not ignorable: the window hands it messages.
     bool IsUsable() const { return GetState(e_Visibility) && !GetState(e_Ignorable); }
     // Marks the control as held by a list (a window's, a list control's items), whose owner deletes

@@ -57,6 +57,14 @@ public:
                              float spacing) const = 0;
 };
 
+// Relative width of a character: the font's width for a font index other than 0 (an unknown index
+// takes the default font's), 1 for index 0.
+float GetFontCharWidth(unsigned font, unsigned char c);
+// The size of a text as AddText draws it, measured with the engine's font table: each glyph advances
+// by glyph width x relative width + spacing, the last spacing not counted; "^^" and "^" with eight
+// characters after it are codes and take no room, a shorter "^" is a glyph. Width 0 without glyphs.
+vec2 MeasureText(unsigned font, const string& text, float glyphWidth, float glyphHeight, float spacing);
+
 // The index of a texture in the engine's texture container; 0, the default texture, for a name it
 // does not hold. The texture manager installs its lookup; until then every name gives 0.
 using TextureFinder = unsigned (*)(const string& name);
