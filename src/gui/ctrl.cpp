@@ -25,6 +25,11 @@ int cCtrl::OnMessage(unsigned msg, unsigned, unsigned)
     return msg == cGUI::e_wndChar ? 1 : 0;
 }
 
+void cCtrl::PostToParent(unsigned msg, unsigned wparam) const
+{
+    if (m_pParent && m_pGUI) m_pGUI->PostMessage(m_pParent->GetID(), msg, wparam, GetID());
+}
+
 void cCtrl::UpdateLayout() {}
 
 const string& cCtrl::GetName() const

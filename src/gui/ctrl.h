@@ -83,6 +83,10 @@ public:
     bool IsJoined() const { return m_bJoined; }
 
 protected:
+    // A notification posted to the parent window (delivered at the next GUI update) with lparam =
+    // this control's id; a control without a window notifies nobody.
+    void PostToParent(unsigned msg, unsigned wparam) const;
+
     cWindow* m_pParent;
     cGUI* m_pGUI;
     string m_strName;

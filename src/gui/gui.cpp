@@ -161,6 +161,13 @@ cWindow* cGUI::GetWindowByName(const string& name) const
     return GetWindow(FindWindow(name));
 }
 
+cCtrl* cGUI::FindControlByName(const string& window, const string& control) const
+{
+    for (const cWindow* w : m_Windows)
+        if (w && w->GetName() == window) return w->FindControlByName(control);
+    return nullptr;
+}
+
 unsigned cGUI::AddWindow(cWindow* window)
 {
     if (!window) return 0;

@@ -12,6 +12,7 @@
 namespace orv
 {
 
+class cCtrl;
 class cCursor;
 class cGUIBatch;
 class cWindow;
@@ -92,6 +93,14 @@ public:
     unsigned FindWindow(const string& name) const;
     cWindow* GetWindow(unsigned index) const;
     cWindow* GetWindowByName(const string& name) const;
+    // The control named `control` in the first window named `window`; null, without a warning,
+    // when either is missing.
+    cCtrl* FindControlByName(const string& window, const string& control) const;
+    // That control as a T; null as well when it is of another class.
+    template <class T> T* FindControlAs(const string& window, const string& control) const
+    {
+        return dynamic_cast<T*>(FindControlByName(window, control));
+    }
     unsigned GetWindowCount() const { return static_cast<unsigned>(m_Windows.size()); }
     // Called by the window's constructor: sets the id and sends e_wndCreate.
     unsigned AddWindow(cWindow* window);

@@ -50,6 +50,13 @@ unsigned cWindow::FindControl(const string& name) const
     return 0;
 }
 
+cCtrl* cWindow::FindControlByName(const string& name) const
+{
+    for (cCtrl* ctrl : m_Controls)
+        if (ctrl && ctrl->GetName() == name) return ctrl;
+    return nullptr;
+}
+
 cCtrl* cWindow::GetControl(unsigned index) const
 {
     if (index < m_Controls.size()) return m_Controls[index];

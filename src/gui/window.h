@@ -38,6 +38,14 @@ public:
     unsigned AddControl(cCtrl* ctrl);
     // The first control of that name (case-sensitive); 0, the placeholder, when none has it.
     unsigned FindControl(const string& name) const;
+    // The first control of that name, null when none has it.
+    cCtrl* FindControlByName(const string& name) const;
+    // The first control of that name as a T (its class or one derived from it); null when none has
+    // the name or it is of another class, as when a GUI file gives the name to another kind.
+    template <class T> T* FindControlAs(const string& name) const
+    {
+        return dynamic_cast<T*>(FindControlByName(name));
+    }
     // The placeholder for an index out of range (warned).
     cCtrl* GetControl(unsigned index) const;
     unsigned GetControlCount() const { return static_cast<unsigned>(m_Controls.size()); }
