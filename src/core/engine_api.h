@@ -33,5 +33,8 @@ void BindValueTypesLua(lua_State* L);
 
 // The GUI's Lua API, registered last on the same state; true when done.
 bool RegisterGUI(cScript* script);
+// Free function GetFonts and classes cFontManager, cFont (gui/font_lua.cpp); RegisterGUI calls it
+// once, after cGUI.
+void BindFontLua(lua_State* L);
 
 } // namespace orv
