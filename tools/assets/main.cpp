@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string data = argv[1];
-    for (const char* folder : {"conf", "texture/system", "texture/brick", "sound", "music"})
+    for (const char* folder : {"conf", "texture/system", "texture/brick", "model", "sound", "music"})
     {
         std::error_code error;
         std::filesystem::create_directories(data + "/" + folder, error);

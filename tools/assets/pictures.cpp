@@ -347,11 +347,27 @@ cPicture Reflection(float r, float g, float b)
     return p;
 }
 
+// The ball's skin: bright bands around a silver sphere (u around, v from pole to pole).
+cPicture Ball()
+{
+    cPicture p(128, 64, 3);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const float v = (y + 0.5f) / 64.0f, u = (x + 0.5f) / 128.0f;
+            const float band = std::abs(v - 0.5f) < 0.06f ? 1.0f : 0.0f;
+            const float shine = 0.75f + 0.25f * std::cos(u * 2.0f * 3.14159265f * 3.0f);
+            p.Set(x, y, 180 * shine + 60 * band, 190 * shine + 40 * band, 210 * shine - 100 * band);
+        }
+    return p;
+}
+
 } // namespace
 
 bool WritePictures(const std::string& data)
 {
-    const std::string system = data + "/texture/system/", brick = data + "/texture/brick/";
+    const std::string system = data + "/texture/system/", brick = data + "/texture/brick/",
+                      model = data + "/model/";
     return WriteJPEG(system + "gui_console0.jpg", Console0(), 90) &&
            WriteJPEG(system + "gui_console1.jpg", Console1(), 90) &&
            WritePNG(system + "font_system.png", FontSystem()) &&
@@ -362,6 +378,8 @@ bool WritePictures(const std::string& data)
            WriteJPEG(brick + "brick01_.jpg", Reflection(255, 200, 150), 90) &&
            WritePNG(brick + "brick02.png", Brick(50, 110, 210, 6u)) &&
            WriteJPEG(brick + "box_.jpg", Reflection(170, 190, 230), 90) &&
+           WritePNG(model + "ball.png", Ball()) && WritePNG(model + "box.png", Brick(120, 130, 140, 8u)) &&
+           WriteJPEG(model + "box_.jpg", Reflection(200, 210, 255), 90) &&
            WriteFontWidths(data + "/conf/sys_font.lua");
 }
 

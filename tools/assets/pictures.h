@@ -6,7 +6,8 @@ namespace assets
 {
 
 // Into `data` (the data folder): texture/system/ (console layers, system font, GUI parts, loading
-// screen), texture/brick/ and conf/sys_font.lua. False on the first file that could not be written.
+// screen), texture/brick/, the models' textures in model/ and conf/sys_font.lua. False on the first
+// file that could not be written.
 bool WritePictures(const std::string& data);
 
 } // namespace assets
