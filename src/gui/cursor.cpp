@@ -74,7 +74,7 @@ void cCursor::Draw()
     cGUIBatch* batch = m_pGUI ? m_pGUI->GetBatch() : nullptr;
     if (!batch) return;
     batch->Reset();
-    batch->AddQuad(m_nTexture, GetRect(), 0xFFFFFFFFu, GetUVRect());
+    batch->AddQuad(GUIBatchTexture(m_nTexture), GetRect(), 0xFFFFFFFFu, GetUVRect());
     batch->Flush();
 }
 

@@ -113,7 +113,7 @@ void cEditSysCtrl::Draw()
     cGUIBatch* batch = m_pGUI ? m_pGUI->GetBatch() : nullptr;
     if (!batch || !m_pGUI->GetCaretBlink() || !IsFocused()) return;
     const rectf& r = m_Text.GetTextRect();
-    batch->AddTextCursor(m_Text.GetTexture(), vec2(r.x + r.w + m_Text.GetCharSpacing(), r.y),
+    batch->AddTextCursor(GUIBatchTexture(m_Text.GetTexture()), vec2(r.x + r.w + m_Text.GetCharSpacing(), r.y),
                          m_Text.GetColor(), m_Text.GetCharWidth(), m_Text.GetCharHeight());
 }
 

@@ -12,7 +12,7 @@ cFrameCtrl::cFrameCtrl(cWindow* parent, const string& name) : cCtrl(parent, name
 void cFrameCtrl::Draw()
 {
     if (cGUIBatch* batch = m_pGUI ? m_pGUI->GetBatch() : nullptr)
-        batch->AddFrame(m_nTexture, m_Rect, m_Border, m_nColor, m_UV, m_BorderUV, m_bDrawInner);
+        batch->AddFrame(GUIBatchTexture(m_nTexture), m_Rect, m_Border, m_nColor, m_UV, m_BorderUV, m_bDrawInner);
 }
 
 void cFrameCtrl::SetPos(float x, float y, int)

@@ -72,4 +72,12 @@ using TextureFinder = unsigned (*)(const string& name);
 TextureFinder SetTextureFinder(TextureFinder finder);
 unsigned FindTexture(const string& name);
 
+// The GUI's texture 0 is the container's default texture, but the batch draws its index 0
+// untextured; an index beyond the container reaches the default there.
+constexpr unsigned kBatchDefaultTexture = 0xFFFFFFFFu;
+inline unsigned GUIBatchTexture(unsigned guiTexture)
+{
+    return guiTexture ? guiTexture : kBatchDefaultTexture;
+}
+
 } // namespace orv

@@ -12,7 +12,7 @@ cImageCtrl::cImageCtrl(cWindow* parent, const string& name) : cCtrl(parent, name
 void cImageCtrl::Draw()
 {
     if (cGUIBatch* batch = m_pGUI ? m_pGUI->GetBatch() : nullptr)
-        batch->AddQuad(m_nTexture, m_Rect, m_nColor, m_UV);
+        batch->AddQuad(GUIBatchTexture(m_nTexture), m_Rect, m_nColor, m_UV);
 }
 
 void cImageCtrl::SetPos(float x, float y, int)

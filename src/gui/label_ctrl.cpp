@@ -16,7 +16,7 @@ void cLabelCtrl::Draw()
     cGUIBatch* batch = m_pGUI ? m_pGUI->GetBatch() : nullptr;
     if (!batch) return;
     std::uint32_t color = m_nColor;
-    batch->AddText(m_nFont, vec2(m_TextRect.x, m_TextRect.y), m_nTexture, m_strText, m_fCharWidth,
+    batch->AddText(m_nFont, vec2(m_TextRect.x, m_TextRect.y), GUIBatchTexture(m_nTexture), m_strText, m_fCharWidth,
                    m_fCharHeight, m_fCharSpacing, &color);
 }
 

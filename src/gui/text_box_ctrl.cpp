@@ -18,7 +18,7 @@ void cTextBoxSysCtrl::Draw()
     if (!batch) return;
     std::uint32_t color = m_nColor;
     for (size_t i = 0; i < m_Lines.size(); ++i)
-        batch->AddText(m_nFont, m_LinePos[i], m_nTexture, m_Lines[i], m_fCharWidth, m_fCharHeight,
+        batch->AddText(m_nFont, m_LinePos[i], GUIBatchTexture(m_nTexture), m_Lines[i], m_fCharWidth, m_fCharHeight,
                        m_fCharSpacing, &color);
 }
 

@@ -19,7 +19,7 @@ TEST_F(CursorTest, AFreshCursorDrawsTheDefaultTextureBelowAndRightOfTheHotSpot)
     cursor->m_fX = 100;
     cursor->m_fY = 200;
     cursor->Draw();
-    EXPECT_EQ(batch.calls, std::vector<orv::string>({"reset", "quad 0", "flush"}));
+    EXPECT_EQ(batch.calls, std::vector<orv::string>({"reset", "quad default", "flush"}));
     ASSERT_EQ(batch.quads.size(), 1u);
     EXPECT_EQ(batch.quads[0].r, rectf(100, 136, 64, 64));
     EXPECT_EQ(batch.quads[0].uv, rectf(0, 0, 1, 1));

@@ -146,7 +146,7 @@ TEST_F(EditTest, TheCaretFollowsTheTextOnlyInTheFocusedFieldInEveryOtherHalfSeco
         // Text "ab" at (104, 110) inside the border, 22 wide; the caret one spacing after it.
         EXPECT_EQ(caret.pos, vec2(128, 110));
         EXPECT_EQ(caret.color, 0xFFFF0000u);
-        EXPECT_EQ(caret.texture, edit->GetLabel().GetTexture());
+        EXPECT_EQ(caret.texture, orv::GUIBatchTexture(edit->GetLabel().GetTexture()));
         EXPECT_EQ(caret.glyphWidth, 10.0f);
         EXPECT_EQ(caret.glyphHeight, 10.0f);
     }
@@ -169,7 +169,7 @@ TEST_F(EditTest, TheTextFillsTheFrameInsideItsBorderAndPartsRouteToFrameOrFont)
     batch.Clear();
     edit->SetText("x");
     edit->Draw();
-    EXPECT_EQ(batch.calls, std::vector<orv::string>({"frame 0", "text x"}));
+    EXPECT_EQ(batch.calls, std::vector<orv::string>({"frame default", "text x"}));
     EXPECT_STREQ(edit->GetTypeName(), "cEditSysCtrl");
 }
 

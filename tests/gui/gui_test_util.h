@@ -79,7 +79,7 @@ public:
     }
     void AddQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv) override
     {
-        calls.push_back("quad " + Num(texture));
+        calls.push_back("quad " + Tex(texture));
         quads.push_back(cQuad{texture, r, color, uv});
     }
     void SetTransform(const mat4&) override { calls.push_back("transform"); }
@@ -87,19 +87,19 @@ public:
     void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv,
                         float angle) override
     {
-        calls.push_back("rquad " + Num(texture) + " " + Num(angle));
+        calls.push_back("rquad " + Tex(texture) + " " + Num(angle));
         quads.push_back(cQuad{texture, r, color, uv});
     }
     void AddFrame(unsigned texture, const rectf& r, const vec2& border, std::uint32_t color, const rectf& uv,
                   const vec2& uvBorder, bool centre) override
     {
-        calls.push_back("frame " + Num(texture));
+        calls.push_back("frame " + Tex(texture));
         frames.push_back(cFrame{texture, r, border, color, uv, uvBorder, centre});
     }
     void AddTextCursor(unsigned texture, const vec2& pos, std::uint32_t color, float width,
                        float height) override
     {
-        calls.push_back("cursor " + Num(texture));
+        calls.push_back("cursor " + Tex(texture));
         cursors.push_back(cText{0, pos, texture, "_", width, height, 0.0f, color, true});
     }
     void AddPlainText(unsigned texture, std::uint32_t color, const orv::string& text, const vec2& pos,
@@ -134,6 +134,11 @@ public:
         return vec2(width - spacing, glyphHeight);
     }
 
+    // A texture index as a word; the batch's stand-in for the default texture reads "default".
+    static orv::string Tex(unsigned texture)
+    {
+        return texture == orv::kBatchDefaultTexture ? "default" : Num(texture);
+    }
     static orv::string Num(double v)
     {
         char text[32];

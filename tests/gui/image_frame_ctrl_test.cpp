@@ -72,7 +72,7 @@ TEST_F(ImageFrameTest, AnImageDrawsOneQuadWithItsTextureColourAndUVRectangle)
     batch.Clear();
     image->Draw();
     ASSERT_EQ(batch.quads.size(), 1u);
-    EXPECT_EQ(batch.quads[0].texture, 0u);
+    EXPECT_EQ(batch.quads[0].texture, orv::kBatchDefaultTexture);
     EXPECT_EQ(image->GetTexture(), 0u);
     EXPECT_TRUE(m_Log.entries.empty());
 }
@@ -206,7 +206,7 @@ TEST_F(ImageFrameTest, ControlsAnswerCharactersAsUnhandledAndTellTheirWindowAbou
     loose.SetGUI(&gui);
     batch.Clear();
     loose.Draw();
-    EXPECT_EQ(batch.calls, std::vector<orv::string>({"quad 0"}));
+    EXPECT_EQ(batch.calls, std::vector<orv::string>({"quad default"}));
 }
 
 TEST_F(ImageFrameTest, TypeNamesNameEachClass)

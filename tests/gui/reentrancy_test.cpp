@@ -155,7 +155,7 @@ TEST_F(ReentrancyTest, PaintHandlersThatShowAndHideWindowsDrawOnlyWhatIsStillSho
         for (const cQuad& q : batch.quads)
             textures.push_back(q.texture);
         // The window just hidden is skipped; the one just shown waits for the next frame.
-        EXPECT_EQ(textures, std::vector<unsigned>({1, 0})) << frame; // a's control, then the cursor
+        EXPECT_EQ(textures, std::vector<unsigned>({1, orv::kBatchDefaultTexture})) << frame; // a's control, then the cursor
         ExpectConsistent();
     }
 }

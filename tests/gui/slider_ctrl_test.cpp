@@ -139,7 +139,7 @@ TEST_F(SliderTest, PartsRouteToTheThumbOrTheTrack)
 
     batch.Clear();
     slider->Draw();
-    EXPECT_EQ(batch.calls, std::vector<orv::string>({"frame 0", "quad 0"})) << "the track, then the thumb";
+    EXPECT_EQ(batch.calls, std::vector<orv::string>({"frame default", "quad default"})) << "the track, then the thumb";
     EXPECT_STREQ(slider->GetTypeName(), "cSliderSysCtrl");
 }
 

@@ -45,7 +45,7 @@ TEST_F(DefaultHandlerTest, PaintDrawsVisibleControlsInListOrderBetweenAResetAndA
     gui.Render();
     EXPECT_EQ(batch.calls, std::vector<orv::string>({"begin 800 600", "blend 1 0.05", "reset", "quad 1",
                                                      "quad 2", "quad 3", "flush", "reset", "flush", "reset",
-                                                     "quad 0", "flush", "blend 0 0", "end"}));
+                                                     "quad default", "flush", "blend 0 0", "end"}));
     (void)empty;
     // Without a batch nothing is drawn and nothing breaks.
     gui.SetBatch(nullptr);
