@@ -28,7 +28,7 @@ void BindScriptLua(lua_State* L);
 void BindFileLua(lua_State* L);
 // Free function luaSaveWAV and class cDataManager (image and sound codecs).
 void BindDataManagerLua(lua_State* L);
-// Value types strlist, cAlign, vectorf, vectori, recti, rectf (core/value_lua.cpp).
+// Value types strlist, cAlign, vectorf, vectori, recti, rectf, vec2, vec3 (core/value_lua.cpp).
 void BindValueTypesLua(lua_State* L);
 
 // The GUI's Lua API, registered last on the same state; true when done.

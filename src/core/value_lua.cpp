@@ -1,5 +1,5 @@
 // Lua binding of the value types scripts pass to the engine: lists of strings, floats and ints,
-// alignment flags and rectangles.
+// alignment flags, rectangles and the float vectors vec2 and vec3.
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "core/engine_api.h"
 #include "core/rect.h"
 #include "core/string.h"
+#include "core/vec.h"
 
 namespace orv
 {
@@ -107,7 +108,19 @@ void BindValueTypesLua(lua_State* L)
               cListBinding<float>::Bind().def(constructor<cListCount>()),
               cListBinding<int>::Bind().def(constructor<cListCount>()),
               class_<recti>("recti").def(constructor<int, int, int, int>()),
-              class_<rectf>("rectf").def(constructor<float, float, float, float>())];
+              class_<rectf>("rectf").def(constructor<float, float, float, float>()),
+              // Values: a script's vector is its own copy, the engine takes it by value.
+              class_<vec2>("vec2")
+                  .def(constructor<>())
+                  .def(constructor<float, float>())
+                  .def_readwrite("x", &vec2::x)
+                  .def_readwrite("y", &vec2::y),
+              class_<vec3>("vec3")
+                  .def(constructor<>())
+                  .def(constructor<float, float, float>())
+                  .def_readwrite("x", &vec3::x)
+                  .def_readwrite("y", &vec3::y)
+                  .def_readwrite("z", &vec3::z)];
 }
 
 } // namespace orv

@@ -1,6 +1,8 @@
 #include "gui/loading_view.h"
 
 #include "gui/gui.h"
+#include "gui/label_ctrl.h"
+#include "gui/progress_bar_ctrl.h"
 #include "gui/window.h"
 
 namespace orv
@@ -19,12 +21,9 @@ void cGUILoadingView::Open()
     if (const unsigned index = m_pGUI->FindWindow(c_szWindow))
     {
         const cWindow* window = m_pGUI->GetWindow(index);
-        if (const unsigned progress = window->FindControl("progress"))
-        {
-            m_pProgress = window->GetControl(progress);
-            SetProgress(0.0f);
-        }
-        if (const unsigned label = window->FindControl("label")) m_pLabel = window->GetControl(label);
+        m_pProgress = window->FindControlAs<cProgressBarSysCtrl>("progress");
+        SetProgress(0.0f);
+        m_pLabel = window->FindControlAs<cLabelCtrl>("label");
     }
     // A missing window is only the GUI's warning.
     m_pGUI->ShowWindow(c_szWindow);
@@ -35,8 +34,14 @@ void cGUILoadingView::Close()
     if (m_pGUI) m_pGUI->HideWindow(c_szWindow);
 }
 
-void cGUILoadingView::SetLabel(const string&) {}
+void cGUILoadingView::SetLabel(const string& text)
+{
+    if (m_pLabel) m_pLabel->SetText(text);
+}
 
-void cGUILoadingView::SetProgress(float) {}
+void cGUILoadingView::SetProgress(float value)
+{
+    if (m_pProgress) m_pProgress->SetValue(value);
+}
 
 } // namespace orv
