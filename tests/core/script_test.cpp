@@ -95,7 +95,7 @@ TEST_F(ScriptTest, PrintReachesTheConsoleAndTheHtmlLog)
     EXPECT_NE(html.find("1\tnil\tx100%<br />\n"), string::npos) << html;
 }
 
-TEST_F(ScriptTest, LoadFileReportsEachFailureAsThePartsOfAFailedRun)
+TEST_F(ScriptTest, LoadFileReportsMissingBrokenAndFailingScripts)
 {
     // Missing or empty: false, and nothing of the host's own (the file layer names a missing file).
     EXPECT_FALSE(orv::g_pScript->LoadFile(orv::filename(At("missing.lua"))));
