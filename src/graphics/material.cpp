@@ -29,8 +29,8 @@ constexpr int c_SphereMap = static_cast<int>(D3DTSS_TCI_CAMERASPACENORMAL);
 // stage that the other must undo before it draws.
 struct cMaterialState
 {
-    mat4 frame;        // F, Apply's frame transform
-    mat4 textureFrame; // F2, ApplyTexture's
+    mat4 frame;        // the atlas frame transform Apply set
+    mat4 textureFrame; // the one ApplyTexture set
     bool bStageTransform = false;
     bool bReflectionStage = false;
 };
