@@ -271,35 +271,43 @@ private:
                         [&](uint16_t id, size_t at, size_t cb, size_t ce)
                         {
                             if (id == e_ObjectNode || id == e_CameraNode || id == e_TargetNode)
-                                return Count(++m_nNodes, "too many keyframer nodes", at) && Node(id, cb, ce);
+                                return Count(++m_nNodes, "too many keyframer nodes", at) &&
+                                       Node(id, at, cb, ce);
                             return Skip(at);
                         });
     }
 
-    bool Node(uint16_t kind, size_t b, size_t e)
+    bool Node(uint16_t kind, size_t start, size_t b, size_t e)
     {
-        return Children(b, e,
-                        [&](uint16_t id, size_t at, size_t cb, size_t ce)
-                        {
-                            if (id == e_NodeHeader)
-                            {
-                                orv::string name;
-                                size_t after;
-                                if (!Name(cb, ce, name, after) || !Need(after, ce, 6, "node header cut off"))
-                                    return false;
-                                SetWord(after + 4, kNoParent);
-                                return true;
-                            }
-                            if (id == e_PositionTrack) return Track(cb, ce, 12);
-                            if (kind == e_ObjectNode)
-                            {
-                                if (id == e_Pivot) return Need(cb, ce, 12, "pivot cut off");
-                                if (id == e_RotationTrack) return Track(cb, ce, 16);
-                                if (id == e_ScaleTrack) return Track(cb, ce, 12);
-                            }
-                            if (kind == e_CameraNode && id == e_RollTrack) return Track(cb, ce, 4);
-                            return Skip(at);
-                        });
+        bool header = false;
+        const bool ok =
+            Children(b, e,
+                     [&](uint16_t id, size_t at, size_t cb, size_t ce)
+                     {
+                         if (id == e_NodeHeader)
+                         {
+                             orv::string name;
+                             size_t after;
+                             if (!Name(cb, ce, name, after) || !Need(after, ce, 6, "node header cut off"))
+                                 return false;
+                             SetWord(after + 4, kNoParent);
+                             header = true;
+                             return true;
+                         }
+                         if (id == e_PositionTrack) return Track(cb, ce, 12);
+                         if (kind == e_ObjectNode)
+                         {
+                             if (id == e_Pivot) return Need(cb, ce, 12, "pivot cut off");
+                             if (id == e_RotationTrack) return Track(cb, ce, 16);
+                             if (id == e_ScaleTrack) return Track(cb, ce, 12);
+                         }
+                         if (kind == e_CameraNode && id == e_RollTrack) return Track(cb, ce, 4);
+                         return Skip(at);
+                     });
+        // Without a header lib3ds leaves the parent id at 0, which names the first node, perhaps this
+        // one; and nothing could find a nameless node anyway.
+        if (ok && !header) Skip(start);
+        return ok;
     }
 
     // Flags, two unused words of 32 bits, the key count; each key a frame, its flags, one float per

@@ -308,10 +308,13 @@ TEST_F(File3DSTest, FacesPastTheVerticesAreDroppedAndLoggedOncePerObject)
 
 TEST_F(File3DSTest, NodeParentLinksThatFormCyclesAreCut)
 {
-    // Two nodes naming each other as parents (and one itself): lib3ds would link them into a cycle.
+    // Two nodes naming each other as parents and one itself, and a first node without a header (lib3ds
+    // gives it the parent id 0, its own id): lib3ds would link them into cycles and recurse for ever.
     cChunkWriter w;
     w.Begin(file3ds::e_Main);
     w.Begin(file3ds::e_Keyframer);
+    w.Begin(file3ds::e_ObjectNode);
+    w.End();
     for (uint16_t id = 0; id < 3; ++id)
     {
         w.Begin(file3ds::e_ObjectNode);
