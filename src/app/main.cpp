@@ -57,6 +57,7 @@ int main()
 
     RunStartUp();
     const int code = orv::g_pGame->Run();
+    ShutDown();
 
     orv::g_pGame->SetGamma(gamma);
     orv::g_pGame->DestroyWindow();

@@ -1,39 +1,127 @@
-// The least start-up: widgets that scripts make belong to the application object.
+// The least start-up: the game's managers, the system textures and font widths, the Lua classes,
+// the configuration script, and the loading screen whose completion runs the autoexec script.
 #include <lua.hpp>
 
-#include "../core/game_test_util.h"
 #include "app/startup.h"
+#include "core/file_system.h"
+#include "core/game_test_util.h"
+#include "core/log.h"
 #include "core/script.h"
+#include "graphics/font.h"
+#include "graphics/loading_widget.h"
+#include "graphics/texture.h"
 
 namespace
 {
 
 using orv_test::cGameTest;
 
-TEST_F(cGameTest, StartUpRunsSystemLuaAndScriptsMakeClearWidgets)
+class StartUpTest : public cGameTest
 {
-    MakeDirs(At("work/data/conf"));
+protected:
+    void SetUp() override
+    {
+        cGameTest::SetUp();
+        MakeDirs(At("work/data/conf"));
+        MakeDirs(At("work/data/texture"));
+        // The bundled system textures, font widths and the loading screen's GUI file.
+        const std::string bundled = ORV_TEST_BINARY_DIR "/data/";
+        const std::string copy = "cp -r '" + bundled + "texture/system' '" + At("work/data/texture/") +
+                                 "' && cp -r '" + bundled + "gui' '" + At("work/data/") + "' && cp '" +
+                                 bundled + "conf/sys_font.lua' '" + At("work/data/conf/") + "'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        WriteFile(At("work/data/conf/loading.lua"), "-- nothing to load\n");
+        ASSERT_EQ(chdir(At("work").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ShutDown();
+        EXPECT_EQ(chdir("/"), 0);
+        cGameTest::TearDown();
+    }
+    // The Lua global as an integer, 0 when it is not a number.
+    static int Global(const char* name)
+    {
+        lua_State* L = orv::g_pScript->GetState();
+        lua_getglobal(L, name);
+        const int value = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return value;
+    }
+};
+
+TEST_F(StartUpTest, SystemTexturesComeFirstInTheirOrderAndTheFontGetsItsWidths)
+{
+    WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
+    EXPECT_TRUE(RunStartUp()) << m_Log.All();
+    const char* names[] = {"gui_console0", "gui_console1", "font_system", "gui_system"};
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(orv::g_pTextureManager->GetAt(i + 1)->GetName(), names[i]);
+    EXPECT_EQ(orv::g_pLog->m_iConsoleBack0, 1);
+    EXPECT_EQ(orv::g_pLog->m_iConsoleBack1, 2);
+    EXPECT_EQ(orv::g_pLog->m_iConsoleFont, 3);
+    const unsigned font = orv::GetFonts()->Find("font_system");
+    ASSERT_NE(font, 0u);
+    const orv::cFont* f = orv::GetFonts()->GetAt(font);
+    EXPECT_LT(f->GetWidth('i'), f->GetWidth('M'));
+    EXPECT_FLOAT_EQ(f->GetWidth('M'), 0.875f);
+    EXPECT_FLOAT_EQ(f->GetWidth(' '), 0.5f);
+    // Every file was there and every script ran: not one warning.
+    EXPECT_EQ(m_Log.All().find("warning"), std::string::npos) << m_Log.All();
+
+    const orv::cFileSystem fs;
+    for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
+        EXPECT_TRUE(fs.IsFolder(orv::filename(folder))) << folder;
+    EXPECT_TRUE(m_pGame->m_bRunInactive);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
+}
+
+TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactive)
+{
+    WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
+    WriteFile(At("work/data/conf/loading.lua"),
+              "cLoadTexture('{StaticPath}/texture/system/gui_loading.jpg')\n");
+    WriteFile(At("work/data/conf/autoexec.lua"), "autoexec = (autoexec or 0) + 1\n"
+                                                 "luaDumpKV2('scene')\n");
+    const int before = GetStartUpHost().GetCompletions();
+    ASSERT_TRUE(RunStartUp());
+    for (int i = 0; i < 10; ++i)
+        RunFrame(0.1);
+    EXPECT_EQ(GetStartUpHost().GetCompletions(), before + 1);
+    EXPECT_EQ(Global("autoexec"), 1);
+    EXPECT_FALSE(m_pGame->m_bRunInactive);
+    EXPECT_NE(orv::g_pTextureManager->Find("gui_loading"), 0u);
+    // The game's dump with its filter: only the scene table between the two rules.
+    const std::string log = m_Log.All();
+    const size_t head = log.find("Game Information");
+    ASSERT_NE(head, std::string::npos) << log;
+    EXPECT_NE(log.find("Scenes.\n", head), std::string::npos);
+    EXPECT_EQ(log.find("Meshes.\n", head), std::string::npos);
+}
+
+TEST_F(StartUpTest, ASystemScriptThatFocusesItsOwnWidgetKeepsIt)
+{
     WriteFile(At("work/data/conf/system.lua"), "local w = cClearWidget('clear')\n"
                                                "w:SetColor(0.25, 0.5, 0.75)\n"
                                                "theEngine:SetFocusWidget('clear')\n"
                                                "w = nil collectgarbage()\n");
-    ASSERT_EQ(chdir(At("work").c_str()), 0);
+    const int before = GetStartUpHost().GetCompletions();
     EXPECT_TRUE(RunStartUp()) << m_Log.All();
     ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
     EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "clear");
-    ASSERT_EQ(m_pGame->m_Widgets.size(), 1u);
+    ASSERT_EQ(m_pGame->m_Widgets.size(), 2u) << "the clear widget and the loading widget";
     // Collected by Lua, still owned by the application object: frames use it safely.
     RunFrame(0.1);
     RunFrame(0.1);
-    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(GetStartUpHost().GetCompletions(), before) << "loading never ran";
 }
 
-TEST_F(cGameTest, StartUpWithoutSystemLuaReportsFalse)
+TEST_F(StartUpTest, WithoutSystemLuaItReportsFalseAndStillLoads)
 {
-    ASSERT_EQ(chdir(m_Root.c_str()), 0);
     EXPECT_FALSE(RunStartUp());
-    EXPECT_EQ(m_pGame->m_pFocusWidget, nullptr);
-    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+-- Run once at start-up, after the engine and the game's resource classes exist and before loading
+-- begins. The bundled game needs nothing here yet; a widget focused here replaces the loading screen.

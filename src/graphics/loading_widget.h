@@ -1,0 +1,45 @@
+#pragma once
+// The loading screen: the widget "loading" runs {StaticPath}/conf/loading.lua when it is focused and
+// then works the loaders that script queued off across frames, one step per update: it takes the
+// next loader and shows its file and the progress, then on a later update runs it. When the queue is
+// empty it tells its host once that loading is complete.
+#include <deque>
+#include <memory>
+
+#include "core/widget.h"
+
+class cLoadData;
+class cLoadingHost;
+class cLoadingView;
+
+class cLoadingWidget : public orv::cWidget
+{
+public:
+    // Becomes the current loading widget. The host must outlive the widget; with no view given the
+    // widget shows its progress through the application object's GUI.
+    explicit cLoadingWidget(cLoadingHost* host, std::unique_ptr<cLoadingView> view = nullptr);
+    // Deletes the loaders that did not run, warning when there were any.
+    ~cLoadingWidget() override;
+
+    void Render() override;
+    void Update(float dt) override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // Takes ownership; the new queue length.
+    virtual unsigned AddLoader(cLoadData* loader);
+
+    size_t GetQueueLength() const { return m_Queue.size(); }
+    bool IsCompletionPending() const { return m_bCompletionPending; }
+
+private:
+    cLoadingHost* m_pHost;
+    std::unique_ptr<cLoadingView> m_pView;
+    std::deque<cLoadData*> m_Queue; // owned, in order of construction
+    float m_fDone = 0.0f;           // loaders taken since the last activation
+    float m_fTotal = 0.0f;          // the queue length after the latest append
+    bool m_bCompletionPending = true;
+    int m_nLabelFrames = 0; // updates spent waiting while a loader is shown; never reset
+};
+
+// The current loading widget, null before the first and after it is destroyed.
+extern cLoadingWidget* g_pLoadingWidget;

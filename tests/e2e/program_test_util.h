@@ -1,0 +1,247 @@
+#pragma once
+// The real program under the X display, for end-to-end tests: each test gives it a temporary home,
+// run folder and data folder, starts it, waits for it and reads its log and its picture.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace orv_e2e
+{
+
+using Clock = std::chrono::steady_clock;
+constexpr auto c_Timeout = std::chrono::seconds(90);
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class cProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/orv_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_Root = templ;
+        for (const char* dir : {"/home", "/share", "/run", "/work", "/work/data", "/work/data/conf"})
+            ASSERT_EQ(mkdir((m_Root + dir).c_str(), 0700), 0) << dir;
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : m_Running)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!HasFailure())
+            std::system(("rm -rf '" + m_Root + "'").c_str());
+        else
+            std::printf("kept %s\n", m_Root.c_str());
+    }
+
+    static bool HasDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+
+    void WriteSystemLua(const std::string& text)
+    {
+        std::ofstream out(m_Root + "/work/data/conf/system.lua");
+        out << text;
+    }
+
+    std::string LogPath() const { return m_Root + "/share/vantor/Kelvaro2/_log.html"; }
+    std::string Log() const { return ReadFile(LogPath()); }
+
+    // Starts the program in the work folder; `withDisplay` false takes the display away.
+    pid_t Start(bool withDisplay = true, const std::string& output = "out")
+    {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e)
+        {
+            const std::string entry = *e;
+            const size_t eq = entry.find('=');
+            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        env["HOME"] = m_Root + "/home";
+        env["XDG_DATA_HOME"] = m_Root + "/share";
+        env["XDG_RUNTIME_DIR"] = m_Root + "/run";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        if (!env.count("LSAN_OPTIONS"))
+            env["LSAN_OPTIONS"] = "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp";
+        if (!withDisplay)
+        {
+            env.erase("DISPLAY");
+            env.erase("WAYLAND_DISPLAY");
+            env.erase("SDL_VIDEODRIVER");
+        }
+        std::vector<std::string> entries;
+        for (const auto& kv : env)
+            entries.push_back(kv.first + "=" + kv.second);
+        std::vector<char*> envp;
+        for (std::string& s : entries)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string work = m_Root + "/work";
+        const std::string out = m_Root + "/" + output + ".txt";
+
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0)
+            {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            if (chdir(work.c_str()) != 0) _exit(126);
+            char* argv[] = {const_cast<char*>(ORV_PROGRAM), nullptr};
+            execve(ORV_PROGRAM, argv, envp.data());
+            _exit(127);
+        }
+        if (pid > 0) m_Running.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or -1 (with a failure) when the program did not end in time or crashed.
+    int Wait(pid_t pid, std::chrono::seconds timeout = c_Timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        int status = 0;
+        for (;;)
+        {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (Clock::now() > deadline)
+            {
+                ADD_FAILURE() << "the program did not end in time\n" << Output();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_Running.erase(std::find(m_Running.begin(), m_Running.end(), pid));
+        if (!WIFEXITED(status))
+        {
+            ADD_FAILURE() << "the program ended by signal " << WTERMSIG(status) << "\n" << Output();
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    // Still running; an ended program is left for Wait to collect.
+    static bool IsRunning(pid_t pid)
+    {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+
+    std::string Output(const std::string& name = "out") const
+    {
+        return ReadFile(m_Root + "/" + name + ".txt");
+    }
+
+    // Waits until the log holds the text (while the program runs).
+    bool WaitForLog(const std::string& text)
+    {
+        const auto deadline = Clock::now() + c_Timeout;
+        while (Clock::now() < deadline)
+        {
+            if (Log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Waits until the pixel at the middle of the screen has the colour (each channel within 1).
+    bool WaitForColour(int r, int g, int b, std::string* seen)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return false;
+        const int screen = DefaultScreen(display);
+        const Window root = RootWindow(display, screen);
+        const int x = DisplayWidth(display, screen) / 2;
+        const int y = DisplayHeight(display, screen) / 2;
+        const auto deadline = Clock::now() + c_Timeout;
+        bool found = false;
+        while (!found && Clock::now() < deadline)
+        {
+            if (XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap))
+            {
+                const unsigned long p = XGetPixel(image, 0, 0);
+                const int pr = static_cast<int>((p & image->red_mask) >> 16);
+                const int pg = static_cast<int>((p & image->green_mask) >> 8);
+                const int pb = static_cast<int>(p & image->blue_mask);
+                XDestroyImage(image);
+                *seen = std::to_string(pr) + "," + std::to_string(pg) + "," + std::to_string(pb);
+                found = std::abs(pr - r) <= 1 && std::abs(pg - g) <= 1 && std::abs(pb - b) <= 1;
+            }
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        XCloseDisplay(display);
+        return found;
+    }
+
+    // The placement of the top-level window with this title: x, y, width, height; empty when none.
+    static std::vector<int> WindowGeometry(const char* title)
+    {
+        std::vector<int> geometry;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return geometry;
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, root, &root, &parent, &children, &count))
+        {
+            for (unsigned i = 0; i < count && geometry.empty(); ++i)
+            {
+                char* name = nullptr;
+                XWindowAttributes a;
+                if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+                    XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                    geometry = {a.x, a.y, a.width, a.height};
+                if (name) XFree(name);
+            }
+            if (children) XFree(children);
+        }
+        XCloseDisplay(display);
+        return geometry;
+    }
+
+    // Every text appears in the log, in this order.
+    void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
+    {
+        size_t at = 0;
+        for (const std::string& text : texts)
+        {
+            const size_t found = log.find(text, at);
+            ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << text << "\n"
+                                                << log;
+            at = found + text.size();
+        }
+    }
+
+    std::string m_Root;
+    std::vector<pid_t> m_Running;
+};
+
+} // namespace orv_e2e
