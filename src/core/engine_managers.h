@@ -1,9 +1,8 @@
 #pragma once
-// The managers and services the application object creates and calls whose own issues come later:
-// buffer pools, textures, fonts and the 2D batch, input, the console and screenshots (the sound
-// manager has its own header, core/sound.h). Until an issue builds one,
-// core/engine_managers_pending.cpp holds a stand-in that logs that the manager does not exist; the
-// issue defines the functions in its own files and deletes them there.
+// The managers and services the application object creates and calls whose headers it does not
+// include: buffer pools, textures, fonts and the 2D batch (graphics/), the console (core/console.cpp)
+// and screenshots (core/screenshot.cpp). The sound manager and input have their own headers,
+// core/sound.h and core/input.h.
 
 namespace orv
 {

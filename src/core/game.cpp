@@ -1,8 +1,10 @@
 // The application object's start-up and shut-down.
 #include "core/game.h"
 
+#include "core/console.h"
 #include "core/engine_api.h"
 #include "core/engine_managers.h"
+#include "core/input.h"
 #include "core/locale.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -29,11 +31,13 @@ cGame::cGame(const cSettings& settings) : m_FrameTimes(100, 0.0f)
     m_pGUI = new cGUI(settings.fWidth, settings.fHeight);
     m_pSpriteBatch = NewSpriteBatch();
     m_pGUI->SetBatch(m_pSpriteBatch);
+    m_pGUI->SetCursorReader(&GetClientCursorPos);
     g_pGame = this;
 
     // {ExePath}, {StaticPath} "data", {AppPath} under the user's data folder, {UserPath} the home.
     SetDefaultPathVars(settings.strClassName);
 
+    SetConsoleFactory(&cConsole::Make);
     CreateLog();
     g_nCounterFrequency = wnd::QueryPerformanceFrequency();
     m_strUserName = wnd::GetUserName();

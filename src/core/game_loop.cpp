@@ -140,7 +140,7 @@ void cGame::Frame()
     }
 
     // Where the cursor cannot be read, the last position it had serves.
-    wnd::GetCursorClientPos(g_hWnd, &m_nCursorX, &m_nCursorY);
+    GetClientCursorPos(&m_nCursorX, &m_nCursorY);
 
     m_Events.clear();
     if (g_pInput) g_pInput->Poll(&m_Events);

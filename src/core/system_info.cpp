@@ -4,7 +4,10 @@
 #include "core/game.h"
 #include "core/log.h"
 #include "core/sound.h"
+#include "graphics/buffer_pool.h"
 #include "graphics/render.h"
+#include "graphics/texture.h"
+#include "gui/gui.h"
 #include "platform/sysinfo.h"
 
 namespace orv
@@ -72,6 +75,30 @@ bool Info(const char* sections)
     return true;
 }
 
+bool DumpEngine(const char* sections)
+{
+    if (!sections) return true;
+    const string text = sections;
+    const bool all = text.empty();
+    auto wanted = [&](const char* key) { return text.find(key) != string::npos; };
+    LogPrint("-----------------------------  Engine Information  ----------------------------\n");
+    if ((all || wanted("vbo")) && g_pBufferManager) g_pBufferManager->Dump();
+    if ((all || wanted("texture")) && g_pTextureManager) g_pTextureManager->Dump();
+    if ((all || wanted("gui")) && g_pGame && g_pGame->m_pGUI) g_pGame->m_pGUI->Dump();
+    if (g_pSoundManager)
+    {
+        if (all)
+            g_pSoundManager->Dump(cSoundManager::e_All);
+        else
+        {
+            if (wanted("sound")) g_pSoundManager->Dump(cSoundManager::e_Sound);
+            if (wanted("music")) g_pSoundManager->Dump(cSoundManager::e_Music);
+        }
+    }
+    LogPrint("-------------------------------------------------------------------------------\n");
+    return true;
+}
+
 bool Display(bool windowed, int width, int height, int bits)
 {
     if (!g_pGame) return true;
@@ -79,10 +106,29 @@ bool Display(bool windowed, int width, int height, int bits)
     g_pGame->GetClientSize(&clientWidth, &clientHeight);
     const bool differs = windowed != g_pGame->m_bWindowed || width != clientWidth || height != clientHeight ||
                          (bits != 0 && static_cast<unsigned>(bits) != g_WorkingMode.bitsPerPel);
-    if (differs)
+    if (!differs) return true;
+    const bool wasWindowed = g_pGame->m_bWindowed;
+    const int oldBits = static_cast<int>(g_WorkingMode.bitsPerPel);
+    g_pGame->DestroyWindow();
+    if (g_pGame->CreateWindow(windowed, width, height, bits)) return true;
+
+    // Never run on without a window: the previous display, else the end.
+    LogError("COM", "Display: no window for (%i, %i, %i), going back to the previous display\n", width,
+             height, bits);
+    if (g_hWnd) g_pGame->DestroyWindow();
+    if (g_pGame->CreateWindow(wasWindowed, clientWidth, clientHeight, oldBits)) return true;
+    LogError("COM", "Display: the previous display cannot be made again either, quitting\n");
+    if (g_hWnd) g_pGame->DestroyWindow();
+    wnd::PostQuitMessage(1);
+    return true;
+}
+
+bool SetVolumes(float sound, float music)
+{
+    if (g_pSoundManager)
     {
-        g_pGame->DestroyWindow();
-        g_pGame->CreateWindow(windowed, width, height, bits);
+        g_pSoundManager->SetVolume(cSoundManager::e_Sound, sound);
+        g_pSoundManager->SetVolume(cSoundManager::e_Music, music);
     }
     return true;
 }

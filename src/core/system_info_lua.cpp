@@ -1,5 +1,4 @@
-// Lua binding of the system functions: info and display (dump_orv15, sound and shot join them with
-// their subsystems).
+// Lua binding of the system functions: info, dump_orv15, shot, display and sound.
 #include <luabind/luabind.hpp>
 
 #include "core/engine_api.h"
@@ -10,16 +9,22 @@ namespace orv
 
 namespace
 {
+// A nil text reaches these as null, which writes nothing.
 bool InfoLua(const char* sections)
 {
     return Info(sections);
+}
+bool DumpLua(const char* sections)
+{
+    return DumpEngine(sections);
 }
 } // namespace
 
 void BindSystemInfoLua(lua_State* L)
 {
     using namespace luabind;
-    module(L)[def("info", &InfoLua), def("display", &Display)];
+    module(L)[def("dump_orv15", &DumpLua), def("info", &InfoLua), def("sound", &SetVolumes),
+              def("display", &Display), def("shot", &Shot)];
 }
 
 } // namespace orv

@@ -1,12 +1,20 @@
 #include "platform/sysinfo.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#define ORV_HAS_CPUID 1
+#endif
 
 namespace wnd
 {
@@ -103,9 +111,86 @@ std::string ParseOsReleaseName(const std::string& text)
     return name;
 }
 
+std::int64_t FrequencyFromCounts(std::uint64_t ticks, std::int64_t nanoseconds)
+{
+    if (ticks == 0 || nanoseconds <= 0) return 0;
+    return static_cast<std::int64_t>(static_cast<unsigned __int128>(ticks) * 1000000000u /
+                                     static_cast<unsigned __int128>(nanoseconds));
+}
+
+bool ReadProcessorId(cProcessorInfo* info)
+{
+#ifdef ORV_HAS_CPUID
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) return false;
+    const unsigned highest = a;
+    char vendor[13] = {};
+    std::memcpy(vendor, &b, 4);
+    std::memcpy(vendor + 4, &d, 4);
+    std::memcpy(vendor + 8, &c, 4);
+    info->vendor = vendor;
+    if (highest == 0) return true;
+    __cpuid(1, a, b, c, d);
+    info->family = static_cast<int>((a >> 8) & 0xF);
+    info->bCMOV = (d >> 15) & 1;
+    info->bMMX = (d >> 23) & 1;
+    info->bSSE = (d >> 25) & 1;
+    info->bSSE2 = (d >> 26) & 1;
+    info->bHyperThreading = (d >> 28) & 1;
+    __cpuid(0x80000000u, a, b, c, d);
+    const unsigned highestExtended = a;
+    if (highestExtended > 0x80000000u)
+    {
+        __cpuid(0x80000001u, a, b, c, d);
+        info->b3DNow = (d >> 31) & 1;
+        info->b3DNowExt = (d >> 30) & 1;
+        info->bMMXExt = (d >> 22) & 1;
+    }
+    char name[49] = {};
+    for (unsigned leaf = 0x80000002u, part = 0; leaf <= 0x80000004u && highestExtended > leaf - 1;
+         ++leaf, ++part)
+    {
+        __cpuid(leaf, a, b, c, d);
+        const unsigned regs[4] = {a, b, c, d};
+        std::memcpy(name + 16 * part, regs, 16);
+    }
+    info->name = name;
+    return true;
+#else
+    (void)info;
+    return false;
+#endif
+}
+
+std::int64_t MeasureFrequency()
+{
+#ifdef ORV_HAS_CPUID
+    // A fixed stretch of the monotonic clock against the time-stamp counter: a timed loop would be
+    // optimised away, and the counter difference must never be 0.
+    timespec start{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const std::uint64_t first = __rdtsc();
+    timespec wait{0, 10000000};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR)
+    {
+    }
+    const std::uint64_t last = __rdtsc();
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t ns = (static_cast<std::int64_t>(now.tv_sec) - start.tv_sec) * 1000000000 +
+                            (static_cast<std::int64_t>(now.tv_nsec) - start.tv_nsec);
+    return last > first ? FrequencyFromCounts(last - first, ns) : 0;
+#else
+    return 0;
+#endif
+}
+
 cProcessorInfo GetProcessorInfo()
 {
-    cProcessorInfo info = ParseCpuInfo(ReadAll("/proc/cpuinfo"));
+    const cProcessorInfo listed = ParseCpuInfo(ReadAll("/proc/cpuinfo"));
+    cProcessorInfo info;
+    if (!ReadProcessorId(&info)) info = listed;
+    info.frequency = MeasureFrequency();
+    if (info.frequency <= 0) info.frequency = listed.frequency;
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     if (online > 0) info.count = static_cast<int>(online);
     return info;

@@ -1,6 +1,6 @@
 #pragma once
-// Facts about the machine for the log: processor from /proc/cpuinfo, system from uname and
-// /etc/os-release, video from SDL.
+// Facts about the machine for the log: processor from its identification instruction and
+// /proc/cpuinfo, system from uname and /etc/os-release, video from SDL.
 #include <cstdint>
 #include <string>
 
@@ -31,8 +31,14 @@ struct cVideoInfo
     std::string monitor;
 };
 
-// Each reads afresh; fields that cannot be read stay empty or 0.
+// Each reads afresh; fields that cannot be read stay empty or 0. The processor is identified by its
+// identification instruction where it has one (else from /proc/cpuinfo); its frequency is the
+// time-stamp counter measured over a fixed stretch of time (else the listed one).
 cProcessorInfo GetProcessorInfo();
+// Vendor, name, family and feature flags from the identification instruction; false without one.
+bool ReadProcessorId(cProcessorInfo* info);
+// Counter ticks over a stretch of time as a frequency in Hz; 0 when either is 0.
+std::int64_t FrequencyFromCounts(std::uint64_t ticks, std::int64_t nanoseconds);
 cSystemInfo GetSystemInfo();
 cVideoInfo GetVideoInfo();
 

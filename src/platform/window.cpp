@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/counter.h"
 
 namespace wnd
@@ -54,6 +55,18 @@ int g_nQuitCode = 0;
 unsigned g_nNextAtom = 0xC000;
 InputHook g_pInputHook = nullptr;
 volatile std::sig_atomic_t g_bCloseSignal = 0;
+
+// The cursor of relative mode, in client coordinates of the first window, and the warp whose
+// motion is to be dropped without it.
+struct cCursorState
+{
+    bool bRelative = false;
+    bool bKnown = false;
+    int x = 0, y = 0;
+    bool bWarpPending = false;
+    int warpX = 0, warpY = 0;
+};
+cCursorState g_Cursor;
 
 void OnCloseSignal(int)
 {
@@ -109,8 +122,50 @@ void DeliverClose()
         PostQuitMessage(0);
 }
 
-// One UTF-8 text event becomes one WM_CHAR per character; characters above 255 have no code in
-// the engine's 8-bit texts and are dropped.
+HWND CursorWindow()
+{
+    return g_Windows.empty() ? nullptr : g_Windows.front();
+}
+
+void ClampToClient(HWND hwnd, int* x, int* y)
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(hwnd->sdl, &w, &h);
+    *x = std::clamp(*x, 0, std::max(w - 1, 0));
+    *y = std::clamp(*y, 0, std::max(h - 1, 0));
+}
+
+// False for the motion of our own warp, which goes no further.
+bool TrackMotion(const SDL_MouseMotionEvent& m)
+{
+    if (g_Cursor.bRelative)
+    {
+        const HWND hwnd = CursorWindow();
+        if (!hwnd) return true;
+        if (g_Cursor.bKnown)
+        {
+            g_Cursor.x += m.xrel;
+            g_Cursor.y += m.yrel;
+        }
+        else
+        {
+            g_Cursor.x = m.x;
+            g_Cursor.y = m.y;
+            g_Cursor.bKnown = true;
+        }
+        ClampToClient(hwnd, &g_Cursor.x, &g_Cursor.y);
+        return true;
+    }
+    if (g_Cursor.bWarpPending && m.x == g_Cursor.warpX && m.y == g_Cursor.warpY)
+    {
+        g_Cursor.bWarpPending = false;
+        return false;
+    }
+    return true;
+}
+
+// One UTF-8 text event becomes one WM_CHAR per character, in the engine's code page; characters it
+// has no byte for are dropped.
 void PostText(HWND hwnd, const char* text)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -128,7 +183,8 @@ void PostText(HWND hwnd, const char* text)
             continue; // a stray continuation byte
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra)
             code = (code << 6) | (*p++ & 0x3F);
-        if (extra == 0 && code < 256) PostMessage(hwnd, WM_CHAR, code, 0);
+        const int byte = extra == 0 ? CodePageOfUnicode(code) : -1;
+        if (byte > 0) PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(byte), 0);
     }
 }
 
@@ -182,6 +238,9 @@ void Translate(const SDL_Event& e)
     case SDL_TEXTINPUT:
         PostText(FromSdlId(e.text.windowID), e.text.text);
         return;
+    case SDL_MOUSEMOTION:
+        if (!TrackMotion(e.motion)) return;
+        break;
     case SDL_KEYDOWN:
     {
         // The control characters that a keyboard's translation gives besides the text.
@@ -297,7 +356,10 @@ bool UnregisterClass(const char* className)
     if (it == g_Classes.end()) return false;
     g_Classes.erase(it);
     if (g_Classes.empty() && g_Windows.empty() && SDL_WasInit(SDL_INIT_VIDEO))
+    {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_Cursor = cCursorState();
+    }
     return true;
 }
 
@@ -329,6 +391,7 @@ bool DestroyWindow(HWND hwnd)
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     if (hwnd->bGammaSaved)
         SDL_SetWindowGammaRamp(hwnd->sdl, hwnd->gamma, hwnd->gamma + 256, hwnd->gamma + 512);
+    if (hwnd == CursorWindow()) g_Cursor.bKnown = g_Cursor.bWarpPending = false;
     SDL_DestroyWindow(hwnd->sdl);
     g_Windows.erase(std::find(g_Windows.begin(), g_Windows.end(), hwnd));
     // Nothing addressed to it may reach a later window made at the same address.
@@ -426,6 +489,15 @@ bool SetWindowPos(HWND hwnd, int x, int y, int outerWidth, int outerHeight)
 bool GetCursorClientPos(HWND hwnd, int* x, int* y)
 {
     if (!Valid(hwnd)) return false;
+    if (g_Cursor.bRelative && hwnd == CursorWindow())
+    {
+        if (!g_Cursor.bKnown) SDL_GetMouseState(&g_Cursor.x, &g_Cursor.y);
+        g_Cursor.bKnown = true;
+        ClampToClient(hwnd, &g_Cursor.x, &g_Cursor.y);
+        if (x) *x = g_Cursor.x;
+        if (y) *y = g_Cursor.y;
+        return true;
+    }
     int mx = 0, my = 0;
     if (SDL_GetMouseFocus() == hwnd->sdl)
         SDL_GetMouseState(&mx, &my);
@@ -439,6 +511,71 @@ bool GetCursorClientPos(HWND hwnd, int* x, int* y)
     }
     if (x) *x = mx;
     if (y) *y = my;
+    return true;
+}
+
+bool SetRelativeMouseMode(bool on)
+{
+    if (on == g_Cursor.bRelative) return true;
+    if (!on)
+    {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
+        g_Cursor = cCursorState();
+        return true;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    // The cursor goes on from where the pointer is.
+    int x = 0, y = 0;
+    const HWND hwnd = CursorWindow();
+    const bool known = GetCursorClientPos(hwnd, &x, &y);
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
+    g_Cursor.bRelative = true;
+    g_Cursor.bKnown = known;
+    g_Cursor.bWarpPending = false;
+    if (known)
+    {
+        g_Cursor.x = x;
+        g_Cursor.y = y;
+        ClampToClient(hwnd, &g_Cursor.x, &g_Cursor.y);
+    }
+    return true;
+}
+
+bool IsRelativeMouseMode()
+{
+    return g_Cursor.bRelative;
+}
+
+bool SetCursorPos(int x, int y)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const HWND hwnd = CursorWindow();
+    if (!hwnd) return SDL_WarpMouseGlobal(x, y) == 0;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
+    int cx = x - wx, cy = y - wy;
+    if (g_Cursor.bRelative)
+    {
+        ClampToClient(hwnd, &cx, &cy);
+        g_Cursor.x = cx;
+        g_Cursor.y = cy;
+        g_Cursor.bKnown = true;
+        return true;
+    }
+    SDL_WarpMouseInWindow(hwnd->sdl, cx, cy);
+    g_Cursor.bWarpPending = true;
+    g_Cursor.warpX = cx;
+    g_Cursor.warpY = cy;
+    return true;
+}
+
+bool ClientToScreen(HWND hwnd, int* x, int* y)
+{
+    if (!Valid(hwnd)) return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
+    if (x) *x += wx;
+    if (y) *y += wy;
     return true;
 }
 

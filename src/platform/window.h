@@ -120,6 +120,16 @@ bool GetWindowBorders(HWND hwnd, int* left, int* top, int* right, int* bottom);
 bool SetWindowPos(HWND hwnd, int x, int y, int outerWidth, int outerHeight);
 // The mouse cursor in client coordinates of the window.
 bool GetCursorClientPos(HWND hwnd, int* x, int* y);
+// Relative mode (the input layer's mouse asks for it): the system's pointer is hidden and held by
+// the focused window, motion comes as raw deltas, and the cursor is a position kept here inside the
+// first window's client area. A warp then only moves that position, so it never shows up as motion
+// that undoes the player's; without relative mode the motion a warp causes is dropped instead.
+// False when the video system cannot switch.
+bool SetRelativeMouseMode(bool on);
+bool IsRelativeMouseMode();
+// The cursor to a point in screen coordinates.
+bool SetCursorPos(int x, int y);
+bool ClientToScreen(HWND hwnd, int* x, int* y);
 // The cursor over the window: the program's own (true) or the system's arrow.
 void SetClassCursor(bool programCursor);
 

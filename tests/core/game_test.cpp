@@ -168,11 +168,12 @@ TEST_F(cGameTest, EventsReachTheWidgetUnlessTheEngineTakesThem)
         EXPECT_EQ(widget->inputs[i].value, expected[i].second) << i;
     }
 
-    // With the console enabled the console key goes on (to the widget here, as no console exists).
+    // With the console enabled the console key is the console's.
     m_pGame->EnableConsole(true);
+    const size_t before = widget->inputs.size();
     m_Input.queued = {{cInput::e_KeyDown, 41}};
     RunFrame(0.01);
-    EXPECT_EQ(widget->inputs.back().value, 41);
+    EXPECT_EQ(widget->inputs.size(), before);
 }
 
 TEST_F(cGameTest, RunEndsWithTheQuitCodeAndCountsFramesPerSecond)
@@ -359,24 +360,14 @@ namespace
 {
 
 // The same application object drawing on a recording device of the window's size.
-class cGameFrameTest : public cGameTest
+class cGameFrameTest : public orv_test::cGameRecordingTest
 {
 protected:
     void SetUp() override
     {
-        d3d8gl::ResetRecording();
-        d3d8gl::SetDirect3DFactory(&d3d8gl::RecordDirect3DCreate8);
-        cGameTest::SetUp();
-        ASSERT_NE(orv::g_pRender, nullptr);
-        ASSERT_EQ(orv::g_pRender->Init(orv::cRender::cSettings()), 0) << m_Log.All();
-        m_pGame->OnSize(800, 600);
+        cGameRecordingTest::SetUp();
+        InitDevice();
         d3d8gl::RecordLog().Clear();
-    }
-    void TearDown() override
-    {
-        if (orv::g_pRender) orv::g_pRender->Free();
-        cGameTest::TearDown();
-        d3d8gl::SetDirect3DFactory(nullptr);
     }
     size_t Count(const char* call) const { return d3d8gl::RecordLog().Count(call); }
 };

@@ -6,7 +6,9 @@
 #include "core/game.h"
 #include "core/widget.h"
 #include "file_test_util.h"
+#include "graphics/render.h"
 #include "platform/counter.h"
+#include "platform/d3d8_record.h"
 
 namespace orv_test
 {
@@ -37,13 +39,14 @@ public:
 class cFakeInput : public orv::cInput
 {
 public:
-    void Poll(cEventList* events) override
+    bool Poll(cEventList* events) override
     {
         if (events)
             events->insert(events->end(), queued.begin(), queued.end());
         else
             ++flushes;
         queued.clear();
+        return true;
     }
     cEventList queued;
     int flushes = 0;
@@ -65,12 +68,14 @@ protected:
         settings.strTitle = "Kelvaro 2";
         settings.strClassName = "Kelvaro2";
         m_pGame = new orv::cGame(settings);
+        // The real input manager steps aside for the fake and comes back to be destroyed.
+        m_pRealInput = orv::g_pInput;
         orv::g_pInput = &m_Input;
         orv::g_nCounterPrevious = m_Ticks;
     }
     void TearDown() override
     {
-        orv::g_pInput = nullptr;
+        orv::g_pInput = m_pRealInput;
         delete m_pGame;
         orv::g_pGame = nullptr;
         wnd::SetTestClock(nullptr);
@@ -89,7 +94,34 @@ protected:
     const char* m_szVideoDriver = "dummy";
     std::int64_t m_Ticks = 5000000;
     cFakeInput m_Input;
+    orv::cInput* m_pRealInput = nullptr;
     orv::cGame* m_pGame = nullptr;
+};
+
+// The same application object on a recording device, made by the renderer whenever it asks for one.
+class cGameRecordingTest : public cGameTest
+{
+protected:
+    void SetUp() override
+    {
+        d3d8gl::ResetRecording();
+        d3d8gl::SetDirect3DFactory(&d3d8gl::RecordDirect3DCreate8);
+        cGameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (orv::g_hWnd) m_pGame->DestroyWindow();
+        if (orv::g_pRender) orv::g_pRender->Free();
+        cGameTest::TearDown();
+        d3d8gl::SetDirect3DFactory(nullptr);
+    }
+    // A device of the window's size, without a window.
+    void InitDevice()
+    {
+        ASSERT_NE(orv::g_pRender, nullptr);
+        ASSERT_EQ(orv::g_pRender->Init(orv::cRender::cSettings()), 0) << m_Log.All();
+        m_pGame->OnSize(800, 600);
+    }
 };
 
 } // namespace orv_test

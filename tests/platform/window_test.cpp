@@ -142,7 +142,7 @@ TEST_F(cWindowLayerTest, SdlEventsBecomeWindowMessages)
         {wnd::WM_SIZE, wnd::SIZE_MINIMIZED, 0},
         {wnd::WM_CLOSE, 0, 0},
         {wnd::WM_CHAR, 'a', 0},
-        {wnd::WM_CHAR, 0xE9, 0}, // the euro sign has no 8-bit code and is dropped
+        {wnd::WM_CHAR, 0x88, 0}, // the euro sign in the code page; e acute has no byte there
         {wnd::WM_CHAR, 8, 0},
     };
     ASSERT_EQ(messages.size(), std::size(expected));
