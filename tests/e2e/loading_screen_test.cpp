@@ -1,0 +1,106 @@
+// The loading screen on the bundled data, read off the X screen: the window "loading" built from
+// gui/game_loading.lua shows its picture, the progress bar and the file being loaded.
+#include "program_test_util.h"
+
+namespace
+{
+
+using namespace orv_e2e;
+
+struct cPixel
+{
+    int r, g, b;
+};
+
+// The client area of the program's window, read once.
+class cScreenShot
+{
+public:
+    explicit cScreenShot(const std::vector<int>& geometry)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display || geometry.size() != 4) return;
+        m_Width = geometry[2];
+        m_Height = geometry[3];
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), geometry[0], geometry[1],
+                                      static_cast<unsigned>(m_Width), static_cast<unsigned>(m_Height),
+                                      AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < m_Height; ++y)
+                for (int x = 0; x < m_Width; ++x)
+                {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    m_Pixels.push_back({static_cast<int>((p & image->red_mask) >> 16),
+                                        static_cast<int>((p & image->green_mask) >> 8),
+                                        static_cast<int>(p & image->blue_mask)});
+                }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+    }
+    bool Valid() const { return !m_Pixels.empty(); }
+    // At a point of the GUI's 800 x 600 space (origin bottom left).
+    cPixel At(int x, int y) const
+    {
+        const int px = x * m_Width / 800, py = (600 - 1 - y) * m_Height / 600;
+        return m_Pixels[static_cast<size_t>(py * m_Width + px)];
+    }
+    // How many pixels of the GUI rectangle pass the test.
+    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    int m_Width = 0, m_Height = 0;
+    std::vector<cPixel> m_Pixels;
+};
+
+class cLoadingScreenTest : public cProgramTest
+{
+protected:
+    void UseBundledData(const std::string& autoexec)
+    {
+        const std::string program = ORV_PROGRAM;
+        const std::string bundled = program.substr(0, program.find_last_of('/')) + "/data";
+        ASSERT_EQ(std::system(("cp -r '" + bundled + "/.' '" + m_Root + "/work/data/'").c_str()), 0);
+        std::ofstream(m_Root + "/work/data/conf/autoexec.lua") << autoexec;
+    }
+};
+
+TEST_F(cLoadingScreenTest, ShowsThePictureTheProgressBarAndTheFile)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    // Loading ends with the widget still focused: the screen keeps the last file and its progress.
+    UseBundledData("print('autoexec ran')\n");
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForLog("autoexec ran")) << Output() << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const cScreenShot shot(WindowGeometry("Kelvaro 2"));
+    ASSERT_TRUE(shot.Valid());
+    kill(pid, SIGTERM);
+    Wait(pid);
+
+    // The picture: dark blue night over the whole screen, no black left by the clear.
+    const cPixel sky = shot.At(20, 580);
+    EXPECT_GT(sky.b, sky.r) << sky.r << "," << sky.g << "," << sky.b;
+    EXPECT_GT(sky.b, 20);
+    // The bar fills its trough from the left nearly to the end (the last loader's progress): the
+    // bright blue of its picture.
+    auto bar = [](const cPixel& p) { return p.b > 120 && p.g > 80 && p.b > 3 * p.r; };
+    EXPECT_GT(shot.Count(152, 126, 160, 138, bar), 60);
+    EXPECT_GT(shot.Count(500, 126, 508, 138, bar), 60);
+    // Beyond the bar's end only the trough.
+    EXPECT_EQ(shot.Count(652, 126, 660, 138, bar), 0);
+    // The file name in light blue letters under the bar, left and right of the centre.
+    auto letter = [](const cPixel& p) { return p.r > 110 && p.g > 130 && p.b > 160; };
+    EXPECT_GT(shot.Count(200, 70, 400, 94, letter), 20);
+    EXPECT_GT(shot.Count(400, 70, 600, 94, letter), 20);
+    EXPECT_EQ(shot.Count(0, 300, 800, 302, letter), 0);
+}
+
+} // namespace
