@@ -9,7 +9,7 @@ namespace orv
 
 class cSpriteBatch;
 
-// Buffer pools (Part of the renderer).
+// Buffer pools, kept with the renderer.
 bool CreateBufferManager();
 void DestroyBufferManager();
 
