@@ -2,6 +2,7 @@
 // The application object with the game's resource managers, run in a temporary work folder whose
 // "data" is {StaticPath}; a recording loading host and view, and a loader that records its runs.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -87,6 +88,11 @@ class cLoaderTest : public cGameTest
 protected:
     void SetUp() override
     {
+        // The application object runs on SDL's dummy video driver; later tests of this program open
+        // real windows, so the driver asked for before is given back afterwards.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        m_bHadDriver = driver != nullptr;
+        m_strDriver = driver ? driver : "";
         cGameTest::SetUp();
         CreateTextureInfos();
         CreateMaterialManager();
@@ -114,6 +120,10 @@ protected:
         DeleteUnqueuedLoaders();
         EXPECT_EQ(chdir("/"), 0);
         cGameTest::TearDown();
+        if (m_bHadDriver)
+            setenv("SDL_VIDEODRIVER", m_strDriver.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         EXPECT_EQ(g_pLoadingWidget, nullptr);
         EXPECT_EQ(g_pCurrentLoader, nullptr);
     }
@@ -148,6 +158,8 @@ protected:
     cViewRecord m_View;
     std::vector<std::string> m_Runs;
     int m_nDeleted = 0;
+    bool m_bHadDriver = false;
+    std::string m_strDriver;
 };
 
 } // namespace orv_test
