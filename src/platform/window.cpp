@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
+#include <link.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,21 @@ bool EnsureVideo()
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// The GL driver keeps caches in its own globals and never frees them. Unloaded with the display,
+// they would show as lost memory to leak checkers; mapped until the program ends, they are merely
+// still reachable. Nothing else changes: the driver is not loaded again, only not unloaded.
+void KeepGraphicsDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const char* name = info->dlpi_name;
+            if (name && std::strstr(name, "_dri.so")) dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 bool Valid(HWND hwnd)
@@ -357,6 +374,7 @@ bool UnregisterClass(const char* className)
     g_Classes.erase(it);
     if (g_Classes.empty() && g_Windows.empty() && SDL_WasInit(SDL_INIT_VIDEO))
     {
+        KeepGraphicsDriverLoaded();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         g_Cursor = cCursorState();
     }
