@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the GUI's Lua binding files (include only there, after the luabind headers):
+// Shared pieces of the GUI's Lua binding files (include only from those: it brings luabind in):
 // checked indices and constructors that refuse what would leave an object without an owner.
 #include <cmath>
 #include <cstdio>
