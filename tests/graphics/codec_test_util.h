@@ -81,7 +81,8 @@ inline bool WritePngFile(const string& path, unsigned w, unsigned h, int type, i
 inline std::vector<Bytes> ReadPngRows(const string& path, int* type = nullptr)
 {
     std::vector<Bytes> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    // volatile: the setjmp return path must not assume the pointer's state after the later fclose.
+    FILE* volatile f = std::fopen(path.c_str(), "rb");
     if (!f) return out;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
