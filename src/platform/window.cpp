@@ -98,16 +98,19 @@ bool EnsureVideo()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-// The GL driver keeps caches in its own globals and never frees them. Unloaded with the display,
-// they would show as lost memory to leak checkers; mapped until the program ends, they are merely
-// still reachable. Nothing else changes: the driver is not loaded again, only not unloaded.
+// The GL driver's libraries keep caches in their own globals and never free them. Unloaded with the
+// last GL window or the display, they would show as lost memory to leak checkers; mapped until the
+// program ends, they are merely still reachable. Nothing else changes: a library is not loaded
+// again, only not unloaded.
 void KeepGraphicsDriverLoaded()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*)
         {
             const char* name = info->dlpi_name;
-            if (name && std::strstr(name, "_dri.so")) dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                         std::strstr(name, "libGLX_mesa")))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -410,6 +413,7 @@ bool DestroyWindow(HWND hwnd)
     if (hwnd->bGammaSaved)
         SDL_SetWindowGammaRamp(hwnd->sdl, hwnd->gamma, hwnd->gamma + 256, hwnd->gamma + 512);
     if (hwnd == CursorWindow()) g_Cursor.bKnown = g_Cursor.bWarpPending = false;
+    KeepGraphicsDriverLoaded();
     SDL_DestroyWindow(hwnd->sdl);
     g_Windows.erase(std::find(g_Windows.begin(), g_Windows.end(), hwnd));
     // Nothing addressed to it may reach a later window made at the same address.
