@@ -3,11 +3,13 @@
 #include "app/add_window.h"
 
 #include <luabind/luabind.hpp>
+#include <sys/stat.h>
 
 #include "core/file_system.h"
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/lua_holder.h"
 #include "core/script.h"
 #include "graphics/animation.h"
@@ -128,6 +130,11 @@ void RegisterGameAPI()
 void MakeFolders()
 {
     const orv::cFileSystem fs;
+    // Engine paths are lower case, so a missing desktop folder would be made as "desktop"; the
+    // user's home gets the usual spelling instead (later lookups match it without case).
+    const orv::filename desktop("{UserPath}/Desktop/");
+    if (!fs.Exist(desktop))
+        mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
     for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
     {
         const orv::filename name(folder);

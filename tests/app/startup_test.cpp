@@ -1,11 +1,13 @@
 // The least start-up: the game's managers, the system textures and font widths, the Lua classes,
 // the configuration script, and the loading screen whose completion runs the autoexec script.
 #include <lua.hpp>
+#include <sys/stat.h>
 
 #include "app/startup.h"
 #include "core/file_system.h"
 #include "core/game_test_util.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/script.h"
 #include "graphics/font.h"
 #include "graphics/loading_widget.h"
@@ -72,6 +74,8 @@ TEST_F(StartUpTest, SystemTexturesComeFirstInTheirOrderAndTheFontGetsItsWidths)
     const orv::cFileSystem fs;
     for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
         EXPECT_TRUE(fs.IsFolder(orv::filename(folder))) << folder;
+    struct stat st;
+    EXPECT_EQ(stat((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), &st), 0) << "made as \"Desktop\"";
     EXPECT_TRUE(m_pGame->m_bRunInactive);
     ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
     EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
