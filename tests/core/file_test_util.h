@@ -54,7 +54,7 @@ class cTempHomeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/orv_h3_XXXXXX";
+        char templ[] = "/tmp/orv_test_home_XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         m_Root = templ;
         setenv("HOME", m_Root.c_str(), 1);

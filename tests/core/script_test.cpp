@@ -230,7 +230,7 @@ TEST_F(ScriptTest, BrokenScriptsNeverStopTheHost)
     EXPECT_TRUE(orv::g_pScript->LoadFile(orv::filename(At("after.lua"))));
 }
 
-TEST_F(ScriptTest, CreateAndDestroyWarnWhenTheyHaveNothingToDo)
+TEST_F(ScriptTest, CreateAndDestroyWarnWhenTheHostAlreadyExistsOrIsGone)
 {
     orv::cScript* first = orv::g_pScript;
     EXPECT_FALSE(orv::CreateScript());
