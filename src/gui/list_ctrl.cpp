@@ -92,7 +92,8 @@ void cListCtrl::UpdateLayout()
     for (unsigned i = m_nFirstVisible; i < GetVisibleEnd(); ++i)
     {
         m_Items[i].ctrl->SetPos(m_Rect.x, y, 0);
-        m_Items[i].ctrl->SetSize(m_Rect.w, m_ItemSize.y, 0);
+        // An item's own layout may reach a window handler that shortens the list.
+        if (i < m_Items.size()) m_Items[i].ctrl->SetSize(m_Rect.w, m_ItemSize.y, 0);
         y -= m_ItemSize.y;
     }
 }
