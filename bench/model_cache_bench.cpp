@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_util.h"
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -20,16 +21,6 @@ namespace
 {
 
 constexpr int kModels = 200;
-
-class cQuietSink final : public orv::cLogSink
-{
-public:
-    void Message(const char*, const char*, const char*, const char*, const orv::cFormatArg*,
-                 const orv::cFormatArg*, const orv::cFormatArg*, const orv::cFormatArg*) override
-    {
-    }
-    void Print(const char*, const orv::cFormatArg* const[8]) override {}
-};
 
 // A temporary home with 200 models of a few thousand vertices each under {StaticPath}.
 class cModelFolder
@@ -81,7 +72,7 @@ private:
 
 void ColdAndWarm(benchmark::State& state)
 {
-    cQuietSink quiet;
+    orv_bench::cSilentSink quiet;
     orv::cLogSink* old = orv::SetLogSink(&quiet);
     {
         const cModelFolder folder;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench_util.h"
 #include "core/engine_managers.h"
 #include "core/log.h"
 #include "graphics/render.h"
@@ -100,14 +101,7 @@ public:
     }
 
 private:
-    class cSilentSink final : public orv::cLogSink
-    {
-        void Message(const char*, const char*, const char*, const char*, const orv::cFormatArg*,
-                     const orv::cFormatArg*, const orv::cFormatArg*, const orv::cFormatArg*) override
-        {
-        }
-        void Print(const char*, const orv::cFormatArg* const[8]) override {}
-    } m_Sink;
+    orv_bench::cSilentSink m_Sink;
     orv::cLogSink* m_pOldSink = nullptr;
 };
 
