@@ -3,11 +3,10 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 
-#include "core/file_test_util.h"
 #include "core/game.h"
+#include "gl_window_test_util.h"
 #include "graphics/render.h"
 #include "platform/d3d8.h"
 #include "platform/window.h"
@@ -18,50 +17,15 @@ namespace
 using namespace d3d8gl;
 using orv::cRender;
 
-const char* const c_szClass = "RenderGLTest";
-const int c_nWidth = 320, c_nHeight = 240;
-
-class RenderGLTest : public ::testing::Test
+class RenderGLTest : public orv_test::cGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        m_pOldSink = orv::SetLogSink(&m_Log);
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        wnd::cWindowClass wc;
-        wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
-        { return wnd::DefWindowProc(h, m, w, l); };
-        wc.className = c_szClass;
-        static const bool registered = wnd::RegisterClass(wc) != 0;
-        if (!registered) GTEST_SKIP() << "no video";
-        m_bRegistered = true;
-        for (int attempt = 0; !orv::g_hWnd && PrepareWindowAttributes(32, true, false, 0, attempt); ++attempt)
-            orv::g_hWnd =
-                wnd::CreateWindowEx(0, c_szClass, "render", wnd::WS_CAPTION, 10, 20, c_nWidth, c_nHeight);
-        ASSERT_NE(orv::g_hWnd, nullptr);
-        wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
-        m_OldFactory = SetDirect3DFactory(nullptr);
-        orv::CreateRender();
+        cGLWindowTest::SetUp();
+        if (IsSkipped()) return;
+        OpenWindow("render");
     }
-    void TearDown() override
-    {
-        if (orv::g_pRender)
-        {
-            orv::g_pRender->Free();
-            orv::DestroyRender();
-        }
-        if (orv::g_hWnd) wnd::DestroyWindow(orv::g_hWnd);
-        orv::g_hWnd = nullptr;
-        // The class stays registered: shutting the video system down would unload the GL driver,
-        // whose own allocations then show up as leaks of an unknown module.
-        if (m_bRegistered) SetDirect3DFactory(m_OldFactory);
-        orv::SetLogSink(m_pOldSink);
-    }
-
-    orv_test::cCaptureSink m_Log;
-    orv::cLogSink* m_pOldSink = nullptr;
-    Direct3DFactory m_OldFactory = nullptr;
-    bool m_bRegistered = false;
 };
 
 struct cVertex

@@ -4,12 +4,11 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "core/engine_managers.h"
-#include "core/file_test_util.h"
 #include "core/game.h"
+#include "gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/render.h"
 #include "graphics/texture.h"
@@ -24,9 +23,6 @@ using orv::cImage;
 using orv::cRender;
 using orv::cTexture;
 
-const char* const c_szClass = "TextureGLTest";
-const int c_nWidth = 320, c_nHeight = 240;
-
 struct cVertex
 {
     float x, y, z;
@@ -37,22 +33,13 @@ struct cVertex
 // Colours as 0xRRGGBB.
 const unsigned c_Quadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
-class TextureGLTest : public ::testing::Test
+class TextureGLTest : public orv_test::cGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        m_pOldSink = orv::SetLogSink(&m_Log);
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        wnd::cWindowClass wc;
-        wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
-        { return wnd::DefWindowProc(h, m, w, l); };
-        wc.className = c_szClass;
-        static const bool registered = wnd::RegisterClass(wc) != 0;
-        if (!registered) GTEST_SKIP() << "no video";
-        m_bRegistered = true;
-        m_OldFactory = SetDirect3DFactory(nullptr);
-        orv::CreateRender();
+        cGLWindowTest::SetUp();
+        if (IsSkipped()) return;
         orv::CreateTextureManager();
     }
     void TearDown() override
@@ -60,26 +47,14 @@ protected:
         if (orv::g_pTextureManager && orv::g_pRender && orv::g_pRender->HasDevice())
             orv::g_pTextureManager->OnDeleteContext();
         if (orv::g_pTextureManager) orv::DestroyTextureManager();
-        if (orv::g_pRender)
-        {
-            orv::g_pRender->Free();
-            orv::DestroyRender();
-        }
-        if (orv::g_hWnd) wnd::DestroyWindow(orv::g_hWnd);
-        orv::g_hWnd = nullptr;
-        // The class stays registered: shutting video down would unload the GL driver mid-run.
-        if (m_bRegistered) SetDirect3DFactory(m_OldFactory);
-        orv::SetLogSink(m_pOldSink);
+        cGLWindowTest::TearDown();
     }
 
     // The window's own order: window, device, then the device side of every texture.
     void CreateWindow()
     {
-        for (int attempt = 0; !orv::g_hWnd && PrepareWindowAttributes(32, true, false, 0, attempt); ++attempt)
-            orv::g_hWnd =
-                wnd::CreateWindowEx(0, c_szClass, "textures", wnd::WS_CAPTION, 10, 20, c_nWidth, c_nHeight);
-        ASSERT_NE(orv::g_hWnd, nullptr);
-        wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
+        OpenWindow("textures");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0) << m_Log.All();
         orv::g_pTextureManager->OnCreateContext();
     }
@@ -142,11 +117,6 @@ protected:
         EXPECT_EQ(At(pixels, c_nWidth / 4, 3 * c_nHeight / 4), c_Quadrants[2]);
         EXPECT_EQ(At(pixels, 3 * c_nWidth / 4, 3 * c_nHeight / 4), c_Quadrants[3]);
     }
-
-    orv_test::cCaptureSink m_Log;
-    orv::cLogSink* m_pOldSink = nullptr;
-    Direct3DFactory m_OldFactory = nullptr;
-    bool m_bRegistered = false;
 };
 
 // 8 x 8 RGB, a colour in each 4 x 4 quarter; buffer row 0 is the top of the drawn quad.
