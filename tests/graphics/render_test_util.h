@@ -45,6 +45,13 @@ protected:
     }
     static d3d8gl::cCallLog& Calls() { return d3d8gl::RecordLog(); }
     static orv::cRender& Render() { return *orv::g_pRender; }
+    // A render state as the last recording device holds it; 0xDEAD if the device leaves it unset.
+    static d3d8gl::DWORD RenderState(d3d8gl::D3DRENDERSTATETYPE state)
+    {
+        d3d8gl::DWORD value = 0xDEAD;
+        d3d8gl::LastRecordDevice()->GetRenderState(state, &value);
+        return value;
+    }
     // Whether a log entry contains the text.
     bool Logged(const std::string& text) const { return m_Log.All().find(text) != std::string::npos; }
 

@@ -445,12 +445,6 @@ protected:
         if (Render().HasDevice()) Render().End();
         cRecordRenderTest::TearDown();
     }
-    static d3d8gl::DWORD RenderState(d3d8gl::D3DRENDERSTATETYPE state)
-    {
-        d3d8gl::DWORD value = 0xDEAD;
-        d3d8gl::LastRecordDevice()->GetRenderState(state, &value);
-        return value;
-    }
 };
 
 TEST_F(SpriteBatchRecordTest, BeginSetsUpTheVirtualSpace)
