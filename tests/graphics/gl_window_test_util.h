@@ -1,7 +1,8 @@
 #pragma once
-// The renderer over the OpenGL device with a real window to draw into (skipped without a display), the
-// log captured.
+// Pieces of the tests that draw on the OpenGL device in a real window (skipped without a display).
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdlib>
 
@@ -14,6 +15,21 @@
 namespace orv_test
 {
 
+// A pixel read back from the frame.
+struct cRGB
+{
+    int r, g, b;
+};
+
+// Brings video up for a suite drawing on the device's own window; false without a display. Video stays
+// initialised: a GL driver unloaded before exit leaves the leak checker with frames it cannot name, so
+// the driver's own allocations could not be suppressed.
+inline bool InitVideo()
+{
+    return std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// The renderer over the OpenGL device with the application's window to draw into, the log captured.
 class cGLWindowTest : public ::testing::Test
 {
 protected:

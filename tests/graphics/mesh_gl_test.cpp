@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gl_window_test_util.h"
 #include "graphics/buffer_pool.h"
 #include "graphics/render.h"
 #include "platform/d3d8_gl.h"
@@ -21,10 +20,7 @@ using orv::cRender;
 
 constexpr int c_Size = 64; // the device's own window
 
-struct cRGB
-{
-    int r, g, b;
-};
+using orv_test::cRGB;
 
 // A cube from -1 to 1: four vertices of its own per face, u along the face seen from outside.
 cMesh* MakeCube()
@@ -66,12 +62,7 @@ cMesh* MakeCube()
 class MeshGLTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_bVideo = std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    // Video stays initialised: a GL driver unloaded before exit leaves the leak checker with frames it
-    // cannot name, so the driver's own allocations could not be suppressed.
+    static void SetUpTestSuite() { s_bVideo = orv_test::InitVideo(); }
 
     void SetUp() override
     {

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "core/engine_managers.h"
 #include "core/file_test_util.h"
+#include "gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/render.h"
 #include "graphics/texture.h"
@@ -23,20 +22,12 @@ using orv::cSpriteBatch;
 
 constexpr int c_Size = 64; // the device's own window: the virtual space maps 1:1 onto its pixels
 
-struct cRGB
-{
-    int r, g, b;
-};
+using orv_test::cRGB;
 
 class SpriteBatchGLTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_bVideo = std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    // Video stays initialised: a GL driver unloaded before exit leaves the leak checker with frames it
-    // cannot name, so the driver's own allocations could not be suppressed.
+    static void SetUpTestSuite() { s_bVideo = orv_test::InitVideo(); }
 
     void SetUp() override
     {
