@@ -30,6 +30,19 @@ DWORD FloatBits(float f)
     return d;
 }
 
+// Hands a registered resource to the caller once the backend made it; a failed one is released,
+// which also takes it off the device's list.
+template <class T, class I> HRESULT KeepOrRelease(T* resource, HRESULT hr, I** out)
+{
+    if (FAILED(hr))
+    {
+        resource->Release();
+        return hr;
+    }
+    *out = resource;
+    return D3D_OK;
+}
+
 bool ValidArgument(DWORD v)
 {
     return (v & ~(D3DTA_SELECTMASK | D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE)) == 0 &&
@@ -752,14 +765,7 @@ HRESULT cDeviceCore::CreateTexture(UINT width, UINT height, UINT levels, DWORD u
     if (levels > full) return D3DERR_INVALIDCALL;
     cTexture* t = new cTexture(this, width, height, levels, usage, format, pool);
     Register(t);
-    const HRESULT hr = DoCreateTexture(*t);
-    if (FAILED(hr))
-    {
-        t->Release();
-        return hr;
-    }
-    *texture = t;
-    return D3D_OK;
+    return KeepOrRelease(t, DoCreateTexture(*t), texture);
 }
 
 HRESULT cDeviceCore::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -779,14 +785,7 @@ HRESULT cDeviceCore::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3D
     }
     cVertexBuffer* b = new cVertexBuffer(this, pool, length, usage, fvf);
     Register(b);
-    const HRESULT hr = DoCreateBuffer(*b);
-    if (FAILED(hr))
-    {
-        b->Release();
-        return hr;
-    }
-    *buffer = b;
-    return D3D_OK;
+    return KeepOrRelease(b, DoCreateBuffer(*b), buffer);
 }
 
 HRESULT cDeviceCore::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -802,14 +801,7 @@ HRESULT cDeviceCore::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT forma
         return D3DERR_INVALIDCALL;
     cIndexBuffer* b = new cIndexBuffer(this, pool, length, usage, format);
     Register(b);
-    const HRESULT hr = DoCreateBuffer(*b);
-    if (FAILED(hr))
-    {
-        b->Release();
-        return hr;
-    }
-    *buffer = b;
-    return D3D_OK;
+    return KeepOrRelease(b, DoCreateBuffer(*b), buffer);
 }
 
 HRESULT cDeviceCore::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
@@ -823,14 +815,7 @@ HRESULT cDeviceCore::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMA
         return D3DERR_INVALIDCALL;
     cSurface* s = new cSurface(this, cSurface::e_DepthStencil, width, height, format, D3DPOOL_DEFAULT);
     Register(s);
-    const HRESULT hr = DoCreateDepthStencil(*s);
-    if (FAILED(hr))
-    {
-        s->Release();
-        return hr;
-    }
-    *surface = s;
-    return D3D_OK;
+    return KeepOrRelease(s, DoCreateDepthStencil(*s), surface);
 }
 
 HRESULT cDeviceCore::CreateImageSurface(UINT width, UINT height, D3DFORMAT format, Surface8** surface)
