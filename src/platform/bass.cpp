@@ -346,6 +346,33 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& data)
     return ok;
 }
 
+// The bytes a loader decodes: `length` bytes at `offset` in memory, or that range of a disk file read
+// into `data` (to its end when `length` is 0). False when the file cannot be read.
+bool SourceBytes(bool mem, const void* file, QWORD offset, std::uint32_t length,
+                 std::vector<unsigned char>& data, const unsigned char*& bytes, size_t& size)
+{
+    if (mem)
+    {
+        bytes = static_cast<const unsigned char*>(file) + offset;
+        size = length;
+        return true;
+    }
+    if (!ReadWholeFile(static_cast<const char*>(file), data)) return false;
+    const size_t start = static_cast<size_t>(std::min<QWORD>(offset, data.size()));
+    bytes = data.data() + start;
+    size = length ? std::min<size_t>(length, data.size() - start) : data.size() - start;
+    return true;
+}
+
+// Files a loaded object under a new handle, unless the output was freed while it was decoding.
+template <class T> std::uint32_t AddLoaded(cAudio& a, cTable<T>& table, std::unique_ptr<T> item)
+{
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (!a.bInit) return Fail(BASS_ERROR_INIT, 0u);
+    const std::uint32_t handle = table.Add(std::move(item));
+    return handle ? Ok(handle) : Fail(BASS_ERROR_MEM, 0u);
+}
+
 bool ValidAttribute(std::uint32_t attrib, float value)
 {
     return (attrib == BASS_ATTRIB_VOL || attrib == BASS_ATTRIB_PAN) && std::isfinite(value);
@@ -554,17 +581,11 @@ HSAMPLE BASS_SampleLoad(bool mem, const void* file, QWORD offset, std::uint32_t 
     }
     if (!file || max < 1 || max > 65535) return Fail(BASS_ERROR_ILLPARAM, 0u);
     auto sample = std::make_unique<cSample>();
-    int error;
-    if (mem)
-        error = audio::DecodeMemory(static_cast<const unsigned char*>(file) + offset, length, sample->pcm);
-    else
-    {
-        std::vector<unsigned char> data;
-        if (!ReadWholeFile(static_cast<const char*>(file), data)) return Fail(BASS_ERROR_FILEOPEN, 0u);
-        const size_t start = static_cast<size_t>(std::min<QWORD>(offset, data.size()));
-        const size_t size = length ? std::min<size_t>(length, data.size() - start) : data.size() - start;
-        error = audio::DecodeMemory(data.data() + start, size, sample->pcm);
-    }
+    std::vector<unsigned char> data;
+    const unsigned char* bytes;
+    size_t size;
+    if (!SourceBytes(mem, file, offset, length, data, bytes, size)) return Fail(BASS_ERROR_FILEOPEN, 0u);
+    const int error = audio::DecodeMemory(bytes, size, sample->pcm);
     if (error) return Fail(error, 0u);
     if (static_cast<std::uint64_t>(sample->pcm.frames) * static_cast<std::uint64_t>(sample->pcm.chans) * 2 >
         0xFFFFFFFFu)
@@ -574,10 +595,7 @@ HSAMPLE BASS_SampleLoad(bool mem, const void* file, QWORD offset, std::uint32_t 
     sample->max = max;
     sample->channels.reserve(std::min<std::uint32_t>(max, 64));
 
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (!a.bInit) return Fail(BASS_ERROR_INIT, 0u);
-    const HSAMPLE handle = a.samples.Add(std::move(sample));
-    return handle ? Ok(handle) : Fail(BASS_ERROR_MEM, 0u);
+    return AddLoaded(a, a.samples, std::move(sample));
 }
 
 bool BASS_SampleFree(HSAMPLE handle)
@@ -671,18 +689,7 @@ HMUSIC BASS_MusicLoad(bool mem, const void* file, QWORD offset, std::uint32_t le
     std::vector<unsigned char> data;
     const unsigned char* bytes;
     size_t size;
-    if (mem)
-    {
-        bytes = static_cast<const unsigned char*>(file) + offset;
-        size = length;
-    }
-    else
-    {
-        if (!ReadWholeFile(static_cast<const char*>(file), data)) return Fail(BASS_ERROR_FILEOPEN, 0u);
-        const size_t start = static_cast<size_t>(std::min<QWORD>(offset, data.size()));
-        bytes = data.data() + start;
-        size = length ? std::min<size_t>(length, data.size() - start) : data.size() - start;
-    }
+    if (!SourceBytes(mem, file, offset, length, data, bytes, size)) return Fail(BASS_ERROR_FILEOPEN, 0u);
     if (size == 0) return Fail(BASS_ERROR_FILEFORM, 0u);
 
     int error = 0;
@@ -702,10 +709,7 @@ HMUSIC BASS_MusicLoad(bool mem, const void* file, QWORD offset, std::uint32_t le
     music->flags = flags & BASS_SAMPLE_LOOP;
     music->ResetAttributes();
 
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (!a.bInit) return Fail(BASS_ERROR_INIT, 0u);
-    const HMUSIC handle = a.musics.Add(std::move(music));
-    return handle ? Ok(handle) : Fail(BASS_ERROR_MEM, 0u);
+    return AddLoaded(a, a.musics, std::move(music));
 }
 
 bool BASS_MusicFree(HMUSIC handle)
@@ -730,10 +734,7 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void* file, QWORD, QWORD, std::uin
     if (error) return Fail(error, 0u);
     stream->flags = flags & (BASS_SAMPLE_MONO | BASS_STREAM_DECODE);
 
-    std::lock_guard<std::mutex> lock(a.mutex);
-    if (!a.bInit) return Fail(BASS_ERROR_INIT, 0u);
-    const HSTREAM handle = a.streams.Add(std::move(stream));
-    return handle ? Ok(handle) : Fail(BASS_ERROR_MEM, 0u);
+    return AddLoaded(a, a.streams, std::move(stream));
 }
 
 bool BASS_StreamFree(HSTREAM handle)
