@@ -572,10 +572,7 @@ void cDeviceCore::SetTargetInternal(cSurface* colour, cSurface* depth)
     m_pTarget = colour;
     m_pDepth = depth;
     // The constructor sets the first target without holds to give back.
-    if (oldColour && oldColour != colour)
-        oldColour->UnholdTarget();
-    else if (oldColour)
-        oldColour->UnholdTarget();
+    if (oldColour) oldColour->UnholdTarget();
     if (oldDepth) oldDepth->UnholdTarget();
     m_Dirty |= e_DirtyTarget | e_DirtyProjection | e_DirtyRenderState;
 }
