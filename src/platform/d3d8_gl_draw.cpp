@@ -275,6 +275,17 @@ bool StageReadsTexture(const cStage& s)
            OpReadsTexture(v[D3DTSS_ALPHAOP], v[D3DTSS_ALPHAARG0], v[D3DTSS_ALPHAARG1], v[D3DTSS_ALPHAARG2]);
 }
 
+// Client arrays by their last applied state (-1 before the first draw), as SetCap does for caps.
+void SetClientArray(GLenum array, int& applied, bool on)
+{
+    if (applied == int(on)) return;
+    if (on)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+    applied = on;
+}
+
 void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out)
 {
     for (int r = 0; r < 4; ++r)
@@ -899,33 +910,25 @@ void cGLDevice::ApplyArrays(const cDraw& d)
     const GLsizei stride = GLsizei(d.stride);
     auto at = [base](int offset) { return reinterpret_cast<const void*>(base + std::uintptr_t(offset)); };
     glVertexPointer(3, GL_FLOAT, stride, at(l.position));
-    if (a.vertexArray != 1)
-    {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        a.vertexArray = 1;
-    }
+    SetClientArray(GL_VERTEX_ARRAY, a.vertexArray, true);
     if (l.normal >= 0)
     {
         glNormalPointer(GL_FLOAT, stride, at(l.normal));
-        if (a.normalArray != 1) glEnableClientState(GL_NORMAL_ARRAY);
-        a.normalArray = 1;
+        SetClientArray(GL_NORMAL_ARRAY, a.normalArray, true);
     }
     else
     {
-        if (a.normalArray != 0) glDisableClientState(GL_NORMAL_ARRAY);
-        a.normalArray = 0;
+        SetClientArray(GL_NORMAL_ARRAY, a.normalArray, false);
         glNormal3f(0.0f, 0.0f, 0.0f); // the device lights a missing normal as zero
     }
     if (l.diffuse >= 0)
     {
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(l.diffuse));
-        if (a.colorArray != 1) glEnableClientState(GL_COLOR_ARRAY);
-        a.colorArray = 1;
+        SetClientArray(GL_COLOR_ARRAY, a.colorArray, true);
     }
     else
     {
-        if (a.colorArray != 0) glDisableClientState(GL_COLOR_ARRAY);
-        a.colorArray = 0;
+        SetClientArray(GL_COLOR_ARRAY, a.colorArray, false);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // a missing diffuse colour is opaque white
     }
     // Every unit's array is either given a pointer for this draw or switched off, so none can keep
@@ -940,14 +943,12 @@ void cGLDevice::ApplyArrays(const cDraw& d)
         {
             SetClientActiveTexture(i);
             glTexCoordPointer(GLint(l.texFloats[set]), GL_FLOAT, stride, at(l.texOffset[set]));
-            if (u.texArray != 1) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            u.texArray = 1;
+            SetClientArray(GL_TEXTURE_COORD_ARRAY, u.texArray, true);
         }
         else if (u.texArray != 0)
         {
             SetClientActiveTexture(i);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            u.texArray = 0;
+            SetClientArray(GL_TEXTURE_COORD_ARRAY, u.texArray, false);
         }
     }
 }
