@@ -222,10 +222,10 @@ TEST_F(TransferTest, AResetInTheMiddleOfTheReplyIsNotASuccess)
     EXPECT_EQ(WaitFinished(transfer), cTransferHTTP::e_Socket);
 }
 
-TEST_F(TransferTest, APeerThatHangsUpBeforeTheRequestIsSentRaisesNoSignal)
+TEST_F(TransferTest, APeerThatResetsWhileTheRequestIsSentEndsTheTransfer)
 {
-    // The server resets the connection at once while a large request is still being sent; a send
-    // without MSG_NOSIGNAL would end the test program with SIGPIPE.
+    // The server resets the connection at once while a large request is still being sent (the
+    // socket layer's own test shows such sends raise no SIGPIPE).
     cHttpTestServer server([](int, const string&) { return cHttpTestServer::e_Reset; }, false);
     cTransferHTTP transfer;
     ASSERT_EQ(transfer.Post(server.Url(), string(16 * 1024 * 1024, 'a')), 0);
