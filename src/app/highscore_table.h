@@ -22,6 +22,11 @@ public:
     // place, or -1 when it was dropped; stored as the last place.
     int AddHighscore(cHighscoreNode* entry);
     int GetLastHighscorePlace() const { return m_LastPlace; }
+    // Takes the entry at the end without sorting, as loading does.
+    void Append(cHighscoreNode* entry)
+    {
+        if (entry) m_Highscores.emplace_back(entry);
+    }
     // Display texts, best first.
     std::vector<orv::string> GetHighscores() const;
     // The exchange text of the whole table, best first.
