@@ -45,6 +45,19 @@ orv::filename cHighscoreTable::DefaultFile()
     return orv::filename("{AppPath}/conf/highscore.dat");
 }
 
+size_t cHighscoreTable::Read(orv::cBitStream& stream, const NodeFactory& create)
+{
+    size_t rows = 0;
+    while (stream.GetReadPos() < stream.GetSize())
+    {
+        std::unique_ptr<cHighscoreNode> node(create ? create() : new cHighscoreNode());
+        if (!node || !node->Read(stream)) break;
+        m_Highscores.push_back(std::move(node));
+        ++rows;
+    }
+    return rows;
+}
+
 void cHighscoreTable::Load(const orv::filename& file, const NodeFactory& create)
 {
     if (!orv::cFileSystem().Exist(file))
@@ -56,15 +69,7 @@ void cHighscoreTable::Load(const orv::filename& file, const NodeFactory& create)
     const int rc = orv::LoadBitStream(&stream, file);
     size_t rows = 0;
     if (rc == 0)
-    {
-        while (stream.GetReadPos() < stream.GetSize())
-        {
-            std::unique_ptr<cHighscoreNode> node(create ? create() : new cHighscoreNode());
-            if (!node || !node->Read(stream)) break;
-            m_Highscores.push_back(std::move(node));
-            ++rows;
-        }
-    }
+        rows = Read(stream, create);
     else if (rc != 3)
     {
         m_bUnreadable = true;

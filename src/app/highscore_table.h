@@ -10,6 +10,11 @@
 #include "app/highscore.h"
 #include "core/filename.h"
 
+namespace orv
+{
+class cBitStream;
+}
+
 class cHighscoreTable
 {
 public:
@@ -35,6 +40,8 @@ public:
     // Appends the entries of the file in file order, without sorting or limit; logs the count, or
     // that there is no file. A file that exists but cannot be read is never overwritten by Save.
     void Load(const orv::filename& file, const NodeFactory& create);
+    // Appends the entries of the stream from its read position to the end of its data; their count.
+    size_t Read(orv::cBitStream& stream, const NodeFactory& create);
     // Writes every entry to the file as a whole (an empty table gives an empty file). False, with a
     // warning, when it cannot be written or when Load could not read the file that is there.
     bool Save(const orv::filename& file) const;

@@ -142,14 +142,25 @@ void cPlayer::ReadLevel(orv::cBitStream& stream, cLevelProgress& level)
     level.nRobots = stream.ReadInt();
     level.strBat = stream.ReadString();
     const int count = stream.ReadInt();
-    // A damaged count cannot make the record claim more ints than the bytes left hold.
+    // A damaged count ends the record at the end of the data, as reading on would (missing bytes
+    // read as 0), without billions of reads past it.
     const int bytesLeft = std::max(0, stream.GetSize() - stream.GetReadPos()) / 8;
-    const int n = std::clamp(count, 0, bytesLeft / 4);
+    const int n = std::clamp(count, 0, (bytesLeft + 3) / 4);
     level.arrRpg.assign(kRpgCount, 0);
     for (int i = 0; i < n; ++i)
     {
         const int rpg = stream.ReadInt();
         if (i < kRpgCount) level.arrRpg[static_cast<size_t>(i)] = rpg;
+    }
+}
+
+void cPlayer::ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels)
+{
+    // Every record reads at least its four ints, so this ends at the end of the data.
+    while (stream.GetReadPos() < stream.GetSize())
+    {
+        levels.emplace_back();
+        ReadLevel(stream, levels.back());
     }
 }
 
@@ -209,11 +220,7 @@ void cPlayer::LoadProgress()
         }
         cThemeProgress progress;
         progress.strTheme = theme;
-        while (stream.GetReadPos() < stream.GetSize())
-        {
-            progress.arrLevels.emplace_back();
-            ReadLevel(stream, progress.arrLevels.back());
-        }
+        ReadLevels(stream, progress.arrLevels);
         arrThemes.push_back(std::move(progress));
     }
 }

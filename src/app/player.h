@@ -112,8 +112,11 @@ public:
     void WriteProfile(orv::cBitStream& stream) const;
     void ReadProfile(orv::cBitStream& stream);
     static void WriteLevel(orv::cBitStream& stream, const cLevelProgress& level);
-    // Clamps the upgrade count to what the rest of the data can hold; always 4 upgrade levels.
+    // The upgrade count is clamped to the rest of the data (a negative one reads none); the record
+    // always gets exactly 4 upgrade levels, extra ones are read and dropped.
     static void ReadLevel(orv::cBitStream& stream, cLevelProgress& level);
+    // The records of a theme file, read to the end of the data and appended.
+    static void ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels);
 
     orv::string strName;
     orv::string strId;
