@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/player.h"
 #include "core/bit_stream.h"
 #include "core/file.h"
 #include "core/file_system.h"
@@ -21,6 +22,20 @@ int cHighscoreTable::AddHighscore(cHighscoreNode* entry)
     for (size_t i = 0; i < m_Highscores.size(); ++i)
         if (m_Highscores[i].get() == entry) m_LastPlace = static_cast<int>(i);
     return m_LastPlace;
+}
+
+int cHighscoreTable::AddPlayerHighscore(const cPlayer& player, const orv::string& theme, int level,
+                                        const NodeFactory& create)
+{
+    if (player.nScore <= 0) return -1;
+    cHighscoreNode* entry = create ? create() : new cHighscoreNode();
+    if (!entry) return -1;
+    entry->strName = player.strName;
+    entry->nScore = player.nScore;
+    entry->nDifficulty = player.nDifficulty;
+    entry->strTheme = theme;
+    entry->nLevel = level;
+    return AddHighscore(entry);
 }
 
 std::vector<orv::string> cHighscoreTable::GetHighscores() const

@@ -15,6 +15,8 @@ namespace orv
 class cBitStream;
 }
 
+class cPlayer;
+
 class cHighscoreTable
 {
 public:
@@ -27,6 +29,10 @@ public:
     // place, or -1 when it was dropped; stored as the last place.
     int AddHighscore(cHighscoreNode* entry);
     int GetLastHighscorePlace() const { return m_LastPlace; }
+    // The entry of a finished game (the game application's AddPlayerHighscore): the player's name,
+    // score and difficulty with the theme and level, added as AddHighscore adds it. -1, adding
+    // nothing, when the score is not positive.
+    int AddPlayerHighscore(const cPlayer& player, const orv::string& theme, int level, const NodeFactory& create);
     // Takes the entry at the end without sorting, as loading does.
     void Append(cHighscoreNode* entry)
     {

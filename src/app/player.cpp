@@ -7,6 +7,7 @@
 #include "core/bit_stream.h"
 #include "core/file.h"
 #include "core/file_system.h"
+#include "core/game.h"
 #include "core/log.h"
 
 namespace
@@ -23,6 +24,11 @@ bool IsPathComponent(const orv::string& name)
 }
 
 } // namespace
+
+orv::string cPlayerHost::GetUserName() const
+{
+    return orv::g_pGame ? orv::g_pGame->m_strUserName : orv::string();
+}
 
 unsigned NextPlayerCounter(unsigned counter)
 {

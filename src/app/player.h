@@ -18,9 +18,9 @@ class cPlayerHost
 {
 public:
     virtual ~cPlayerHost() = default;
-    // The operating-system user name (orv::cGame::m_strUserName); a new player takes its first six
-    // characters as its name.
-    virtual orv::string GetUserName() const = 0;
+    // The operating-system user name; a new player takes its first six characters as its name.
+    // By default orv::cGame::m_strUserName, empty while there is no application object.
+    virtual orv::string GetUserName() const;
     // The first bat mesh of the game's sorted bat list; empty when the game has no bats.
     virtual orv::string GetFirstBat() const = 0;
     // The player counter numbered ids are taken from; IncPlayerCounter advances it (NextPlayerCounter).

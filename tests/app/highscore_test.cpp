@@ -6,6 +6,7 @@
 
 #include "app/coder.h"
 #include "app/highscore_exchange.h"
+#include "app/player.h"
 #include "core/bit_stream.h"
 #include "core/file.h"
 #include "core/file_test_util.h"
@@ -79,6 +80,26 @@ TEST(HighscoreTable, AFullTableDropsTheLowestAndGivesMinusOneForAnEntryThatFalls
     EXPECT_EQ(Names(table), "H0 H1 H2 H3 H4 H5 H6 H7 H8 H9 Y L0 L1 L2 L3 L4 L5 L6 L7 L8");
     EXPECT_EQ(table.AddHighscore(nullptr), -1);
     EXPECT_EQ(table.GetCount(), 20u);
+}
+
+TEST(HighscoreTable, AFinishedGameAddsThePlayersEntryOnlyWithAPositiveScore)
+{
+    cHighscoreTable table;
+    table.AddHighscore(Node("A", 100));
+    cPlayer ann("plr001", nullptr);
+    ann.strName = "Ann";
+    ann.nDifficulty = 2;
+    for (const int score : {0, -5})
+    {
+        ann.nScore = score;
+        EXPECT_EQ(table.AddPlayerHighscore(ann, "forest", 3, nullptr), -1);
+        EXPECT_EQ(table.GetCount(), 1u);
+        EXPECT_EQ(table.GetLastHighscorePlace(), 0); // left as the last insertion set it
+    }
+    ann.nScore = 150;
+    EXPECT_EQ(table.AddPlayerHighscore(ann, "forest", 3, [] { return new cHighscoreNode(); }), 0);
+    std::unique_ptr<cHighscoreNode> expected(Node("Ann", 150, 2, "forest", 3));
+    EXPECT_TRUE(table.GetAt(0).IsEqual(*expected));
 }
 
 TEST(HighscoreNode, TextFormsAndComparison)
