@@ -50,8 +50,7 @@ public:
     eState GetState();
     // The body received; complete only once the state has left e_Running.
     const string& GetResponse() const { return strResponse; }
-    // What Post will send or has left to send; for tests of the request bytes.
-    const string& GetRequest() const { return strRequest; }
+    // What the last Post parsed from its URL; written only while no worker runs.
     const string& GetHost() const { return strHost; }
     const string& GetPath() const { return strPath; }
     int GetPort() const { return nPort; }

@@ -74,6 +74,7 @@ TEST_F(TransferTest, AnEmptyBodyIsStillSentWithContentLengthZero)
 
 TEST_F(TransferTest, UrlsGiveHostPortAndPath)
 {
+    // Only names that resolve without a name server, so no case waits on the network.
     struct
     {
         const char* url;
@@ -81,23 +82,46 @@ TEST_F(TransferTest, UrlsGiveHostPortAndPath)
         int port;
         const char* path;
     } cases[] = {
-        {"http://scores.example/hs/post.php?a=b", "scores.example", 80, "/hs/post.php?a=b"},
-        {"scores.example/hs/post.php", "scores.example", 80, "/hs/post.php"},
-        {"http://scores.example", "scores.example", 80, "/"},
-        {"scores.example", "scores.example", 80, "/"},
-        {"http://scores.example:8080/a", "scores.example", 8080, "/a"},
-        {"ftp://h:1", "h", 1, "/"},
-        {"//h:65535/x//y", "h", 65535, "/x//y"},
+        {"http://localhost/hs/post.php?a=b", "localhost", 80, "/hs/post.php?a=b"},
+        {"localhost/hs/post.php", "localhost", 80, "/hs/post.php"},
+        {"http://localhost", "localhost", 80, "/"},
+        {"127.0.0.1", "127.0.0.1", 80, "/"},
+        {"http://127.0.0.1:8080/a", "127.0.0.1", 8080, "/a"},
+        {"ftp://127.0.0.1:1", "127.0.0.1", 1, "/"},
+        {"//localhost:65535/x//y", "localhost", 65535, "/x//y"},
     };
     for (const auto& c : cases)
     {
         cTransferHTTP transfer;
-        // Port 9 of a name that does not resolve: the worker ends quickly whatever it tries.
         transfer.Post(c.url, "x");
         EXPECT_EQ(transfer.GetHost(), c.host) << c.url;
         EXPECT_EQ(transfer.GetPort(), c.port) << c.url;
         EXPECT_EQ(transfer.GetPath(), c.path) << c.url;
         transfer.Reset();
+    }
+}
+
+TEST_F(TransferTest, UrlsWithoutSchemeOrPathReachTheServer)
+{
+    struct
+    {
+        const char* form; // %d is the port
+        const char* requestLine;
+    } cases[] = {
+        {"127.0.0.1:%d/hs?x=1", "POST /hs?x=1 HTTP/1.0\r\n"},
+        {"http://127.0.0.1:%d", "POST / HTTP/1.0\r\n"},
+        {"localhost:%d", "POST / HTTP/1.0\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        cHttpTestServer server(Answer("HTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\n!"));
+        char url[64];
+        std::snprintf(url, sizeof url, c.form, server.Port());
+        cTransferHTTP transfer;
+        ASSERT_EQ(transfer.Post(url, "b"), 0);
+        EXPECT_EQ(WaitFinished(transfer), cTransferHTTP::e_Done) << url;
+        EXPECT_EQ(server.Request().rfind(c.requestLine, 0), 0u) << url << "\n" << server.Request();
+        EXPECT_NE(server.Request().find("\r\nHost: " + transfer.GetHost() + "\r\n"), string::npos) << url;
     }
 }
 
