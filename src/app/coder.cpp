@@ -58,10 +58,14 @@ int cCoder::XorKey(const string& step)
 {
     string name, argument;
     if (!ParseToken(step, name, argument) || name != "xor") return 0;
-    // At most three digits keep the value in range of the check without overflow.
-    if (argument.empty() || argument.size() > 3 || !IsDigits(argument)) return 0;
-    const int key = StrToInt(argument);
-    return key >= 1 && key <= 255 ? key : 0;
+    if (argument.empty() || !IsDigits(argument)) return 0;
+    int key = 0;
+    for (const char c : argument)
+    {
+        key = key * 10 + (c - '0');
+        if (key > 255) return 0; // also ends long digit strings before they overflow
+    }
+    return key;
 }
 
 bool cCoder::IsValidStep(const string& step)

@@ -30,6 +30,7 @@ TEST_F(CoderTest, ChainsWithoutStepsOrWithABadStepGiveAnEmptyCoderThatFails)
         {"    ", "constructor: algorithms not assigned\n"},
         {"xor(0)", "constructor: algorithms are not valid\n"},
         {"xor(256)", "constructor: algorithms are not valid\n"},
+        {"xor(000)", "constructor: algorithms are not valid\n"},
         {"xor()", "constructor: algorithms are not valid\n"},
         {"xor(-5)", "constructor: algorithms are not valid\n"},
         {"xor(+5)", "constructor: algorithms are not valid\n"},
@@ -133,7 +134,7 @@ TEST_F(CoderTest, ChainsRunLeftToRightAndDecodeBack)
     string all;
     for (int i = 0; i < 300; ++i)
         all += static_cast<char>(i * 7);
-    const char* chains[] = {"base64", "xor(107) base64", "base64    base64", " xor(1) xor(255) ", "base64 xor(42)"};
+    const char* chains[] = {"base64", "xor(107) base64", "base64    base64", " xor(1) xor(0255) ", "base64 xor(42)"};
     for (const char* chain : chains)
     {
         const cCoder coder(chain);
