@@ -171,9 +171,9 @@ void cTransferHTTP::Report(int state)
     if (!text || m_bReported) return;
     m_bReported = true;
     LogWarn("cTransferHTTP", text);
-    if (m_nDetail == e_detTooLarge)
+    if (state == e_Invalid && m_nDetail == e_detTooLarge)
         LogWarn("cTransferHTTP", "Fail: reply larger than %i bytes\n", static_cast<int>(kMaxReply));
-    else if (m_nDetail == e_detSilent)
+    else if (state == e_Socket && m_nDetail == e_detSilent)
         LogWarn("cTransferHTTP", "Fail: no answer within %i ms\n", m_nSilenceMs);
 }
 

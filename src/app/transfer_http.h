@@ -56,6 +56,7 @@ public:
     int GetPort() const { return nPort; }
 
     // How long one wait for the socket may last before the exchange counts as silent (e_Socket).
+    // Set only while no worker runs.
     void SetSilenceLimit(int milliseconds) { m_nSilenceMs = milliseconds; }
 
     // The request text of a POST of body to path on host, byte for byte.
