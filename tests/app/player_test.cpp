@@ -156,19 +156,29 @@ TEST_F(PlayerTest, PlayerDatHoldsTheSevenFieldsInFileOrder)
     }
 }
 
-TEST_F(PlayerTest, AProfileThatCannotBeReadIsNotOverwritten)
+TEST_F(PlayerTest, FilesThatCannotBeReadAreNotOverwritten)
 {
     MakeDirs(Profile("plr003"));
-    const int fd = ::open(Profile("plr003/player.dat").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, orv::kMaxLoadSize + 1), 0);
-    ::close(fd);
+    WriteFile(Profile("plr003/player.dat"), "");
+    ASSERT_EQ(::truncate(Profile("plr003/player.dat").c_str(), orv::kMaxLoadSize + 1), 0);
+    WriteFile(Profile("plr003/forest.dat"), "");
+    ASSERT_EQ(::truncate(Profile("plr003/forest.dat").c_str(), orv::kMaxLoadSize + 1), 0);
     cPlayer p("plr003", &m_Host);
     p.Load();
+    p.LoadProgress();
+    EXPECT_TRUE(p.arrThemes.empty());
+    p.GetLevelProgress("forest", 0);
+    p.GetLevelProgress("sea", 0);
+    p.SaveProgress();
     p.Save();
-    struct stat st;
-    ASSERT_EQ(::stat(Profile("plr003/player.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, orv::kMaxLoadSize + 1);
+    for (const char* file : {"plr003/player.dat", "plr003/forest.dat"})
+    {
+        struct stat st;
+        ASSERT_EQ(::stat(Profile(file).c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, orv::kMaxLoadSize + 1) << file;
+    }
+    // What loaded, or was not there, is saved as usual.
+    EXPECT_EQ(ReadFile(Profile("plr003/sea.dat")).size(), 43u);
 }
 
 TEST_F(PlayerTest, LevelRecordsAreMadeFromTheOneBefore)
