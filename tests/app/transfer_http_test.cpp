@@ -1,6 +1,7 @@
 // The HTTP transfer against a test server of our own on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <system_error>
 
 #include "app/transfer_http.h"
@@ -300,6 +301,44 @@ TEST_F(TransferTest, DestroyingARunningTransferWaitsForItsWorker)
     }
     // Under AddressSanitizer a worker outliving the object is a use after free.
     EXPECT_EQ(Warnings(), std::vector<string>{"Fail: unknown reason\n"});
+}
+
+TEST_F(TransferTest, DamagedRepliesEndInAStateWithABoundedBody)
+{
+    const string seeds[] = {
+        "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n0123456789\r\n3\r\nabc\r\n0\r\n\r\n",
+        "HTTP/1.0 404 Not Found\r\n\r\n",
+        "HTTP/1.0 200 OK\r\n\r\nplain body to the close",
+    };
+    const char* pieces[] = {"\r\n", "\r\n\r\n", "ffffffffffffffff", "99999999999999999999", "-1", "0\r\n", " ", "HTTP/1.",
+                            "Content-Length: ", "Transfer-Encoding: chunked\r\n"};
+    std::mt19937 rng(41);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 150; ++i)
+    {
+        string reply = seeds[i % 4];
+        for (int e = pick(1, 4); e > 0; --e)
+        {
+            const size_t at = static_cast<size_t>(pick(0, static_cast<int>(reply.size())));
+            switch (pick(0, 3))
+            {
+            case 0: reply.insert(at, pieces[pick(0, 9)]); break;
+            case 1: reply.resize(at); break;
+            case 2:
+                if (at < reply.size()) reply[at] = static_cast<char>(pick(0, 255));
+                break;
+            default: reply.erase(at, static_cast<size_t>(pick(1, 8))); break;
+            }
+        }
+        cHttpTestServer server(Answer(reply, pick(0, 3) == 0 ? cHttpTestServer::e_Reset : cHttpTestServer::e_Close));
+        cTransferHTTP transfer;
+        ASSERT_EQ(transfer.Post(server.Url(), "x"), 0);
+        const cTransferHTTP::eState state = WaitFinished(transfer);
+        ASSERT_NE(state, cTransferHTTP::e_Running) << reply;
+        EXPECT_LE(transfer.GetResponse().size(), reply.size()) << reply;
+        transfer.Reset();
+    }
 }
 
 class cNoThreadTransfer : public cTransferHTTP
