@@ -87,6 +87,8 @@ protected:
         env["XDG_DATA_HOME"] = m_Root + "/share";
         env["XDG_RUNTIME_DIR"] = m_Root + "/run";
         env["SDL_AUDIODRIVER"] = "dummy";
+        // A test never opens the desktop's browser.
+        env["ORV_NO_OPEN_URL"] = "1";
         if (!env.count("LSAN_OPTIONS"))
             env["LSAN_OPTIONS"] = "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp";
         if (!withDisplay)
