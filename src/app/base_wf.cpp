@@ -73,7 +73,9 @@ int cBaseWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
     }
     case cGUI::e_wndTimer:
         m_Fade.Update(cGUI::ParamToTime(wparam));
-        if (m_Fade.Get() == 0.0f && gui) gui->HideWindowImmediately(window->GetID());
+        // Only a fade-out ends at 0: a window whose fade-in has not moved yet (a timer of 0 ms)
+        // stays.
+        if (m_Fade.Get() == 0.0f && m_Fade.GetTarget() == 0.0f && gui) gui->HideWindowImmediately(window->GetID());
         break;
     case cGUI::e_wndKeyDown:
         if (!IsReady() && wparam == e_keyEscape && gui) gui->HideWindow(window->GetName());

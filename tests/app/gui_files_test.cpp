@@ -2,6 +2,8 @@
 // application builds them: every control the window functions look up is there with its class.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/add_window.h"
 #include "app/dump_wf.h"
 #include "app/game_controls_lua.h"
@@ -83,6 +85,20 @@ TEST_F(GUIFilesTest, TheTextureViewerShowsAPictureAndItsName)
     EXPECT_NE(w->FindControlAs<orv::cImageCtrl>("texture"), nullptr);
     EXPECT_NE(w->FindControlAs<orv::cLabelCtrl>("name"), nullptr);
     EXPECT_EQ(w->GetControl(2), w->FindControlByName("texture")) << "the index the file's comment gives";
+}
+
+TEST(GUIPicturesTest, NoScreenPictureIsTakenForALevelBackground)
+{
+    // Textures whose names begin with "back" are the levels' backgrounds to the resource parser.
+    size_t pictures = 0;
+    for (const char* folder : {ORV_TEST_BINARY_DIR "/data/texture/gui", ORV_TEST_BINARY_DIR "/fsdata"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            const string name = entry.path().filename().string();
+            EXPECT_NE(name.rfind("back", 0), 0u) << name;
+            ++pictures;
+        }
+    EXPECT_GE(pictures, 16u) << "the GUI's pictures and the logo's were generated";
 }
 
 } // namespace

@@ -49,10 +49,13 @@ protected:
 
 TEST_F(ScreenBaseTest, AScreenFadesInAndLeavesTheShownListOnlyWhenItsFadeOutEnds)
 {
-    MakeJournalScreen("options");
+    cWindow* w = MakeJournalScreen("options");
     ASSERT_EQ(gui->ShowWindow("options"), 0);
     EXPECT_EQ(Fade(), 0.0f);
     EXPECT_TRUE(screen->IsReady()) << "fading in, a screen acts";
+    // A timer that moves no time leaves the fade at 0, and the window opening.
+    gui->SendMessage(w->GetID(), cGUI::e_wndTimer, 0, 0);
+    EXPECT_TRUE(IsShown("options"));
     ASSERT_TRUE(StepUntil([&] { return Fade() == 1.0f; }, 0.7f)) << "a full fade takes half a second";
 
     // Hidden halfway through the next fade-in, the fade reverses from where it was.
@@ -145,6 +148,15 @@ TEST_F(ScreenBaseTest, AScreenWithAMissingControlReportsOnceAndThenOnlyFadesAndC
     gui->OnKeyDown(e_keyEscape);
     ASSERT_TRUE(StepUntil([&] { return !IsShown("rpg"); })) << "Escape still closes it";
     EXPECT_EQ(host.calls, (std::vector<string>{"closed rpg"}));
+}
+
+TEST_F(ScreenBaseTest, TypingInAnEditFieldClicks)
+{
+    cWindow* w = MakeJournalScreen("profile_add");
+    m_Log.entries.clear();
+    w->GetFunction()->Call(w, cGUI::e_edtChange, 0, 1);
+    // The test's sound manager holds no "typing": the sound layer reports the one it was asked for.
+    EXPECT_NE(m_Log.All().find("'typing'"), string::npos) << m_Log.All();
 }
 
 TEST_F(ScreenBaseTest, ClickButtonCallsTheWindowFunctionAtOnceWithTheControlsId)
