@@ -101,7 +101,8 @@ TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
     kill(pid, SIGTERM);
     Wait(pid);
     KeepPicture(shot, "messagebox.png");
-    EXPECT_EQ(Log().find("texture not found"), std::string::npos) << Log();
+    // Every GUI picture the loading script queues was there.
+    EXPECT_EQ(Log().find("not found on disk"), std::string::npos) << Log();
 
     // Outside the panel the sky shows through the veil: dark, blue over red.
     const cPixel veiled = shot.At(40, 560);
