@@ -27,3 +27,13 @@ end
 for i = 0, 4 do
   cLoadMusic(string.format("music%03d", i), "{StaticPath}/music/music.mod", 2 * i, 2, false)
 end
+
+-- The GUI's pictures: the skins the system sheet lacks, the cursors (32 x 32 frames, 4 columns by 2
+-- rows), the message icons, the level list's cells and block, the bonus list's bar and frame, and
+-- the award effect's picture and frame sheet. The logo button's pictures are read from fsdata/ by
+-- the application.
+for _, name in ipairs({"gui_controls", "cursor_pointer", "cursor_hand", "icon_error", "icon_warning",
+                       "icon_info", "icon_kv2", "icon_head", "ilist_levels", "ilist_block",
+                       "blist_progress", "blist_frame", "robots2life", "robots2life_effect"}) do
+  cLoadTexture("{StaticPath}/texture/gui/" .. name .. ".png")
+end

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/add_window.h"
+#include "app/game_controls_lua.h"
 
 #include <luabind/luabind.hpp>
 #include <sys/stat.h>
@@ -110,6 +111,7 @@ void BindGameClasses(lua_State* L)
     BindAnimationLua(L);
     BindBodyLua(L);
     BindCameraLua(L);
+    RegisterGameControlsLua(L);
 }
 
 // Registers the game's Lua classes; a binder that throws is logged and the rest still run.

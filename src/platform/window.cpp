@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dlfcn.h>
@@ -813,6 +814,18 @@ bool SetDeviceGammaRamp(HWND hwnd, const std::uint16_t* ramp)
         hwnd->bGammaSaved =
             SDL_GetWindowGammaRamp(hwnd->sdl, hwnd->gamma, hwnd->gamma + 256, hwnd->gamma + 512) == 0;
     return SDL_SetWindowGammaRamp(hwnd->sdl, ramp, ramp + 256, ramp + 512) == 0;
+}
+
+bool IsOpenURLDisabled()
+{
+    const char* value = std::getenv(kNoOpenURLVariable);
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+bool OpenURL(const char* url)
+{
+    if (!url || !*url || IsOpenURLDisabled()) return false;
+    return SDL_OpenURL(url) == 0;
 }
 
 void SetInputHook(InputHook hook)

@@ -34,6 +34,63 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+struct cPixel
+{
+    int r, g, b;
+};
+
+// The client area of the program's window (WindowGeometry), read off the X screen once.
+class cScreenShot
+{
+public:
+    explicit cScreenShot(const std::vector<int>& geometry)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display || geometry.size() != 4) return;
+        m_Width = geometry[2];
+        m_Height = geometry[3];
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), geometry[0], geometry[1],
+                                      static_cast<unsigned>(m_Width), static_cast<unsigned>(m_Height),
+                                      AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < m_Height; ++y)
+                for (int x = 0; x < m_Width; ++x)
+                {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    m_Pixels.push_back({static_cast<int>((p & image->red_mask) >> 16),
+                                        static_cast<int>((p & image->green_mask) >> 8),
+                                        static_cast<int>(p & image->blue_mask)});
+                }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+    }
+    bool Valid() const { return !m_Pixels.empty(); }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    // Rows from the top.
+    const std::vector<cPixel>& Pixels() const { return m_Pixels; }
+    // At a point of the GUI's 800 x 600 space (origin bottom left).
+    cPixel At(int x, int y) const
+    {
+        const int px = x * m_Width / 800, py = (600 - 1 - y) * m_Height / 600;
+        return m_Pixels[static_cast<size_t>(py * m_Width + px)];
+    }
+    // How many pixels of the GUI rectangle pass the test.
+    template <class F> int Count(int x0, int y0, int x1, int y1, F test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    int m_Width = 0, m_Height = 0;
+    std::vector<cPixel> m_Pixels;
+};
+
 class cProgramTest : public ::testing::Test
 {
 protected:
@@ -87,6 +144,8 @@ protected:
         env["XDG_DATA_HOME"] = m_Root + "/share";
         env["XDG_RUNTIME_DIR"] = m_Root + "/run";
         env["SDL_AUDIODRIVER"] = "dummy";
+        // A test never opens the desktop's browser.
+        env["ORV_NO_OPEN_URL"] = "1";
         if (!env.count("LSAN_OPTIONS"))
             env["LSAN_OPTIONS"] = "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp";
         if (!withDisplay)

@@ -82,7 +82,11 @@ public:
         calls.push_back("quad " + Tex(texture));
         quads.push_back(cQuad{texture, r, color, uv});
     }
-    void SetTransform(const mat4&) override { calls.push_back("transform"); }
+    void SetTransform(const mat4& world) override
+    {
+        calls.push_back("transform");
+        transforms.push_back(world);
+    }
     void SetColor(std::uint32_t argb) override { calls.push_back("color " + Hex(argb)); }
     void AddRotatedQuad(unsigned texture, const rectf& r, std::uint32_t color, const rectf& uv,
                         float angle) override
@@ -158,6 +162,7 @@ public:
         frames.clear();
         texts.clear();
         cursors.clear();
+        transforms.clear();
     }
 
     std::vector<orv::string> calls;
@@ -165,6 +170,7 @@ public:
     std::vector<cFrame> frames;
     std::vector<cText> texts;
     std::vector<cText> cursors;
+    std::vector<mat4> transforms;
     std::map<char, float> charWidths;
     const unsigned* textColorOut = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glyphs.h"
+#include "paint.h"
 #include "picture.h"
 
 namespace assets
@@ -135,7 +136,8 @@ int GlyphRight(int code)
     return right;
 }
 
-// Draws the text in the font's glyphs, `scale` picture pixels per glyph pixel.
+} // namespace
+
 void DrawText(cPicture& p, const char* text, int x, int y, int scale, float r, float g, float b)
 {
     for (const char* c = text; *c; ++c, x += (kGlyphWidth + 1) * scale)
@@ -146,6 +148,9 @@ void DrawText(cPicture& p, const char* text, int x, int y, int scale, float r, f
                         for (int sx = 0; sx < scale; ++sx)
                             p.Blend(x + gx * scale + sx, y + gy * scale + sy, r, g, b, 1.0f);
 }
+
+namespace
+{
 
 // White glyphs with a soft dark shadow, glyph c in cell (c mod 16, c div 16) from the top left.
 cPicture FontSystem()
@@ -203,7 +208,8 @@ bool WriteFontWidths(const std::string& path)
     return ok;
 }
 
-// A rounded rectangle's coverage at a pixel centre (radius r), for frames and buttons.
+} // namespace
+
 float RoundRect(float px, float py, float x, float y, float w, float h, float r)
 {
     const float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
@@ -233,6 +239,9 @@ void Panel(cPicture& p, int x, int y, int w, int h, float r, const float edge[3]
             }
         }
 }
+
+namespace
+{
 
 // The GUI's parts on one transparent 256 x 256 sheet, in pixels from the top left:
 //   cursor arrow        (0, 0)    32 x 32
