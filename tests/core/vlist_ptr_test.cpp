@@ -89,15 +89,19 @@ TEST(VListPtr, ClearKeepsTheFirstRestartsIdsAndUnlinksBeforeDeleting)
             item->id = list.Add(item);
             items.push_back(item);
         }
-        // Item 2 looks up item 1, already gone, and item 3, still alive, while they are cleared.
-        items[1]->lookup = 1;
-        items[1]->seenOut = &seen[1];
+        // While they are cleared, item 1 looks up item 3, still alive, item 2 looks up item 1, already
+        // gone, and item 3 looks itself up, half destroyed.
         items[0]->lookup = 3;
         items[0]->seenOut = &seen[0];
+        items[1]->lookup = 1;
+        items[1]->seenOut = &seen[1];
+        items[2]->lookup = 3;
+        items[2]->seenOut = &seen[2];
         list.Clear();
         EXPECT_EQ((std::vector<int>{1, 2, 3}), deleted);
         EXPECT_EQ(seen[0], items[2]) << "a live element is still found";
         EXPECT_EQ(seen[1], nullptr) << "a deleted element is not";
+        EXPECT_EQ(seen[2], nullptr) << "nor is the one being deleted";
         EXPECT_EQ(list.Size(), 1u);
         EXPECT_EQ(list.Get(0), first);
         EXPECT_EQ(list.Get(2), first); // old ids name nothing

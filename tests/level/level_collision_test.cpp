@@ -134,4 +134,17 @@ TEST_F(CollisionTest, ResponsesMayMakeRemoveAndMoveObjects)
     EXPECT_FALSE(m_pLevel->m_Static.Contains(3));
 }
 
+TEST_F(CollisionTest, AnEarlierMoverLeavingDoesNotMakeThePassSkipALaterOne)
+{
+    cScriptedObject* a = Make(1, 1, "a");
+    cScriptedObject* b = Make(1, 1, "b");
+    Make(1, 1, "c");
+    cScriptedObject* s = Make(0x80000000u, 2, "s");
+    b->hits[s->GetId()] = 1;
+    b->onCollide = [&](cScriptedObject&, cObject*) { a->SetListKind(0); };
+    m_pLevel->Collide();
+    EXPECT_EQ((cJournal{"a commit", "b collide s", "s collide b", "b commit", "c commit"}), m_Journal);
+    EXPECT_EQ(m_pLevel->m_Moving.size(), 2u);
+}
+
 } // namespace
