@@ -34,12 +34,6 @@ orv::cVertexFormat BackgroundFormat()
     return format;
 }
 
-bool IsLevelPreview()
-{
-    const cGameServices* services = GetGameServices();
-    return services && services->IsLevelPreview();
-}
-
 // The game reads relative mouse motion; the cursor stays in the middle of the window.
 void CentreCursor()
 {
