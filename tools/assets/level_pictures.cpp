@@ -56,13 +56,16 @@ float Dist(float u, float v)
     return std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
 }
 
-// A round puff whose edge is broken up by noise.
-cRGBA Puff(float u, float v, float grow, float r, float g, float b, float fade)
+// A round puff whose edge and body are broken up by billowing noise; `seed` picks the billows.
+cRGBA Puff(float u, float v, float grow, float r, float g, float b, float fade, int seed = 0)
 {
+    static const cTileNoise billows(8, 1234u), fine(16, 4321u);
     const float d = Dist(u, v) / std::max(0.05f, grow);
-    const float wob = 0.15f * std::sin(std::atan2(v - 0.5f, u - 0.5f) * 7.0f + grow * 9.0f);
-    const float k = Clamp01(1.0f - d + wob) * fade;
-    return {r * (0.6f + 0.4f * k), g * (0.6f + 0.4f * k), b * (0.6f + 0.4f * k), 255 * k};
+    const float ox = 1.7f * static_cast<float>(seed), oy = 0.9f * static_cast<float>(seed);
+    const float n = 0.65f * billows.At(u * 4.0f + ox, v * 4.0f + oy) + 0.35f * fine.At(u * 9.0f + oy, v * 9.0f + ox);
+    const float k = Clamp01((1.0f - d) * 1.6f + (n - 0.5f) * 1.2f) * fade;
+    const float body = 0.55f + 0.45f * n;
+    return {r * body, g * body, b * body, 255 * k};
 }
 
 cRGBA Star(float u, float v, int points, float r, float g, float b)
@@ -249,7 +252,7 @@ bool WriteLevelPictures(const std::string& data)
         {"part_star", 1, 1, 32, [](int, float u, float v) -> cRGBA { return Star(u, v, 5, 255, 230, 90); }},
         {"part_firetail", 8, 4, 32, [](int frame, float u, float v) -> cRGBA {
              const float t = static_cast<float>(frame) / 31.0f;
-             return Puff(u, v, 0.4f + 0.6f * t, 255, 220 - 180 * t, 90 - 80 * t, 1.0f - t);
+             return Puff(u, v, 0.4f + 0.6f * t, 255, 220 - 180 * t, 90 - 80 * t, 1.0f - t, frame);
          }},
         {"part_spark", 8, 4, 16, [](int frame, float u, float v) -> cRGBA {
              const float t = static_cast<float>(frame) / 31.0f;
@@ -259,8 +262,13 @@ bool WriteLevelPictures(const std::string& data)
          }},
         {"part_explosion", 8, 4, 64, [](int frame, float u, float v) -> cRGBA {
              const float t = static_cast<float>(frame) / 31.0f;
-             const cRGBA hot = Puff(u, v, 0.3f + 0.7f * std::sqrt(t), 255, 230 - 170 * t, 120 - 110 * t, 1.0f - t * t);
-             return {hot.r * (1.0f - 0.6f * t), hot.g * (1.0f - 0.6f * t), hot.b, hot.a};
+             // White-hot and small at first, then orange, then a dark red cloud that thins out.
+             const float heat = std::max(0.0f, 1.0f - 1.6f * t);
+             const cRGBA c = Puff(u, v, 0.3f + 0.7f * std::sqrt(t), 255, 120 + 135 * heat, 40 + 200 * heat * heat,
+                                  1.0f - t * t, frame / 4);
+             const float core = std::exp(-Dist(u, v) * Dist(u, v) * 12.0f) * heat;
+             return {std::min(255.0f, c.r * (1.0f - 0.5f * t) + 255 * core), std::min(255.0f, c.g * (1.0f - 0.6f * t) + 200 * core),
+                     std::min(255.0f, c.b * (1.0f - 0.6f * t) + 120 * core), c.a};
          }},
         {"bat01_shot", 1, 1, 32, [](int, float u, float v) -> cRGBA {
              const float d = std::hypot((u - 0.5f) * 2.5f, v - 0.5f) * 2.0f, k = Clamp01(1.0f - d);
