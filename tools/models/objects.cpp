@@ -39,6 +39,7 @@ void Ball(cCatalogue& c)
     // Effects: the defence shield around the ball and the crazy ball's halo.
     c.Model(kModels, "ball_", {MakeSphere("defence", vec3(), 1.15f, 8, 14), Ring("crazy", vec3(), 0.8f, 1.6f, 20)},
             "ball_.png");
+    c.Bounds(kModels, "ball_", {MakeBoundSphere("defence", vec3(), 1.15f)});
 }
 
 void Bonus(cCatalogue& c)
@@ -57,6 +58,7 @@ void Bonus(cCatalogue& c)
     c.Animations(kModels, "bonus", {{"base", 48, 0, {"base", "border"}, {}}});
     // The glow under the capsule.
     c.Model(kModels, "bonus_", {Sheet("glow", vec3(0, 0, -0.2f), 4.2f, 2.4f)}, "bonus_.png");
+    c.Bounds(kModels, "bonus_", {MakeBoundBox("glow", vec3(0, 0, -0.2f), vec3(4.2f, 2.4f, 0.4f))});
     c.Animations(kModels, "bonus_", {{"base", 1, 0, {"glow"}, {}}});
 }
 
