@@ -185,7 +185,7 @@ bool WriteLevelPictures(const std::string& data)
                       theme = data + "/theme/";
     // Brick skins.
     const float colours[6][3] = {{200, 70, 50}, {60, 110, 210}, {70, 170, 80}, {220, 180, 60}, {150, 160, 175}, {150, 80, 200}};
-    bool ok = WriteJPEG(brick + "box_.jpg", Reflection(170, 190, 230), 90);
+    bool ok = WriteJPEG(brick + "box_.jpg", Reflection(40, 48, 64, 110), 90);
     for (size_t i = 0; i < BrickSkins().size() && ok; ++i)
     {
         const std::string& name = BrickSkins()[i];
@@ -196,7 +196,7 @@ bool WriteLevelPictures(const std::string& data)
             Crack(face, stage, 90u + static_cast<uint32_t>(i));
             ok = WritePNG(brick + name + (stage ? "_" + std::to_string(stage) : "") + ".png", face);
         }
-        ok = ok && WriteJPEG(brick + name + "_.jpg", Reflection(c[0] * 0.6f + 100, c[1] * 0.6f + 100, c[2] * 0.6f + 100), 90) &&
+        ok = ok && WriteJPEG(brick + name + "_.jpg", Reflection(c[0] * 0.2f + 15, c[1] * 0.2f + 15, c[2] * 0.2f + 15, 120), 90) &&
              WritePNG(brick + name + "_e.png", EffectSkin(c[0], c[1], c[2])) && WriteFrames(brick + name + "_e.tex", name + "_e", 4, 1, 10.0f);
     }
     // Effect sheets.
@@ -288,7 +288,7 @@ bool WriteLevelPictures(const std::string& data)
     // Bonus icons and the capsule's reflection.
     for (size_t i = 0; i < BonusIcons().size() && ok; ++i)
         ok = WritePNG(bonus + BonusIcons()[i] + ".png", BonusIcon(BonusIcons()[i], static_cast<int>(i)));
-    ok = ok && WriteJPEG(bonus + "bonus_reflection.jpg", Reflection(255, 240, 200), 90) &&
+    ok = ok && WriteJPEG(bonus + "bonus_reflection.jpg", Reflection(70, 60, 40, 140), 90) &&
          WritePNG(font + "game32x32a.png", Font(32, 4, 255, 210, 80)) && WritePNG(font + "gui_font1.png", Font(16, 2, 200, 230, 255));
     // Backgrounds: back00 is the overlay drawn over the others (dark at the edges, clear inside).
     {

@@ -100,7 +100,7 @@ cPicture Overlay()
 bool WriteObjectPictures(const std::string& data)
 {
     const std::string model = data + "/model/", robot = data + "/model/robot/";
-    bool ok = WritePNG(model + "ball.png", Ball()) && WriteJPEG(model + "chrome_.jpg", Reflection(210, 220, 255), 90) &&
+    bool ok = WritePNG(model + "ball.png", Ball()) && WriteJPEG(model + "chrome_.jpg", Reflection(80, 85, 100, 160), 90) &&
               WritePNG(model + "ball_.png", Glow(64, 90, 200, 255, 0.15f)) && WritePNG(model + "bonus.png", BonusMetal()) &&
               WritePNG(model + "bonus_.png", Atlas(4, 1, 64, [](int frame, float u, float v) -> cRGBA {
                   const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f, pulse = 0.6f + 0.1f * static_cast<float>(frame);

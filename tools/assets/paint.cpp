@@ -112,8 +112,7 @@ cPicture Brick(float r, float g, float b, uint32_t seed)
     return p;
 }
 
-// A reflection map: a bright sky above a dark horizon, as a sphere map sees it.
-cPicture Reflection(float r, float g, float b)
+cPicture Reflection(float r, float g, float b, float spot)
 {
     const int side = 128;
     cPicture p(side, side, 3);
@@ -123,8 +122,8 @@ cPicture Reflection(float r, float g, float b)
             const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
             const float d = std::min(1.0f, std::hypot(dx, dy));
             const float sky = dy < 0 ? 1.0f - 0.5f * d : 0.25f * (1.0f - d);
-            const float spot = std::exp(-((dx + 0.35f) * (dx + 0.35f) + (dy + 0.45f) * (dy + 0.45f)) * 18.0f);
-            p.Set(x, y, r * sky + 255 * spot, g * sky + 255 * spot, b * sky + 255 * spot);
+            const float sun = spot * std::exp(-((dx + 0.35f) * (dx + 0.35f) + (dy + 0.45f) * (dy + 0.45f)) * 18.0f);
+            p.Set(x, y, r * sky + sun, g * sky + sun, b * sky + sun);
         }
     return p;
 }

@@ -58,8 +58,9 @@ void Panel(cPicture& p, int x, int y, int w, int h, float r, const float edge[3]
 
 // A brick face: mortar lines around a slightly mottled tile of the colour.
 cPicture Brick(float r, float g, float b, uint32_t seed);
-// A reflection map: a bright sky above a dark horizon, as a sphere map sees it.
-cPicture Reflection(float r, float g, float b);
+// A reflection map: a sky of the colour above a dark horizon and a sun of brightness `spot`, as a
+// sphere map sees it. Materials add it to their diffuse texture, so it is kept dark.
+cPicture Reflection(float r, float g, float b, float spot);
 
 } // namespace assets
 

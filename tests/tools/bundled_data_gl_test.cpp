@@ -13,7 +13,7 @@
 #include "core/filename.h"
 #include "core/paths.h"
 #include "core/script.h"
-#include "gl_window_test_util.h"
+#include "graphics/gl_window_test_util.h"
 #include "graphics/animation.h"
 #include "graphics/body_manager.h"
 #include "graphics/bound.h"
@@ -30,9 +30,9 @@
 #include "graphics/scene.h"
 #include "graphics/texture.h"
 #include "graphics/texture_info.h"
-#include "loader_test_util.h"
+#include "graphics/loader_test_util.h"
 #include "platform/d3d8_gl.h"
-#include "resource_test_util.h"
+#include "graphics/resource_test_util.h"
 
 namespace
 {
@@ -98,13 +98,14 @@ protected:
         ASSERT_EQ(m_Host.completions, 1) << m_Log.All();
     }
 
-    // Draws the named surfaces of a mesh (all when none are named) with its material at a place.
+    // Draws the named surfaces of a mesh (all when none are named) with a material (the one applied
+    // before when the name is empty) at a place.
     void Draw(const char* mesh, const char* material, const mat4& world, std::vector<std::string> surfaces = {},
               const cAnimations* animations = nullptr)
     {
         const cMesh* m = GetMeshes()->GetByName(mesh);
         ASSERT_NE(m, GetMeshes()->Default()) << mesh;
-        ApplyMaterial(GetMaterials()->GetByName(material), 0);
+        if (*material) ApplyMaterial(GetMaterials()->GetByName(material), 0);
         if (surfaces.empty())
         {
             cMesh::Draw(m, world, animations);
@@ -226,86 +227,87 @@ TEST_F(BundledDataGLTest, EveryChecklistEntryIsLoadedWithItsParts)
         EXPECT_TRUE(s.m_strName != "l_hand" || s.m_Frames.size() == 60u) << s.m_Frames.size();
 }
 
-TEST_F(BundledDataGLTest, ALevelOfGeneratedModelsIsDrawnAndSaved)
+TEST_F(BundledDataGLTest, ALevelOfGeneratedModelsIsDrawnUnderEachLevelSceneAndSaved)
 {
     Load();
+    // The capsule's band shows the picture of its kind, as the capsule draws it.
+    cMaterial kind("kind");
+    kind.SetDiffuse("bonus_gun");
+    kind.SetReflection("bonus_reflection");
     cRender& render = *orv::g_pRender;
-    ASSERT_EQ(render.Begin(), 0);
-    render.SetClearColor(0.04f, 0.05f, 0.12f, 1);
-    render.Clear(cRender::e_ClearTarget | cRender::e_ClearZBuffer);
-    render.SetDepthTest(true);
-    render.SetTransform(cRender::e_Projection,
-                        mat4().SetPerspective(0.75f, static_cast<float>(c_nWidth) / c_nHeight, 1.0f, 400.0f));
-    render.SetTransform(cRender::e_View, mat4().SetLookAt(vec3(0, 0, 1), vec3(0, 11, 0), vec3(0, -17, 27)));
-    orv::cVertexFormat format;
-    format.bPosition = format.bNormal = true;
-    format.nTexCoords = 2;
-    render.SetVertexFormat(format);
-    cRender::cLight key;
-    key.r = key.g = key.b = 0.8f;
-    key.vPosition = vec3(-0.4f, 0.5f, -1.0f);
-    render.SetLight(key, 0);
-    cRender::cLight fill;
-    fill.r = fill.g = 0.35f;
-    fill.b = 0.45f;
-    fill.vPosition = vec3(0.3f, 1.0f, -0.2f);
-    render.SetLight(fill, 1);
-    SetMeshColor(1, 1, 1);
-
-    // Three rows of bricks of every kind, each kind in a skin of its own.
-    const char* kinds[] = {"brick01", "brick02", "brick03", "metal", "stone", "stone_1", "stone_2",
-                           "gate", "oneway", "transmitter", "flak", "magnet"};
-    const char* skins[] = {"red", "blue", "green", "gold", "steel", "violet", "red_1", "blue_2"};
-    for (int i = 0; i < 24; ++i)
+    for (const char* name : {"level01", "level02", "level03"})
     {
-        const float x = -19.25f + 4.5f * static_cast<float>(i % 9), y = 16.0f + 2.6f * static_cast<float>(i / 9);
-        Draw(kinds[i % 12], skins[i % 8], mat4().SetTranslation(vec3(x, y, 0)));
-    }
-    // The robots walking and a boss behind them.
-    const char* robots[] = {"rob01", "rob02", "rob03", "rob04"};
-    for (int i = 0; i < 4; ++i)
-    {
-        cAnimations walk = *GetAnimations()->GetByName(robots[i]);
-        walk.Play("base", 3, true);
-        walk.Update(0.3f + 0.2f * static_cast<float>(i));
-        mat4 place = mat4().SetRotationZ(-1.5707964f + 0.4f * static_cast<float>(i - 2));
-        place.m[12] = -14.0f + 9.0f * static_cast<float>(i);
-        place.m[13] = 6.0f;
-        Draw(robots[i], robots[i], place, {}, &walk);
-    }
-    mat4 boss = mat4().SetRotationZ(-1.5707964f);
-    boss.m[13] = 30.0f;
-    boss.m[14] = 2.0f;
-    Draw("boss01", "boss01", boss);
-    // The bat with its third guns and laser, and the ball above it.
-    Draw("bat01", "bat01", mat4().SetTranslation(vec3(0, -2, 0)), {"bat", "base", "gun03", "laser03", "cannon"});
-    Draw("ball", "ball", mat4().SetTranslation(vec3(3, 2, 0.5f)), {"normal"});
-    Draw("bonus", "bonus", mat4().SetTranslation(vec3(-9, 2, 0)), {"base", "border"});
-    render.End();
+        cScene* scene = GetScenes()->GetByName(name);
+        ASSERT_NE(scene, GetScenes()->Default()) << name;
+        ASSERT_EQ(render.Begin(), 0);
+        render.SetClearColor(0.04f, 0.05f, 0.12f, 1);
+        render.Clear(cRender::e_ClearTarget | cRender::e_ClearZBuffer);
+        render.SetDepthTest(true);
+        orv::cVertexFormat format;
+        format.bPosition = format.bNormal = true;
+        format.nTexCoords = 2;
+        render.SetVertexFormat(format);
+        scene->SetCamera("camera");
+        scene->Apply();
+        SetMeshColor(1, 1, 1);
 
-    std::vector<d3d8gl::BYTE> pixels;
-    unsigned w = 0, h = 0;
-    ASSERT_TRUE(d3d8gl::ReadBackBuffer(render.GetDevice(), pixels, w, h));
-    render.SwapBuffers();
-    orv::cImage image;
-    image.Create(1, w, orv::cImage::e_RGB, h);
-    uint8_t* rgb = image.GetLevel(0);
-    std::map<int, int> colours;
-    // The back buffer comes bottom row first, BGRA; the picture is written top row first.
-    for (size_t y = 0; y < h; ++y)
-        for (size_t x = 0; x < w; ++x)
+        // Four rows of bricks of every kind, each kind in a skin of its own, above the bat line at -30.
+        const char* kinds[] = {"brick01", "brick02", "brick03", "metal", "stone", "stone_1", "stone_2",
+                               "gate", "oneway", "transmitter", "flak", "magnet"};
+        const char* skins[] = {"red", "blue", "green", "gold", "steel", "violet", "red_1", "blue_2"};
+        for (int i = 0; i < 48; ++i)
         {
-            const d3d8gl::BYTE* from = &pixels[4 * ((h - 1 - y) * w + x)];
-            uint8_t* to = rgb + 3 * (y * w + x);
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            ++colours[(to[0] >> 5) << 6 | (to[1] >> 5) << 3 | to[2] >> 5];
+            const float x = -24.75f + 4.5f * static_cast<float>(i % 12), y = 6.0f + 2.6f * static_cast<float>(i / 12);
+            Draw(kinds[(i + i / 12) % 12], skins[(i + i / 12 * 3) % 8], mat4().SetTranslation(vec3(x, y, 0)));
         }
-    const std::string picture = ORV_TEST_BINARY_DIR "/bundled_level.png";
-    EXPECT_EQ(orv::cDataManager::WritePNG(&image, orv::filename(picture)), 0);
-    // A lit, textured scene shows many colours; an empty or flat frame a handful.
-    EXPECT_GT(colours.size(), 40u) << "see " << picture;
+        // The robots walking in front of the bricks and a boss behind them.
+        const char* robots[] = {"rob01", "rob02", "rob03", "rob04"};
+        for (int i = 0; i < 4; ++i)
+        {
+            cAnimations walk = *GetAnimations()->GetByName(robots[i]);
+            walk.Play("base", 3, true);
+            walk.Update(0.3f + 0.2f * static_cast<float>(i));
+            mat4 place = mat4().SetRotationZ(-1.5707964f + 0.4f * static_cast<float>(i - 2));
+            place.m[12] = -18.0f + 12.0f * static_cast<float>(i);
+            place.m[13] = -6.0f;
+            Draw(robots[i], robots[i], place, {}, &walk);
+        }
+        mat4 boss = mat4().SetRotationZ(-1.5707964f);
+        boss.m[13] = 26.0f;
+        Draw("boss01", "boss01", boss);
+        // The bat with its third guns and laser, the ball above it and a falling capsule.
+        Draw("bat01", "bat01", mat4().SetTranslation(vec3(0, -30, 0)), {"bat", "base", "gun03", "laser03", "cannon"});
+        Draw("ball", "ball", mat4().SetTranslation(vec3(4, -22, 0)), {"normal"});
+        Draw("bonus", "bonus", mat4().SetTranslation(vec3(-10, -16, 0)), {"border"});
+        ApplyMaterial(&kind, 0);
+        Draw("bonus", "", mat4().SetTranslation(vec3(-10, -16, 0)), {"base"});
+        scene->DisableLights();
+        render.End();
+
+        std::vector<d3d8gl::BYTE> pixels;
+        unsigned w = 0, h = 0;
+        ASSERT_TRUE(d3d8gl::ReadBackBuffer(render.GetDevice(), pixels, w, h));
+        render.SwapBuffers();
+        orv::cImage image;
+        image.Create(1, w, orv::cImage::e_RGB, h);
+        uint8_t* rgb = image.GetLevel(0);
+        std::map<int, int> colours;
+        // The back buffer comes bottom row first, BGRA; the picture is written top row first.
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+            {
+                const d3d8gl::BYTE* from = &pixels[4 * ((h - 1 - y) * w + x)];
+                uint8_t* to = rgb + 3 * (y * w + x);
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                ++colours[(to[0] >> 5) << 6 | (to[1] >> 5) << 3 | to[2] >> 5];
+            }
+        const std::string picture = std::string(ORV_TEST_BINARY_DIR "/bundled_") + name + ".png";
+        EXPECT_EQ(orv::cDataManager::WritePNG(&image, orv::filename(picture)), 0);
+        // A lit, textured scene shows many colours; an empty or flat frame a handful.
+        EXPECT_GT(colours.size(), 40u) << "see " << picture;
+    }
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
 }
 
