@@ -367,6 +367,12 @@ bool WriteSounds(const std::string& folder)
                                 Noise(0.02, 0.9f, 0.9f, 0.004, 73u)), 0.6f)},
         {"typing", Normalise(Noise(0.03, 0.8f, 0.6f, 0.006, 79u), 0.5f)},
     };
+    for (const std::string& name : GameSoundNames())
+        if (std::none_of(std::begin(sounds), std::end(sounds), [&](const cSound& s) { return name == s.name; }))
+        {
+            std::fprintf(stderr, "no sound made for the game sound %s\n", name.c_str());
+            return false;
+        }
     for (const cSound& sound : sounds)
         if (!WriteWAV(folder + "/" + sound.name + ".wav", sound.samples)) return false;
     return true;

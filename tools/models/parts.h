@@ -51,7 +51,7 @@ void Move(cMeshDesc& mesh, const vec3& offset);
 // A node that keeps the part still (one frame).
 void Still(cMeshDesc& mesh, const vec3& pivot);
 // Swings by +angle and back through -angle to rest about the axis through the pivot: `frames` in all,
-// starting at `phase` (0..1) of the swing.
+// from frame `first` on.
 void Swing(cMeshDesc& mesh, const vec3& pivot, const vec3& axis, float angle, int frames, int first = 0);
 // A full turn about the axis through the pivot over `frames`, from `first` on.
 void Spin(cMeshDesc& mesh, const vec3& pivot, const vec3& axis, int frames, int first = 0);
