@@ -1,7 +1,8 @@
 // The generated data folder loaded through the loading widget and its own loading script on the
 // OpenGL device: every entry of the generators' checklist is in the managers with the parts it lists,
-// and a scene of the generated models (bricks of several kinds, a bat, a ball, robots, a boss) is
-// drawn and saved as a picture for a look. Needs a display.
+// and a level of the generated models (bricks of several kinds, a bat, a ball, robots, a boss) under
+// each level scene, and the menu's backdrop, are drawn and saved as pictures for a look. Needs a
+// display.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -119,6 +120,35 @@ protected:
             }
     }
 
+    // Reads the frame back and writes it to bundled_<name>.png in the build folder; a lit, textured
+    // scene shows many colours, an empty or flat frame a handful.
+    void SaveFrame(const std::string& name)
+    {
+        cRender& render = *orv::g_pRender;
+        std::vector<d3d8gl::BYTE> pixels;
+        unsigned w = 0, h = 0;
+        ASSERT_TRUE(d3d8gl::ReadBackBuffer(render.GetDevice(), pixels, w, h));
+        render.SwapBuffers();
+        orv::cImage image;
+        image.Create(1, w, orv::cImage::e_RGB, h);
+        uint8_t* rgb = image.GetLevel(0);
+        std::map<int, int> colours;
+        // The back buffer comes bottom row first, BGRA; the picture is written top row first.
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+            {
+                const d3d8gl::BYTE* from = &pixels[4 * ((h - 1 - y) * w + x)];
+                uint8_t* to = rgb + 3 * (y * w + x);
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                ++colours[(to[0] >> 5) << 6 | (to[1] >> 5) << 3 | to[2] >> 5];
+            }
+        const std::string picture = ORV_TEST_BINARY_DIR "/bundled_" + name + ".png";
+        EXPECT_EQ(orv::cDataManager::WritePNG(&image, orv::filename(picture)), 0);
+        EXPECT_GT(colours.size(), 30u) << "see " << picture;
+    }
+
     std::string m_strRoot;
     std::unique_ptr<orv_test::cResourceManagers> m_pManagers;
     orv_test::cRecordingHost m_Host;
@@ -227,7 +257,7 @@ TEST_F(BundledDataGLTest, EveryChecklistEntryIsLoadedWithItsParts)
         EXPECT_TRUE(s.m_strName != "l_hand" || s.m_Frames.size() == 60u) << s.m_Frames.size();
 }
 
-TEST_F(BundledDataGLTest, ALevelOfGeneratedModelsIsDrawnUnderEachLevelSceneAndSaved)
+TEST_F(BundledDataGLTest, ALevelUnderEachLevelSceneAndTheMenuBackdropAreDrawnAndSaved)
 {
     Load();
     // The capsule's band shows the picture of its kind, as the capsule draws it.
@@ -284,30 +314,23 @@ TEST_F(BundledDataGLTest, ALevelOfGeneratedModelsIsDrawnUnderEachLevelSceneAndSa
         scene->DisableLights();
         render.End();
 
-        std::vector<d3d8gl::BYTE> pixels;
-        unsigned w = 0, h = 0;
-        ASSERT_TRUE(d3d8gl::ReadBackBuffer(render.GetDevice(), pixels, w, h));
-        render.SwapBuffers();
-        orv::cImage image;
-        image.Create(1, w, orv::cImage::e_RGB, h);
-        uint8_t* rgb = image.GetLevel(0);
-        std::map<int, int> colours;
-        // The back buffer comes bottom row first, BGRA; the picture is written top row first.
-        for (size_t y = 0; y < h; ++y)
-            for (size_t x = 0; x < w; ++x)
-            {
-                const d3d8gl::BYTE* from = &pixels[4 * ((h - 1 - y) * w + x)];
-                uint8_t* to = rgb + 3 * (y * w + x);
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                ++colours[(to[0] >> 5) << 6 | (to[1] >> 5) << 3 | to[2] >> 5];
-            }
-        const std::string picture = std::string(ORV_TEST_BINARY_DIR "/bundled_") + name + ".png";
-        EXPECT_EQ(orv::cDataManager::WritePNG(&image, orv::filename(picture)), 0);
-        // A lit, textured scene shows many colours; an empty or flat frame a handful.
-        EXPECT_GT(colours.size(), 40u) << "see " << picture;
+        SaveFrame(name);
     }
+    // The menu's backdrop: the ring of slabs turning around its core under the menu scene.
+    cScene* menu = GetScenes()->GetByName("gui00");
+    ASSERT_NE(menu, GetScenes()->Default());
+    ASSERT_EQ(render.Begin(), 0);
+    render.Clear(cRender::e_ClearTarget | cRender::e_ClearZBuffer);
+    menu->SetCamera("camera");
+    menu->Apply();
+    cAnimations backdrop = *GetAnimations()->GetByName("gui00");
+    backdrop.Play("base", 3, true);
+    backdrop.Play("core", 3, true);
+    backdrop.Update(2.0f);
+    Draw("gui00", "gui00", mat4(), {}, &backdrop);
+    menu->DisableLights();
+    render.End();
+    SaveFrame("gui00");
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
 }
 

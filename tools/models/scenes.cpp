@@ -78,7 +78,7 @@ void Menu(cCatalogue& c)
     c.Model("model", "gui02", {Standing("frame", vec3(0, 0, 0), 2.0f, 2.0f)}, "gui02.png");
 
     file3ds::cFileDesc scene;
-    file3ds::cCameraDesc camera = Camera(vec3(0, -30, 12), vec3(0, 40, 0), 35.0f);
+    file3ds::cCameraDesc camera = Camera(vec3(0, 0, 14), vec3(0, 40, 0), 35.0f);
     camera.bNode = true;
     // A slow sway from side to side, back where it started after 600 frames.
     const float sway[][2] = {{0, 0.0f}, {150, 12.0f}, {450, -12.0f}, {600, 0.0f}};
@@ -86,14 +86,14 @@ void Menu(cCatalogue& c)
     {
         file3ds::cVectorKey k;
         k.nFrame = static_cast<int>(s[0]);
-        k.v = vec3(s[1], -30, 12);
+        k.v = vec3(s[1], 0, 14);
         camera.Position.push_back(k);
     }
     file3ds::cVectorKey target;
     target.v = vec3(0, 40, 0);
     camera.Target.push_back(target);
     scene.Cameras.push_back(camera);
-    scene.Lights.push_back(Light("key", vec3(20, -20, 40), vec3(1.0f, 0.9f, 0.8f), true, 300.0f));
+    scene.Lights.push_back(Light("key", vec3(10, 15, 30), vec3(1.0f, 0.9f, 0.8f), false, 0.0f));
     scene.Lights.push_back(Light("rim", vec3(-30, 60, 20), vec3(0.3f, 0.45f, 0.9f), false, 0.0f));
     c.Scene("scene/gui00.3ds", scene);
 }
