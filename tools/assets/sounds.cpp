@@ -264,6 +264,21 @@ std::vector<float> Wobble(double seconds, double from, double to, double rate, d
     return tone;
 }
 
+// A sound that loops without a seam (the ball's attraction, the magnet brick, the diving kamikaze):
+// one second of a tone and its octave, both whole numbers of cycles, whose loudness wobbles a whole
+// number of times; no fade at either end.
+std::vector<float> Loop(int frequency, int wobbles, double octave)
+{
+    std::vector<float> out(kRate);
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double tone = std::sin(2.0 * kPi * frequency * t) + octave * std::sin(4.0 * kPi * frequency * t);
+        out[i] = static_cast<float>(tone * (0.65 + 0.35 * std::sin(2.0 * kPi * wobbles * t)));
+    }
+    return out;
+}
+
 std::vector<float> Delay(std::vector<float> s, double seconds)
 {
     s.insert(s.begin(), static_cast<size_t>(seconds * kRate), 0.0f);
@@ -325,17 +340,17 @@ bool WriteSounds(const std::string& folder)
         {"weapon", Normalise(Arpeggio({330.0, 440.0, 554.0, 660.0}, 0.07, 0.3))},
         {"gun", Normalise(Noise(0.12, 0.9f, 0.4f, 0.03, 9u), 0.8f)},
         {"laser", Normalise(Render(0.45, Sweep(2200.0, 260.0, 0.45, 0.25), 0.002, 0.2), 0.7f)},
-        {"attraction", Normalise(Wobble(1.0, 140.0, 140.0, 6.0, 100.0), 0.5f)},
+        {"attraction", Normalise(Loop(140, 6, 0.3), 0.5f)},
         {"cannon", Normalise(Mix(Noise(0.4, 0.5f, 0.05f, 0.12, 13u), Render(0.4, Sweep(120.0, 45.0, 0.4, 0.0), 0.001, 0.12)))},
         {"brick_prize", Normalise(Arpeggio({784.0, 988.0, 1175.0, 1568.0}, 0.06, 0.15))},
         {"brick_invisible", Normalise(Render(0.5, Sweep(1600.0, 400.0, 0.5, 0.05), 0.05, 0.2), 0.5f)},
         {"brick_jump", Normalise(Render(0.25, Sweep(200.0, 700.0, 0.25, 0.3), 0.003, 0.1))},
-        {"magnetto", Normalise(Wobble(1.0, 90.0, 90.0, 14.0, 100.0), 0.5f)},
+        {"magnetto", Normalise(Loop(90, 14, 0.5), 0.5f)},
         {"teleport", Normalise(Mix(Render(0.6, Sweep(300.0, 2400.0, 0.6, 0.2), 0.02, 0.3), Wobble(0.6, 600.0, 1200.0, 25.0, 0.3)))},
         {"robot_evil", Normalise(Arpeggio({220.0, 208.0, 196.0, 185.0}, 0.12, 0.6))},
         {"robot_death", Normalise(Mix(Noise(0.6, 0.6f, 0.05f, 0.2, 17u), Render(0.6, Sweep(600.0, 60.0, 0.6, 0.5), 0.002, 0.2)))},
         {"kamikaze_start", Normalise(Render(0.6, Sweep(200.0, 1500.0, 0.6, 0.5), 0.01, 0.4))},
-        {"kamikaze", Normalise(Wobble(1.0, 700.0, 700.0, 8.0, 100.0), 0.5f)},
+        {"kamikaze", Normalise(Loop(700, 8, 0.2), 0.5f)},
         {"gate", Normalise(Mix(Noise(0.5, 0.2f, 0.1f, 0.3, 19u), Render(0.5, Sweep(110.0, 130.0, 0.5, 0.4), 0.05, 0.3)))},
         {"explosion0", Normalise(Noise(1.0, 0.35f, 0.03f, 0.3, 7u))},
         {"explosion1", Normalise(Mix(Noise(1.2, 0.5f, 0.02f, 0.35, 27u), Render(1.2, Sweep(90.0, 30.0, 1.2, 0.0), 0.002, 0.3)))},
