@@ -70,14 +70,14 @@ protected:
     {
         cModelTest::SetUp();
         orv::SetPathVar(orv::e_StaticPath, ORV_TEST_BINARY_DIR "/data");
-        if (!orv::cFileSystem().Exist("{StaticPath}/model/box.phs")) GTEST_SKIP() << "no generated models";
+        if (!orv::cFileSystem().Exist("{StaticPath}/model/bonus.phs")) GTEST_SKIP() << "no generated models";
     }
 };
 
 TEST_F(BundledModelsTest, GeneratedFilesReadBackAsMeant)
 {
-    cBody* box = new cBody("box", false);
-    ASSERT_EQ(cDataManagerKV::ReadBody(box, "{StaticPath}/model/box.phs"), 0) << m_Log.All();
+    cBody* box = new cBody("bonus", false);
+    ASSERT_EQ(cDataManagerKV::ReadBody(box, "{StaticPath}/model/bonus.phs"), 0) << m_Log.All();
     ASSERT_EQ(box->GetBoundCount(), 1u);
     EXPECT_EQ(box->GetBound(0)->GetType(), cBound::e_btBox);
     cBody* ball = new cBody("ball", false);
@@ -85,8 +85,8 @@ TEST_F(BundledModelsTest, GeneratedFilesReadBackAsMeant)
     ASSERT_EQ(ball->GetBoundCount(), 1u);
     EXPECT_EQ(ball->GetBound(0)->GetType(), cBound::e_btSphere);
 
-    cScene* scene = new cScene("menu", false);
-    ASSERT_EQ(cDataManagerMiddle::ReadScene(scene, "{StaticPath}/scene/menu.3ds"), 0);
+    cScene* scene = new cScene("gui00", false);
+    ASSERT_EQ(cDataManagerMiddle::ReadScene(scene, "{StaticPath}/scene/gui00.3ds"), 0);
     ASSERT_EQ(scene->FindCamera("camera"), 1u);
     scene->SetCamera("camera");
     const mat4 view = scene->GetCamera().GetView(0.0f);

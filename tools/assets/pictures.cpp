@@ -21,59 +21,6 @@ constexpr int kGlyphScale = 2; // font pixels per glyph pixel
 constexpr int kGlyphLeft = 2;  // where a glyph starts in its cell
 constexpr int kGlyphTop = 1;
 
-// Smooth noise that tiles with the period (in lattice cells), 0..1.
-class cTileNoise
-{
-public:
-    cTileNoise(int period, uint32_t seed) : m_nPeriod(period), m_Values(size_t(period) * period)
-    {
-        cRandom random(seed);
-        for (float& v : m_Values)
-            v = random.Unit();
-    }
-    float At(float x, float y) const
-    {
-        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-        const float fx = Smooth(x - x0), fy = Smooth(y - y0);
-        const float a = Lattice(x0, y0) + (Lattice(x0 + 1, y0) - Lattice(x0, y0)) * fx;
-        const float b = Lattice(x0, y0 + 1) + (Lattice(x0 + 1, y0 + 1) - Lattice(x0, y0 + 1)) * fx;
-        return a + (b - a) * fy;
-    }
-
-private:
-    static float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-    float Lattice(int x, int y) const
-    {
-        const int px = ((x % m_nPeriod) + m_nPeriod) % m_nPeriod,
-                  py = ((y % m_nPeriod) + m_nPeriod) % m_nPeriod;
-        return m_Values[size_t(py) * m_nPeriod + px];
-    }
-    int m_nPeriod;
-    std::vector<float> m_Values;
-};
-
-// Octaves of tiling noise over a square picture of `side` pixels, 0..1.
-float Clouds(const std::vector<cTileNoise>& octaves, int side, int x, int y)
-{
-    float sum = 0.0f, weight = 0.0f, amplitude = 1.0f;
-    for (const cTileNoise& noise : octaves)
-    {
-        const float period = static_cast<float>(&noise - octaves.data() + 2) * 2.0f;
-        sum += amplitude * noise.At(x * period / side, y * period / side);
-        weight += amplitude;
-        amplitude *= 0.55f;
-    }
-    return sum / weight;
-}
-
-std::vector<cTileNoise> Octaves(uint32_t seed)
-{
-    std::vector<cTileNoise> octaves;
-    for (int i = 0; i < 4; ++i)
-        octaves.emplace_back((i + 2) * 2, seed + 17u * static_cast<uint32_t>(i));
-    return octaves;
-}
-
 // The console's far layer: a violet and blue nebula; it scrolls, so it tiles.
 cPicture Console0()
 {
@@ -118,39 +65,6 @@ cPicture Console1()
     }
     return p;
 }
-
-bool GlyphPixel(int code, int gx, int gy)
-{
-    if (code < kFirstGlyph || code >= kFirstGlyph + kGlyphCount) return false;
-    if (gx < 0 || gy < 0 || gx >= kGlyphWidth || gy >= kGlyphHeight) return false;
-    return kGlyphs[code - kFirstGlyph][gy][gx] == '#';
-}
-
-// The rightmost set column of a glyph, -1 for an empty one.
-int GlyphRight(int code)
-{
-    int right = -1;
-    for (int gy = 0; gy < kGlyphHeight; ++gy)
-        for (int gx = 0; gx < kGlyphWidth; ++gx)
-            if (GlyphPixel(code, gx, gy)) right = std::max(right, gx);
-    return right;
-}
-
-} // namespace
-
-void DrawText(cPicture& p, const char* text, int x, int y, int scale, float r, float g, float b)
-{
-    for (const char* c = text; *c; ++c, x += (kGlyphWidth + 1) * scale)
-        for (int gy = 0; gy < kGlyphHeight; ++gy)
-            for (int gx = 0; gx < kGlyphWidth; ++gx)
-                if (GlyphPixel(static_cast<unsigned char>(*c), gx, gy))
-                    for (int sy = 0; sy < scale; ++sy)
-                        for (int sx = 0; sx < scale; ++sx)
-                            p.Blend(x + gx * scale + sx, y + gy * scale + sy, r, g, b, 1.0f);
-}
-
-namespace
-{
 
 // White glyphs with a soft dark shadow, glyph c in cell (c mod 16, c div 16) from the top left.
 cPicture FontSystem()
@@ -207,41 +121,6 @@ bool WriteFontWidths(const std::string& path)
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return ok;
 }
-
-} // namespace
-
-float RoundRect(float px, float py, float x, float y, float w, float h, float r)
-{
-    const float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
-    const float d = std::hypot(px - cx, py - cy);
-    return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-}
-
-void Panel(cPicture& p, int x, int y, int w, int h, float r, const float edge[3], const float fill[3],
-           float fillAlpha)
-{
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-        {
-            const float px = i + 0.5f, py = j + 0.5f;
-            const float outer = RoundRect(px, py, float(x), float(y), float(w), float(h), r);
-            const float inner =
-                RoundRect(px, py, x + 2.0f, y + 2.0f, w - 4.0f, h - 4.0f, std::max(1.0f, r - 2));
-            if (outer <= 0.0f) continue;
-            const float shade = 1.0f - 0.35f * static_cast<float>(j - y) / h;
-            p.Blend(i, j, edge[0], edge[1], edge[2], outer);
-            if (inner > 0.0f)
-            {
-                uint8_t* at = p.At(i, j);
-                const float k = inner;
-                p.Set(i, j, at[0] + (fill[0] * shade - at[0]) * k, at[1] + (fill[1] * shade - at[1]) * k,
-                      at[2] + (fill[2] * shade - at[2]) * k, at[3] + (fillAlpha - at[3]) * k);
-            }
-        }
-}
-
-namespace
-{
 
 // The GUI's parts on one transparent 256 x 256 sheet, in pixels from the top left:
 //   cursor arrow        (0, 0)    32 x 32
@@ -318,77 +197,17 @@ cPicture GUILoadingProgress()
     return p;
 }
 
-// A brick face: mortar lines around a slightly mottled tile of the colour.
-cPicture Brick(float r, float g, float b, uint32_t seed)
-{
-    const int side = 128;
-    cPicture p(side, side, 3);
-    const std::vector<cTileNoise> octaves = Octaves(seed);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const float n = 0.8f + 0.4f * Clouds(octaves, side, x, y);
-            const int ex = std::min(x, side - 1 - x), ey = std::min(y, side - 1 - y);
-            const float bevel = std::min(ex, ey) < 6 ? 1.25f - 0.05f * std::min(ex, ey) : 1.0f;
-            const bool mortar = std::min(ex, ey) < 2;
-            if (mortar)
-                p.Set(x, y, 40, 40, 44);
-            else
-                p.Set(x, y, r * n * bevel, g * n * bevel, b * n * bevel);
-        }
-    return p;
-}
-
-// A reflection map: a bright sky above a dark horizon, as a sphere map sees it.
-cPicture Reflection(float r, float g, float b)
-{
-    const int side = 128;
-    cPicture p(side, side, 3);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
-            const float d = std::min(1.0f, std::hypot(dx, dy));
-            const float sky = dy < 0 ? 1.0f - 0.5f * d : 0.25f * (1.0f - d);
-            const float spot = std::exp(-((dx + 0.35f) * (dx + 0.35f) + (dy + 0.45f) * (dy + 0.45f)) * 18.0f);
-            p.Set(x, y, r * sky + 255 * spot, g * sky + 255 * spot, b * sky + 255 * spot);
-        }
-    return p;
-}
-
-// The ball's skin: bright bands around a silver sphere (u around, v from pole to pole).
-cPicture Ball()
-{
-    cPicture p(128, 64, 3);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 128; ++x)
-        {
-            const float v = (y + 0.5f) / 64.0f, u = (x + 0.5f) / 128.0f;
-            const float band = std::abs(v - 0.5f) < 0.06f ? 1.0f : 0.0f;
-            const float shine = 0.75f + 0.25f * std::cos(u * 2.0f * 3.14159265f * 3.0f);
-            p.Set(x, y, 180 * shine + 60 * band, 190 * shine + 40 * band, 210 * shine - 100 * band);
-        }
-    return p;
-}
-
 } // namespace
 
 bool WritePictures(const std::string& data)
 {
-    const std::string system = data + "/texture/system/", brick = data + "/texture/brick/",
-                      model = data + "/model/";
+    const std::string system = data + "/texture/system/";
     return WriteJPEG(system + "gui_console0.jpg", Console0(), 90) &&
            WriteJPEG(system + "gui_console1.jpg", Console1(), 90) &&
            WritePNG(system + "font_system.png", FontSystem()) &&
            WritePNG(system + "gui_system.png", GUISystem()) &&
            WriteJPEG(system + "gui_loading.jpg", GUILoading(), 90) &&
            WriteJPEG(system + "gui_loading_progress.jpg", GUILoadingProgress(), 90) &&
-           WritePNG(brick + "brick01.png", Brick(200, 90, 40, 5u)) &&
-           WriteJPEG(brick + "brick01_.jpg", Reflection(255, 200, 150), 90) &&
-           WritePNG(brick + "brick02.png", Brick(50, 110, 210, 6u)) &&
-           WriteJPEG(brick + "box_.jpg", Reflection(170, 190, 230), 90) &&
-           WritePNG(model + "ball.png", Ball()) && WritePNG(model + "box.png", Brick(120, 130, 140, 8u)) &&
-           WriteJPEG(model + "box_.jpg", Reflection(200, 210, 255), 90) &&
            WriteFontWidths(data + "/conf/sys_font.lua");
 }
 

@@ -242,7 +242,65 @@ void Compose(const cTune& tune, int firstOrder, cModPattern* patterns)
     }
 }
 
+
+// Notes one after another, each `step` seconds long (frequencies in Hz).
+std::vector<float> Arpeggio(const std::vector<double>& notes, double step, double harmonic)
+{
+    std::vector<float> out;
+    for (double f : notes)
+    {
+        const std::vector<float> note = Render(step, Sweep(f, f * 1.01, step, harmonic), 0.003, step * 0.5);
+        out.insert(out.end(), note.begin(), note.end());
+    }
+    return out;
+}
+
+// A tone whose loudness wobbles `rate` times a second (hums and sirens).
+std::vector<float> Wobble(double seconds, double from, double to, double rate, double decay)
+{
+    std::vector<float> tone = Render(seconds, Sweep(from, to, seconds, 0.35), 0.01, decay);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] *= static_cast<float>(0.6 + 0.4 * std::sin(2.0 * kPi * rate * static_cast<double>(i) / kRate));
+    return tone;
+}
+
+// A sound that loops without a seam (the ball's attraction, the magnet brick, the diving kamikaze):
+// one second of a tone and its octave, both whole numbers of cycles, whose loudness wobbles a whole
+// number of times; no fade at either end.
+std::vector<float> Loop(int frequency, int wobbles, double octave)
+{
+    std::vector<float> out(kRate);
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / kRate;
+        const double tone = std::sin(2.0 * kPi * frequency * t) + octave * std::sin(4.0 * kPi * frequency * t);
+        out[i] = static_cast<float>(tone * (0.65 + 0.35 * std::sin(2.0 * kPi * wobbles * t)));
+    }
+    return out;
+}
+
+std::vector<float> Delay(std::vector<float> s, double seconds)
+{
+    s.insert(s.begin(), static_cast<size_t>(seconds * kRate), 0.0f);
+    return s;
+}
+
 } // namespace
+
+const std::vector<std::string>& GameSoundNames()
+{
+    static const std::vector<std::string> names{
+        "ball_bat", "ball_wall", "ball_brick_death0", "ball_brick_death1", "ball_brick_death2",
+        "ball_brick_death3", "ball_brick_death4", "ball_brick", "ball_brick_lock", "ball_robot0",
+        "ball_robot1", "ball_magnet", "ball_reflector", "ball_speed_down", "ball_triple", "ball_defence",
+        "ball_explosive", "ball_speed_up", "ball_blinking", "weapon", "gun", "laser", "attraction",
+        "cannon", "brick_prize", "brick_invisible", "brick_jump", "magnetto", "teleport", "robot_evil",
+        "robot_death", "kamikaze_start", "kamikaze", "gate", "explosion0", "explosion1", "explosion2",
+        "s300", "jetfly", "bonus_good", "bonus_bad", "breakage", "big", "small", "score", "life",
+        "life_dec", "bomb", "drunk", "crazy", "freeze", "lighting", "meteor", "repair0", "repair1",
+        "level_success", "level_fail", "number_add", "score_add"};
+    return names;
+}
 
 bool WriteSounds(const std::string& folder)
 {
@@ -251,17 +309,85 @@ bool WriteSounds(const std::string& folder)
         const char* name;
         std::vector<float> samples;
     };
+    // Each brick death a little lower and longer than the one before.
+    const auto death = [](int i)
+    {
+        return Normalise(Mix(Noise(0.35 + 0.04 * i, 0.8f - 0.08f * i, 0.1f, 0.1 + 0.01 * i, 5u + i),
+                             Render(0.35 + 0.04 * i, Sweep(420.0 - 40.0 * i, 90.0, 0.35, 0.2), 0.002, 0.1)));
+    };
     const cSound sounds[] = {
         {"ball_bat", Normalise(Render(0.14, Sweep(520.0, 500.0, 0.14, 0.3), 0.002, 0.04))},
         {"ball_wall", Normalise(Render(0.09, Sweep(880.0, 860.0, 0.09, 0.1), 0.001, 0.025), 0.7f)},
+        {"ball_brick_death0", death(0)},
+        {"ball_brick_death1", death(1)},
+        {"ball_brick_death2", death(2)},
+        {"ball_brick_death3", death(3)},
+        {"ball_brick_death4", death(4)},
         {"ball_brick", Normalise(Mix(Render(0.16, Sweep(1250.0, 700.0, 0.16, 0.2), 0.001, 0.04),
                                      Noise(0.05, 0.7f, 0.5f, 0.01, 3u)))},
-        {"ball_brick_death0", Normalise(Mix(Noise(0.4, 0.8f, 0.1f, 0.12, 5u),
-                                            Render(0.4, Sweep(400.0, 90.0, 0.4, 0.2), 0.002, 0.1)))},
-        {"explosion0", Normalise(Noise(1.0, 0.35f, 0.03f, 0.3, 7u))},
+        {"ball_brick_lock", Normalise(Mix(Render(0.2, Sweep(2400.0, 2300.0, 0.2, 0.5), 0.001, 0.05),
+                                          Render(0.2, Sweep(3100.0, 3000.0, 0.2, 0.0), 0.001, 0.03)), 0.7f)},
+        {"ball_robot0", Normalise(Render(0.18, Sweep(300.0, 220.0, 0.18, 0.6), 0.002, 0.05))},
+        {"ball_robot1", Normalise(Render(0.18, Sweep(360.0, 260.0, 0.18, 0.6), 0.002, 0.05))},
+        {"ball_magnet", Normalise(Wobble(0.3, 180.0, 240.0, 30.0, 0.12), 0.7f)},
+        {"ball_reflector", Normalise(Render(0.2, Sweep(1500.0, 1800.0, 0.2, 0.2), 0.001, 0.06), 0.7f)},
+        {"ball_speed_down", Normalise(Render(0.5, Sweep(900.0, 250.0, 0.5, 0.3), 0.005, 0.3))},
+        {"ball_triple", Normalise(Arpeggio({660.0, 660.0, 660.0}, 0.08, 0.2))},
+        {"ball_defence", Normalise(Wobble(0.6, 220.0, 440.0, 12.0, 0.4))},
+        {"ball_explosive", Normalise(Mix(Noise(0.5, 0.3f, 0.6f, 0.3, 31u), Render(0.5, Sweep(80.0, 400.0, 0.5, 0.4), 0.01, 0.3)))},
+        {"ball_speed_up", Normalise(Render(0.5, Sweep(250.0, 1100.0, 0.5, 0.3), 0.005, 0.3))},
+        {"ball_blinking", Normalise(Arpeggio({1200.0, 0.0001, 1200.0, 0.0001}, 0.06, 0.0), 0.6f)},
+        {"weapon", Normalise(Arpeggio({330.0, 440.0, 554.0, 660.0}, 0.07, 0.3))},
         {"gun", Normalise(Noise(0.12, 0.9f, 0.4f, 0.03, 9u), 0.8f)},
         {"laser", Normalise(Render(0.45, Sweep(2200.0, 260.0, 0.45, 0.25), 0.002, 0.2), 0.7f)},
+        {"attraction", Normalise(Loop(140, 6, 0.3), 0.5f)},
+        {"cannon", Normalise(Mix(Noise(0.4, 0.5f, 0.05f, 0.12, 13u), Render(0.4, Sweep(120.0, 45.0, 0.4, 0.0), 0.001, 0.12)))},
+        {"brick_prize", Normalise(Arpeggio({784.0, 988.0, 1175.0, 1568.0}, 0.06, 0.15))},
+        {"brick_invisible", Normalise(Render(0.5, Sweep(1600.0, 400.0, 0.5, 0.05), 0.05, 0.2), 0.5f)},
+        {"brick_jump", Normalise(Render(0.25, Sweep(200.0, 700.0, 0.25, 0.3), 0.003, 0.1))},
+        {"magnetto", Normalise(Loop(90, 14, 0.5), 0.5f)},
+        {"teleport", Normalise(Mix(Render(0.6, Sweep(300.0, 2400.0, 0.6, 0.2), 0.02, 0.3), Wobble(0.6, 600.0, 1200.0, 25.0, 0.3)))},
+        {"robot_evil", Normalise(Arpeggio({220.0, 208.0, 196.0, 185.0}, 0.12, 0.6))},
+        {"robot_death", Normalise(Mix(Noise(0.6, 0.6f, 0.05f, 0.2, 17u), Render(0.6, Sweep(600.0, 60.0, 0.6, 0.5), 0.002, 0.2)))},
+        {"kamikaze_start", Normalise(Render(0.6, Sweep(200.0, 1500.0, 0.6, 0.5), 0.01, 0.4))},
+        {"kamikaze", Normalise(Loop(700, 8, 0.2), 0.5f)},
+        {"gate", Normalise(Mix(Noise(0.5, 0.2f, 0.1f, 0.3, 19u), Render(0.5, Sweep(110.0, 130.0, 0.5, 0.4), 0.05, 0.3)))},
+        {"explosion0", Normalise(Noise(1.0, 0.35f, 0.03f, 0.3, 7u))},
+        {"explosion1", Normalise(Mix(Noise(1.2, 0.5f, 0.02f, 0.35, 27u), Render(1.2, Sweep(90.0, 30.0, 1.2, 0.0), 0.002, 0.3)))},
+        {"explosion2", Normalise(Mix(Noise(1.6, 0.25f, 0.02f, 0.5, 29u), Delay(Noise(1.0, 0.4f, 0.02f, 0.3, 37u), 0.25)))},
+        {"s300", Normalise(Mix(Noise(0.7, 0.15f, 0.4f, 0.4, 41u), Render(0.7, Sweep(400.0, 900.0, 0.7, 0.1), 0.05, 0.4)), 0.7f)},
+        {"jetfly", Normalise(Mix(Noise(1.2, 0.1f, 0.25f, 0.8, 43u), Wobble(1.2, 150.0, 250.0, 3.0, 0.8)), 0.7f)},
+        {"bonus_good", Normalise(Arpeggio({523.0, 659.0, 784.0, 1047.0}, 0.07, 0.2))},
+        {"bonus_bad", Normalise(Arpeggio({466.0, 370.0, 311.0}, 0.11, 0.5))},
+        {"breakage", Normalise(Mix(Noise(0.5, 0.9f, 0.3f, 0.15, 47u), Render(0.5, Sweep(2500.0, 1800.0, 0.5, 0.0), 0.001, 0.08)))},
+        {"big", Normalise(Render(0.5, Sweep(150.0, 450.0, 0.5, 0.5), 0.01, 0.3))},
+        {"small", Normalise(Render(0.5, Sweep(450.0, 150.0, 0.5, 0.5), 0.01, 0.3))},
+        {"score", Normalise(Arpeggio({1047.0, 1319.0}, 0.07, 0.1))},
+        {"life", Normalise(Arpeggio({523.0, 659.0, 784.0, 659.0, 784.0, 1047.0}, 0.09, 0.25))},
+        {"life_dec", Normalise(Arpeggio({392.0, 330.0, 262.0, 196.0}, 0.14, 0.4))},
+        {"bomb", Normalise(Mix(Render(0.5, Sweep(1800.0, 300.0, 0.5, 0.0), 0.001, 0.4), Delay(Noise(0.8, 0.4f, 0.02f, 0.25, 53u), 0.45)))},
+        {"drunk", Normalise(Wobble(0.8, 400.0, 300.0, 4.0, 0.5))},
+        {"crazy", Normalise(Arpeggio({880.0, 440.0, 1320.0, 660.0, 990.0}, 0.06, 0.3))},
+        {"freeze", Normalise(Mix(Render(0.7, Sweep(3000.0, 2000.0, 0.7, 0.0), 0.01, 0.4), Noise(0.7, 0.95f, 0.8f, 0.3, 59u)), 0.6f)},
+        {"lighting", Normalise(Mix(Noise(0.8, 0.95f, 0.2f, 0.2, 61u), Noise(0.8, 0.1f, 0.02f, 0.4, 67u)))},
+        {"meteor", Normalise(Mix(Noise(1.0, 0.1f, 0.4f, 0.6, 71u), Render(1.0, Sweep(600.0, 100.0, 1.0, 0.2), 0.1, 0.5)))},
+        {"repair0", Normalise(Arpeggio({700.0, 900.0}, 0.08, 0.6), 0.7f)},
+        {"repair1", Normalise(Arpeggio({900.0, 700.0}, 0.08, 0.6), 0.7f)},
+        {"level_success", Normalise(Arpeggio({523.0, 659.0, 784.0, 1047.0, 784.0, 1047.0, 1319.0}, 0.12, 0.3))},
+        {"level_fail", Normalise(Arpeggio({392.0, 370.0, 349.0, 330.0, 262.0}, 0.2, 0.5))},
+        {"number_add", Normalise(Render(0.05, Sweep(1800.0, 1800.0, 0.05, 0.0), 0.001, 0.015), 0.6f)},
+        {"score_add", Normalise(Render(0.08, Sweep(1400.0, 2100.0, 0.08, 0.1), 0.001, 0.03), 0.6f)},
+        // The GUI's own.
+        {"click", Normalise(Mix(Render(0.04, Sweep(2000.0, 1200.0, 0.04, 0.0), 0.0005, 0.008),
+                                Noise(0.02, 0.9f, 0.9f, 0.004, 73u)), 0.6f)},
+        {"typing", Normalise(Noise(0.03, 0.8f, 0.6f, 0.006, 79u), 0.5f)},
     };
+    for (const std::string& name : GameSoundNames())
+        if (std::none_of(std::begin(sounds), std::end(sounds), [&](const cSound& s) { return name == s.name; }))
+        {
+            std::fprintf(stderr, "no sound made for the game sound %s\n", name.c_str());
+            return false;
+        }
     for (const cSound& sound : sounds)
         if (!WriteWAV(folder + "/" + sound.name + ".wav", sound.samples)) return false;
     return true;

@@ -5,6 +5,8 @@
 //   model_gen bound-box OUT.phs [size=X,Y,Z]
 //   model_gen bound-sphere OUT.phs [radius=R]
 //   model_gen scene OUT.3ds
+//   model_gen bundle DATA LIST   every model, bound file, animation script and scene of the game into
+//                                the data folder DATA; LIST gets the written files, one a line
 //
 // Objects and materials are named after the output's base name; missing folders are made.
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "graphics/file3ds_writer.h"
+#include "catalogue.h"
 #include "graphics/model_shapes.h"
 
 namespace
@@ -21,7 +24,8 @@ namespace
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: model_gen box|sphere|bound-box|bound-sphere|scene OUT [key=value ...]\n");
+    std::fprintf(stderr, "usage: model_gen box|sphere|bound-box|bound-sphere|scene OUT [key=value ...]\n"
+                         "       model_gen bundle DATA LIST\n");
     return 2;
 }
 
@@ -91,12 +95,38 @@ file3ds::cFileDesc Scene()
     return desc;
 }
 
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = MakeParents(path) ? std::fopen(path.c_str(), "wb") : nullptr;
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "model_gen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+int Bundle(const std::string& data, const std::string& list)
+{
+    catalogue::cCatalogue c;
+    catalogue::AddObjects(c);
+    catalogue::AddBricks(c);
+    catalogue::AddRobots(c);
+    catalogue::AddScenes(c);
+    std::string names;
+    for (const auto& out : c.Outputs())
+    {
+        if (!WriteFile(data + "/" + out.strPath, out.Bytes)) return 1;
+        names += out.strPath + "\n";
+    }
+    return WriteFile(list, std::vector<unsigned char>(names.begin(), names.end())) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     const std::string kind = argv[1], out = argv[2];
+    if (kind == "bundle") return argc == 4 ? Bundle(out, argv[3]) : Usage();
     std::map<std::string, std::string> options;
     for (int i = 3; i < argc; ++i)
     {
@@ -128,14 +158,5 @@ int main(int argc, char** argv)
     if (kind == "box" || kind == "sphere")
         desc.Materials.push_back({name, options["texture"], options["reflection"]});
 
-    const std::vector<unsigned char> bytes = file3ds::Write(desc);
-    FILE* f = MakeParents(out) ? std::fopen(out.c_str(), "wb") : nullptr;
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok)
-    {
-        std::fprintf(stderr, "model_gen: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    return WriteFile(out, file3ds::Write(desc)) ? 0 : 1;
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Every model of the bundled data with its bound file and animation script, collected before writing.
+#include <string>
+#include <vector>
+
+#include "graphics/file3ds_writer.h"
+
+namespace catalogue
+{
+
+using file3ds::cMeshDesc;
+
+// One animation track of a model: its frame count and the surfaces and bounds it drives, all starting
+// at the same frame of their keyframe motions.
+struct cTrack
+{
+    std::string strName;
+    int nFrames = 1;
+    int nStart = 0;
+    std::vector<std::string> Surfaces, Bounds;
+};
+
+class cCatalogue
+{
+public:
+    // `folder/name.3ds` with one material "name" whose texture is `texture` (none when empty).
+    void Model(const std::string& folder, const std::string& name, std::vector<cMeshDesc> meshes,
+               const std::string& texture, const std::string& reflection = "");
+    // `folder/name.phs`: boxes (26 points) and spheres, each named after the bound.
+    void Bounds(const std::string& folder, const std::string& name, std::vector<cMeshDesc> bounds);
+    // `folder/name.lua`: the animation set "name" with its tracks.
+    void Animations(const std::string& folder, const std::string& name, const std::vector<cTrack>& tracks);
+    void Scene(const std::string& path, const file3ds::cFileDesc& scene);
+
+    struct cOutput
+    {
+        std::string strPath; // under the data folder
+        std::vector<unsigned char> Bytes;
+    };
+    const std::vector<cOutput>& Outputs() const { return m_Outputs; }
+
+private:
+    std::vector<cOutput> m_Outputs;
+};
+
+void AddObjects(cCatalogue& c); // ball, capsule, bats, shells, laser, mesh breaks
+void AddBricks(cCatalogue& c);
+void AddRobots(cCatalogue& c); // robots and bosses
+void AddScenes(cCatalogue& c); // the bats' previews, the level scenes and the menu backdrop
+
+} // namespace catalogue
