@@ -133,3 +133,33 @@ TEST_F(WallTest, FewPointsMakeNoBoxes)
 }
 
 } // namespace
+
+namespace
+{
+
+class WallRenderTest : public orv_test::cRecordLevelTest
+{
+};
+
+TEST_F(WallRenderTest, DebugPassDrawsEachBoxInRedAndEndsWhite)
+{
+    cWall* wall = new cWall(Level(), {vec3(-40, -40, 0), vec3(-40, 40, 0), vec3(40, 40, 0), vec3(40, -40, 0)});
+    Clear();
+    wall->RenderDebug();
+    const std::vector<std::string>& calls = Calls().Calls();
+    size_t firstMaterial = calls.size(), firstDraw = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        if (firstMaterial == calls.size() && calls[i].rfind("SetMaterial", 0) == 0) firstMaterial = i;
+        if (firstDraw == calls.size() && calls[i].rfind("Draw", 0) == 0) firstDraw = i;
+    }
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"), 3u) << "one wire box per segment";
+    ASSERT_LT(firstMaterial, firstDraw) << "the colour is set before the boxes";
+    const d3d8gl::D3DMATERIAL8 white = Material();
+    EXPECT_EQ(white.Emissive.r, 1.0f);
+    EXPECT_EQ(white.Emissive.g, 1.0f);
+    EXPECT_EQ(white.Emissive.b, 1.0f);
+    EXPECT_NE(calls[firstMaterial].find("e 1 0 0 1}"), std::string::npos) << calls[firstMaterial];
+}
+
+} // namespace
