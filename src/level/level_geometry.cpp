@@ -5,6 +5,7 @@
 #include "core/intersect.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "level/break_physics.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/outline.h"
@@ -155,9 +156,18 @@ bool cLevel::IsTargetBrick(cObject*)
     return false;
 }
 
-orv::cBreak::cPhysics* cLevel::CreateBreakPhysics(int)
+orv::cBreak::cPhysics* cLevel::CreateBreakPhysics(int kind)
 {
-    return nullptr;
+    if (kind == -1) kind = RandomDraw() % 3;
+    switch (kind)
+    {
+    case 0:
+        return new cRadialPhysics;
+    case 2:
+        return new cCollapsPhysics;
+    default:
+        return new cFountainPhysics;
+    }
 }
 
 void cLevel::FlakAttack(int, bool) {}
