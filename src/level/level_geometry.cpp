@@ -9,6 +9,7 @@
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/outline.h"
+#include "objects/flak_requests.h"
 #include "objects/object.h"
 #include "objects/wall.h"
 
@@ -170,7 +171,23 @@ orv::cBreak::cPhysics* cLevel::CreateBreakPhysics(int kind)
     }
 }
 
-void cLevel::FlakAttack(int, bool) {}
+void cLevel::FlakAttack(int targetId, bool pick)
+{
+    int flakId = 0;
+    if (pick)
+    {
+        // A walk of its own, so that a search the caller has under way stays where it is.
+        int count = 0;
+        for (iterator it = Begin(); it != End(); ++it)
+        {
+            if (!MatchesKind(*it, cObject::e_Flak) || IsRemovalQueued(it.GetId())) continue;
+            if (count == m_FlakIndex) flakId = static_cast<int>(it.GetId());
+            ++count;
+        }
+        m_FlakIndex = m_FlakIndex < count - 1 ? m_FlakIndex + 1 : 0;
+    }
+    PostFlakRequest(targetId, flakId);
+}
 
 int cLevel::GetRandomBrick()
 {

@@ -7,6 +7,7 @@
 #include "fixtures/seeded_random.h"
 #include "level/level.h"
 #include "level/outline.h"
+#include "objects/flak_requests.h"
 #include "objects/wall.h"
 
 namespace
@@ -294,6 +295,79 @@ TEST_F(LevelWithoutWallTest, BonusPictureNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_pLevel->GetBonusName(c.kind), c.name) << c.kind;
+}
+
+} // namespace
+
+namespace
+{
+
+class LevelFlakTest : public orv_test::cEmptyLevelTest
+{
+protected:
+    static std::vector<int> Addressed()
+    {
+        std::vector<int> flaks;
+        for (const cFlakRequest& r : GetFlakRequests())
+            flaks.push_back(r.flakId);
+        return flaks;
+    }
+};
+
+TEST_F(LevelFlakTest, PickedAttacksGoToTheFlaksInTurn)
+{
+    const int a = static_cast<int>(AddStandIn(cObject::e_Flak, vec3())->GetId());
+    AddStandIn(cObject::e_Brick, vec3());
+    const int b = static_cast<int>(AddStandIn(cObject::e_Flak, vec3())->GetId());
+    const int c = static_cast<int>(AddStandIn(cObject::e_Flak, vec3())->GetId());
+    for (int i = 0; i < 4; ++i)
+        m_pLevel->FlakAttack(77, true);
+    m_pLevel->FlakAttack(78, false); // any flak; the turn stays
+    m_pLevel->FlakAttack(79, true);
+    EXPECT_EQ(Addressed(), (std::vector<int>{a, b, c, a, 0, b}));
+    const cFlakRequest& first = GetFlakRequests().front();
+    EXPECT_EQ(first.kind, 2);
+    EXPECT_EQ(first.bonusKind, 0);
+    EXPECT_EQ(first.targetId, 77);
+    EXPECT_EQ(first.targetPos, vec3());
+    EXPECT_EQ(GetFlakRequests()[4].targetId, 78);
+
+    // A flak queued for removal is out of the turn.
+    m_pLevel->RemoveObject(b);
+    m_pLevel->m_FlakIndex = 1;
+    m_pLevel->FlakAttack(80, true);
+    EXPECT_EQ(GetFlakRequests().back().flakId, c);
+    EXPECT_EQ(m_pLevel->m_FlakIndex, 0);
+}
+
+TEST_F(LevelFlakTest, WithoutFlaksAPickedAttackIsForAnyAndTheTurnRestarts)
+{
+    m_pLevel->m_FlakIndex = 2;
+    m_pLevel->FlakAttack(5, true);
+    EXPECT_EQ(Addressed(), std::vector<int>{0});
+    EXPECT_EQ(m_pLevel->m_FlakIndex, 0);
+}
+
+TEST_F(LevelFlakTest, PickingLeavesACallersSearchWhereItIs)
+{
+    const unsigned first = AddStandIn(cObject::e_Brick, vec3())->GetId();
+    const unsigned second = AddStandIn(cObject::e_Brick, vec3())->GetId();
+    AddStandIn(cObject::e_Flak, vec3());
+    EXPECT_EQ(m_pLevel->FindFirst(cObject::e_Brick)->GetId(), first);
+    m_pLevel->FlakAttack(1, true);
+    EXPECT_EQ(m_pLevel->FindNext()->GetId(), second);
+}
+
+TEST_F(LevelFlakTest, QueueHoldsAtMostFiveHundredAndOneAndTheLevelClearEmptiesIt)
+{
+    for (int i = 0; i < 600; ++i)
+        m_pLevel->FlakAttack(i, false);
+    EXPECT_EQ(GetFlakRequests().size(), 501u);
+    EXPECT_EQ(GetFlakRequests().back().targetId, 500);
+    m_pLevel->m_FlakIndex = 3;
+    m_pLevel->Clear();
+    EXPECT_TRUE(GetFlakRequests().empty());
+    EXPECT_EQ(m_pLevel->m_FlakIndex, 0);
 }
 
 } // namespace
