@@ -66,6 +66,9 @@ void cLevel::Clear()
     // Objects leave the registry one by one before they are deleted; ids then start again at 1.
     m_Objects.Clear();
     m_SearchPos = End();
+    // Removals their destructors queued name deleted objects; kept, they would delete the new
+    // objects that get those ids.
+    m_Removed.clear();
     m_RemovedMark.clear();
 
     m_BossStrength = 0.0f;
