@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/log.h"
 #include "fixtures/fake_game_services.h"
 #include "level/game_services.h"
 
