@@ -106,6 +106,18 @@ TEST_F(MeshBreakTest, TrailsFollowTheirFragments)
     EXPECT_EQ(LiveTrails(), 0u);
 }
 
+TEST_F(MeshBreakTest, ClearingTheLevelReleasesTheTrailsBeforeThePools)
+{
+    cMeshBreak* fragments = new cMeshBreak(m_pLevel, ThreeParts(), nullptr, vec3(1, 1, 1));
+    fragments->Start();
+    fragments->Tick();
+    m_pLevel->Clear(); // the objects go first, then the particles: no handle is left on a freed record
+    EXPECT_EQ(Trails().GetEmitterCount(), 0u);
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 0);
+    // And one with trails left for the level's end.
+    (new cMeshBreak(m_pLevel, ThreeParts(), nullptr, vec3(1, 1, 1)))->Start();
+}
+
 TEST_F(MeshBreakTest, WithoutStartThereAreNoTrails)
 {
     cMeshBreak* fragments = new cMeshBreak(m_pLevel, ThreeParts(), nullptr, vec3(1, 1, 1));
