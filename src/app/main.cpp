@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "core/game.h"
+#include "core/paths.h"
 #include "core/script.h"
 #include "platform/mutex.h"
 
@@ -14,7 +15,7 @@ void RunInfo(const char* sections)
 {
     lua_State* L = orv::g_pScript ? orv::g_pScript->GetState() : nullptr;
     if (!L) return;
-    lua_getglobal(L, "info");
+    orv::PushRawGlobal(L, "info");
     if (!lua_isfunction(L, -1))
     {
         lua_pop(L, 1);
@@ -28,9 +29,6 @@ void RunInfo(const char* sections)
 
 int main()
 {
-    const wnd::cNamedMutex mutex("Kelvaro2Mutex");
-    if (mutex.AlreadyExists()) return 0;
-
     orv::cGame::cSettings settings;
     settings.strTitle = "Kelvaro 2";
     settings.strClassName = "Kelvaro2";
@@ -41,6 +39,11 @@ int main()
     settings.bVSync = false;
     settings.fWidth = 800.0f;
     settings.fHeight = 600.0f;
+
+    // One running instance a profile: the lock lives in {AppPath} with the log and the saves.
+    orv::SetDefaultPathVars(settings.strClassName);
+    const wnd::cNamedMutex mutex(orv::GetPathVar(orv::e_AppPath), "Kelvaro2Mutex");
+    if (mutex.AlreadyExists()) return 0;
 
     new orv::cGame(settings);
     RunInfo("cpu os video");

@@ -75,16 +75,6 @@ void OnCloseSignal(int)
     g_bCloseSignal = 1;
 }
 
-void InstallCloseSignals()
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -358,6 +348,22 @@ void PostDisplayChange(const SDL_DisplayMode& before)
 }
 
 } // namespace
+
+void InstallCloseSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    // A closed terminal (SIGHUP) ends the program as orderly as a kill or Ctrl+C.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+bool CloseSignalPending()
+{
+    return g_bCloseSignal != 0;
+}
 
 unsigned RegisterClass(const cWindowClass& wc)
 {
