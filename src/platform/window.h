@@ -2,6 +2,7 @@
 // The desktop window, its message queue, thread timers, display modes and gamma ramp, over SDL2.
 // SDL events become the window messages a window procedure expects; tests can inject events.
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -99,6 +100,8 @@ struct cWindowClass
 // Initialises the video system on first use; 0 when it cannot (no display). The result is the
 // class atom. SIGINT, SIGTERM and SIGHUP are taken over from here on (InstallCloseSignals).
 unsigned RegisterClass(const cWindowClass& wc);
+// Why the video system or the last window could not be made, in SDL's words.
+std::string GetVideoError();
 // The last unregistered class shuts the video system down again.
 bool UnregisterClass(const char* className);
 
