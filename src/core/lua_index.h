@@ -27,6 +27,9 @@ struct cLuaIndex
     bool AtMost(unsigned limit) const { return valid && value <= limit; }
     // For operations that ignore an index past the end (or append there): an invalid number is one.
     unsigned PastEnd() const { return valid ? value : 0xFFFFFFFFu; }
+    // For operations taking an int that refuse a negative one: an invalid number (or one past the
+    // largest int) is -1.
+    int AsInt() const { return valid && value <= 0x7FFFFFFFu ? static_cast<int>(value) : -1; }
     // The number as the script wrote it, for warnings.
     string Text() const
     {
