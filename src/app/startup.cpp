@@ -117,6 +117,7 @@ void RegisterGameAPI()
 {
     lua_State* L = orv::g_pScript ? orv::g_pScript->GetState() : nullptr;
     if (!L) return;
+    const orv::cRawGlobals raw(L);
     try
     {
         BindGameClasses(L);

@@ -261,6 +261,30 @@ void SetRawGlobal(lua_State* L, const char* name)
     lua_pop(L, 2);
 }
 
+cRawGlobals::cRawGlobals(lua_State* L) : m_pState(L), m_nSaved(LUA_NOREF)
+{
+    if (!L) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (lua_getmetatable(L, -1))
+    {
+        m_nSaved = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushnil(L);
+        lua_setmetatable(L, -2);
+    }
+    lua_pop(L, 1);
+}
+
+cRawGlobals::~cRawGlobals()
+{
+    if (!m_pState || m_nSaved == LUA_NOREF) return;
+    lua_State* L = m_pState;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_nSaved);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    luaL_unref(L, LUA_REGISTRYINDEX, m_nSaved);
+}
+
 bool InterruptPending()
 {
     return wnd::CloseSignalPending();

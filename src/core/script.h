@@ -74,6 +74,22 @@ int ProtectedCall(lua_State* L, int nargs, int nresults);
 void PushRawGlobal(lua_State* L, const char* name);
 void SetRawGlobal(lua_State* L, const char* name);
 
+// While one lives, the globals table has no metatable: luabind registers classes and functions with
+// ordinary (metamethod-honouring) writes, which a script's guard on _G would turn into an error
+// outside any protected call. The script's metatable is back when it goes.
+class cRawGlobals
+{
+public:
+    explicit cRawGlobals(lua_State* L);
+    ~cRawGlobals();
+    cRawGlobals(const cRawGlobals&) = delete;
+    cRawGlobals& operator=(const cRawGlobals&) = delete;
+
+private:
+    lua_State* m_pState;
+    int m_nSaved;
+};
+
 // A run of Lua is cut short with the error "interrupted" once a close signal (SIGTERM, SIGINT,
 // SIGHUP) is pending, checked every kInterruptCount instructions: an endless script cannot keep the
 // program from its shut-down. Lua's pcall does not catch it while the signal is pending.

@@ -92,6 +92,20 @@ TEST_F(EngineApiTest, ListIndicesThatAliasAnElementAreOutside)
     }
 }
 
+TEST_F(EngineApiTest, RegistrationUnderAGuardOnTheGlobalsKeepsTheGuard)
+{
+    // A script that guards _G before classes are registered: registration goes through, the guard
+    // stays for scripts.
+    Restart();
+    ASSERT_TRUE(Run("setmetatable(_G, {__newindex = function(_, k) error('new global ' .. k) end,\n"
+                    "                  __index = function(_, k) error('no global ' .. k) end})"));
+    ASSERT_TRUE(orv::RegisterEngineAPI(orv::g_pScript));
+    EXPECT_TRUE(Run("local l = strlist() l:resize(3) rawset(_G, 'r', l:size())")) << m_Log.All();
+    EXPECT_EQ(Global("r"), "3");
+    ExpectError("fresh = 1", "new global fresh");
+    ExpectError("local x = missing", "no global missing");
+}
+
 TEST_F(EngineApiTest, AlignmentFlagsAndRectangles)
 {
     EXPECT_EQ(Eval("r = cAlign.Left + cAlign.Top"), "9");
