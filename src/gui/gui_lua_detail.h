@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include <boost/mpl/vector.hpp>
 #include <luabind/luabind.hpp>
 
 #include "core/log.h"
@@ -28,13 +27,6 @@ template <class T> string LuaClassName()
 
 namespace lua_detail
 {
-
-// Runs luabind's own construction of T from `args` with the non-owning holder.
-template <class T, class... Args> void Construct(const luabind::argument& self, Args... args)
-{
-    luabind::detail::construct<T, lua_kept<T>, boost::mpl::vector<void, const luabind::argument&, Args...>>()(
-        self, args...);
-}
 
 // Constructor of a control class: (window, name). A control joins its window, which owns it from
 // then on; without a window nothing would ever delete it, so a nil window is a Lua error.
