@@ -46,7 +46,8 @@ bool CheckDataFolder()
     const std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/data" : std::string("data");
     const std::string beside = orv::GetPathVar(orv::e_ExePath) + "/data";
     orv::LogError("StartUp", "No data folder: neither %s nor %s exists\n", here, beside);
-    std::fprintf(stderr, "Kelvaro 2: no data folder: neither %s nor %s exists\n", here.c_str(), beside.c_str());
+    std::fprintf(stderr, "Kelvaro 2: no data folder: neither %s nor %s exists\n", here.c_str(),
+                 beside.c_str());
     return false;
 }
 

@@ -9,8 +9,8 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
-#include "core/paths.h"
 #include "core/lua_holder.h"
+#include "core/paths.h"
 #include "core/script.h"
 #include "graphics/animation.h"
 #include "graphics/body_manager.h"
@@ -134,8 +134,7 @@ void MakeFolders()
     // Engine paths are lower case, so a missing desktop folder would be made as "desktop"; the
     // user's home gets the usual spelling instead (later lookups match it without case).
     const orv::filename desktop("{UserPath}/Desktop/");
-    if (!fs.Exist(desktop))
-        mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
+    if (!fs.Exist(desktop)) mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
     for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
     {
         const orv::filename name(folder);

@@ -84,7 +84,8 @@ template <> struct default_converter<orv::cListCount> : native_converter_base<or
     static int compute_score(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER ? 0 : -1; }
     orv::cListCount from(lua_State* L, int index)
     {
-        return orv::cListCount{orv::CheckCount(orv::MakeLuaIndex(lua_tonumber(L, index)), "list", "constructor")};
+        return orv::cListCount{
+            orv::CheckCount(orv::MakeLuaIndex(lua_tonumber(L, index)), "list", "constructor")};
     }
     void to(lua_State* L, const orv::cListCount& value)
     {

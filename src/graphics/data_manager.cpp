@@ -24,7 +24,8 @@ bool CheckSides(const char* kind, std::int64_t width, std::int64_t height, const
     { return static_cast<int>(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
     if (width >= 1 && height >= 1 && width <= cDataManager::kMaxImageSide &&
         height <= cDataManager::kMaxImageSide)
-        LogWarn(kSender, "Invalid %s format: Image size %ix%i needs more memory than images may take in file %s\n",
+        LogWarn(kSender,
+                "Invalid %s format: Image size %ix%i needs more memory than images may take in file %s\n",
                 kind, shown(width), shown(height), file.path());
     else
         LogWarn(kSender, "Invalid %s format: Image size %ix%i out of range in file %s\n", kind, shown(width),

@@ -28,7 +28,7 @@ struct cPngIo
     cFile* file = nullptr;
     long fileSize = 0;
     long written = 0;
-    bool headerRead = false;  // errors before this are a broken header
+    bool headerRead = false; // errors before this are a broken header
     std::uint32_t width = 0, height = 0;
     bool writeFailed = false; // the target took fewer bytes than given
     char message[160] = {};

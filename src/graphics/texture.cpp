@@ -54,7 +54,8 @@ void CopyLevel(d3d8gl::Texture8* texture, unsigned level, cImage& image, bool to
 
 cTextureManager* g_pTextureManager = nullptr;
 
-cTexture::cTexture(const string& name, const cImage& image, bool asDefault) : cTexture(name, cImage(image), asDefault)
+cTexture::cTexture(const string& name, const cImage& image, bool asDefault)
+    : cTexture(name, cImage(image), asDefault)
 {
 }
 

@@ -8,8 +8,8 @@
 #include <luabind/luabind.hpp>
 
 #include "core/log.h"
-#include "core/lua_index.h"
 #include "core/lua_holder.h"
+#include "core/lua_index.h"
 #include "core/script.h"
 #include "core/string.h"
 #include "gui/window.h"

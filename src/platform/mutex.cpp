@@ -22,7 +22,8 @@ void MakeFolders(const std::string& folder)
 
 } // namespace
 
-cNamedMutex::cNamedMutex(const std::string& folder, const char* name) : m_strPath(folder + "/" + name + ".lock")
+cNamedMutex::cNamedMutex(const std::string& folder, const char* name)
+    : m_strPath(folder + "/" + name + ".lock")
 {
     MakeFolders(folder);
     const int fd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

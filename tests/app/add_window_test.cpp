@@ -80,7 +80,8 @@ TEST_F(AddWindowTest, GlobalsGuardedByAScriptAreClearedAndReadAsTheyAre)
     ASSERT_TRUE(Run("setmetatable(_G, {__newindex = function(_, k) error('new global ' .. k) end,\n"
                     "                  __index = function(_, k) error('no global ' .. k) end})"));
     m_Log.entries.clear();
-    const cWindow* w = Build("strict", "strict.lua", "rawset(_G, 'FillWindow', function(wnd) cCtrl(wnd, 'a') end)\n");
+    const cWindow* w =
+        Build("strict", "strict.lua", "rawset(_G, 'FillWindow', function(wnd) cCtrl(wnd, 'a') end)\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Controls(*w), (std::vector<string>{"cCtrl unnamed 0", "cCtrl a 1"}));
     EXPECT_TRUE(m_Log.entries.empty()) << m_Log.All();

@@ -61,14 +61,13 @@ TEST_F(EngineApiTest, NumberLists)
 TEST_F(EngineApiTest, ListIndicesThatAliasAnElementAreOutside)
 {
     // Numbers an int or unsigned parameter would wrap or truncate onto element 0 or 1.
-    const char* const indices[] = {"-1",         "2",     "4294967296", "4294967297", "0.5",       "-0.5",
-                                   "1.5",        "0/0",   "1e300",      "-1e300",     "math.huge", "2^63",
-                                   "-2^31 - 1"};
+    const char* const indices[] = {"-1",  "2",     "4294967296", "4294967297", "0.5",  "-0.5",     "1.5",
+                                   "0/0", "1e300", "-1e300",     "math.huge",  "2^63", "-2^31 - 1"};
     for (const char* list : {"strlist", "vectorf", "vectori"})
     {
         const string value = string(list) == "strlist" ? "'x'" : "7";
-        const string make = string("l = ") + list + "() l:resize(2) l:set(0, " + value + ") l:set(1, " +
-                            value + ") ";
+        const string make =
+            string("l = ") + list + "() l:resize(2) l:set(0, " + value + ") l:set(1, " + value + ") ";
         for (const char* index : indices)
         {
             const string what = string(list) + " " + index;

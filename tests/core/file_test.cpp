@@ -152,7 +152,8 @@ TEST_F(FileTest, AFileThatCannotBeReadIsNotCalledMissing)
         m_Log.entries.clear();
         cFile f;
         const int code = f.Open(filename(At("locked.txt")), "rb");
-        const string want = "warning File: File " + Key("locked.txt") + " exists but cannot be read (permission denied)\n";
+        const string want =
+            "warning File: File " + Key("locked.txt") + " exists but cannot be read (permission denied)\n";
         _exit(code == 1 && m_Log.All() == want ? 0 : 1);
     }
     int status = 0;

@@ -48,9 +48,9 @@ TEST_F(cGameLuaTest, ExitPostsTheQuitWithItsCode)
         const char* code;
         unsigned expected;
         bool warned;
-    } cases[] = {{"37", 37, false}, {"0", 0, false},          {"255", 255, false},       {"256", 1, true},
-                 {"-1", 1, true},   {"2^31", 1, true},        {"4294967296", 1, true},   {"1e300", 1, true},
-                 {"0/0", 1, true},  {"3.5", 1, true},         {"-math.huge", 1, true}};
+    } cases[] = {{"37", 37, false}, {"0", 0, false},   {"255", 255, false},     {"256", 1, true},
+                 {"-1", 1, true},   {"2^31", 1, true}, {"4294967296", 1, true}, {"1e300", 1, true},
+                 {"0/0", 1, true},  {"3.5", 1, true},  {"-math.huge", 1, true}};
     for (const auto& c : cases)
     {
         m_Log.entries.clear();

@@ -263,7 +263,8 @@ TEST_F(ScriptTest, ACloseSignalEndsAnEndlessScriptThatCatchesEverything)
         // Once the main loop has taken the signal, scripts run again.
         wnd::ResetMessageQueue();
         EXPECT_TRUE(Run("local n = 0 for i = 1, 3 * orv_interrupt_count do n = n + 1 end r = n > 0"))
-            << chunk << "\n" << m_Log.All();
+            << chunk << "\n"
+            << m_Log.All();
     }
     EXPECT_EQ(Global("r"), "nil");
 }

@@ -45,7 +45,8 @@ protected:
     {
 #if ORV_PROGRAM_SANITIZED
         const char* asan = std::getenv("ASAN_OPTIONS");
-        m_Env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":allocator_may_return_null=1:max_allocation_size_mb=64";
+        m_Env["ASAN_OPTIONS"] =
+            std::string(asan ? asan : "") + ":allocator_may_return_null=1:max_allocation_size_mb=64";
 #else
         m_nAddressSpace = rlim_t(3) << 30;
 #endif
@@ -95,7 +96,8 @@ TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
     } cases[] = {
         {"__newindex = function(_, k) error('new global ' .. k) end",
          "rawset(_G, 'FillWindow', function(w) rawset(_G, 'filled', 1) end)\n", "Loading complete"},
-        {"__index = function(_, k) error('no global ' .. k) end", "local x = 1\n", "has no function FillWindow"},
+        {"__index = function(_, k) error('no global ' .. k) end", "local x = 1\n",
+         "has no function FillWindow"},
     };
     for (const auto& c : cases)
     {
@@ -124,7 +126,8 @@ TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
     for (const auto& place : places)
     {
         SCOPED_TRACE(place.file);
-        std::system(("rm -rf '" + m_Root + "/work/data' && mkdir -p '" + m_Root + "/work/data/conf'").c_str());
+        std::system(
+            ("rm -rf '" + m_Root + "/work/data' && mkdir -p '" + m_Root + "/work/data/conf'").c_str());
         WriteData(place.file, "local n = 0\nwhile true do n = n + 1 end\n");
         const pid_t pid = Start();
         EndWithSignal(pid, SIGTERM, place.ready);
@@ -191,7 +194,8 @@ TEST_F(cRobustnessTest, WithoutAnyDataFolderItSaysSoAndEndsWithOne)
         ASSERT_EQ(std::system(("cp '" ORV_PROGRAM "' '" + m_Program + "'").c_str()), 0);
     }
     EXPECT_EQ(Wait(Start()), 1) << Output();
-    const std::string said = "no data folder: neither " + m_Root + "/work/data nor " + m_Root + "/bin/data exists";
+    const std::string said =
+        "no data folder: neither " + m_Root + "/work/data nor " + m_Root + "/bin/data exists";
     EXPECT_NE(Output().find(said), std::string::npos) << Output();
     ExpectInOrder(Log(), {"No data folder: neither", c_LogEnd});
     EXPECT_EQ(Log().find("CreateWindow Started"), std::string::npos);
@@ -208,6 +212,8 @@ TEST_F(cRobustnessTest, WithoutADisplayTheReasonIsOnTheTerminal)
         EXPECT_EQ(Wait(Start(dead)), 1) << Output();
         const std::string out = Output();
         EXPECT_NE(out.find("Kelvaro 2: the window cannot be created: "), std::string::npos) << out;
+        // With SDL's reason after it.
+        EXPECT_EQ(out.find("cannot be created: \n"), std::string::npos) << out;
         ExpectInOrder(Log(), {"CreateWindowEx failed!", "Reason: ", c_LogEnd});
     }
 }
@@ -247,7 +253,9 @@ TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
     ASSERT_EQ(mkdir((m_Root + "/work/data/model").c_str(), 0700), 0);
-    ASSERT_EQ(std::system(("cp '" + BundledData() + "/model/box.3ds' '" + m_Root + "/work/data/model/'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cp '" + BundledData() + "/model/box.3ds' '" + m_Root + "/work/data/model/'").c_str()),
+        0);
     WriteData("conf/loading.lua", "cLoadMesh('{StaticPath}/model/box.3ds')\n");
     WriteData("conf/autoexec.lua", "theEngine:Exit(0)\n");
     ASSERT_EQ(Wait(Start()), 0) << Output();

@@ -271,8 +271,9 @@ TEST_F(LoaderTest, TuneNumbersFromScriptsThatWouldWrapAreNegative)
     CopyBundled("music/music.mod", "music/tunes.mod");
     MakeWidget(false, false);
     // 2^32 + 2 is not order 2 nor 2.5 order 2; whole numbers in range pass as they are.
-    ASSERT_TRUE(orv::g_pScript->DoString("cLoadMusic('wrapped', '{StaticPath}/music/tunes.mod', 4294967298, 2.5, false)\n"
-                                         "cLoadMusic('plain', '{StaticPath}/music/tunes.mod', 4, 2, false)\n"))
+    ASSERT_TRUE(orv::g_pScript->DoString(
+        "cLoadMusic('wrapped', '{StaticPath}/music/tunes.mod', 4294967298, 2.5, false)\n"
+        "cLoadMusic('plain', '{StaticPath}/music/tunes.mod', 4, 2, false)\n"))
         << m_Log.All();
     Load();
     const orv::cSoundManager& sound = *orv::g_pSoundManager;

@@ -230,7 +230,8 @@ TEST(NamedMutex, SecondHolderSeesTheFirst)
     wnd::cNamedMutex again(folder, "Kelvaro2Mutex");
     EXPECT_TRUE(again.IsOwned());
     // A folder that cannot be made: no lock, and no claim that another instance runs.
-    wnd::cNamedMutex none(std::string(templ) + "/share/vantor/Kelvaro2/Kelvaro2Mutex.lock/sub", "Kelvaro2Mutex");
+    wnd::cNamedMutex none(std::string(templ) + "/share/vantor/Kelvaro2/Kelvaro2Mutex.lock/sub",
+                          "Kelvaro2Mutex");
     EXPECT_FALSE(none.IsOwned());
     EXPECT_FALSE(none.AlreadyExists());
     ASSERT_EQ(std::system((std::string("rm -rf '") + templ + "'").c_str()), 0);
