@@ -18,9 +18,9 @@ namespace
 void FillFromFile(lua_State* L, orv::cWindow* window, const orv::filename& file)
 {
     lua_pushnil(L);
-    lua_setglobal(L, "FillWindow");
+    orv::SetRawGlobal(L, "FillWindow");
     if (!orv::g_pScript->LoadFile(file)) return;
-    lua_getglobal(L, "FillWindow");
+    orv::PushRawGlobal(L, "FillWindow");
     if (!lua_isfunction(L, -1))
     {
         lua_pop(L, 1);

@@ -10,8 +10,8 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
-#include "core/paths.h"
 #include "core/lua_holder.h"
+#include "core/paths.h"
 #include "core/script.h"
 #include "graphics/animation.h"
 #include "graphics/body_manager.h"
@@ -119,6 +119,7 @@ void RegisterGameAPI()
 {
     lua_State* L = orv::g_pScript ? orv::g_pScript->GetState() : nullptr;
     if (!L) return;
+    const orv::cRawGlobals raw(L);
     try
     {
         BindGameClasses(L);
@@ -135,8 +136,7 @@ void MakeFolders()
     // Engine paths are lower case, so a missing desktop folder would be made as "desktop"; the
     // user's home gets the usual spelling instead (later lookups match it without case).
     const orv::filename desktop("{UserPath}/Desktop/");
-    if (!fs.Exist(desktop))
-        mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
+    if (!fs.Exist(desktop)) mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
     for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
     {
         const orv::filename name(folder);

@@ -42,6 +42,7 @@ bool RegisterEngineAPI(cScript* script)
         LogWarn("RegisterEngineAPI", "Script system does not exist\n");
         return false;
     }
+    const cRawGlobals raw(L);
     // Base classes before the classes derived from them: luabind needs them registered first.
     static const struct
     {

@@ -204,10 +204,15 @@ int cFile::Open(const filename& file, const string& mode)
         return 3;
     }
     m_pRecord->kind = cRecord::e_Disk;
-    m_pRecord->file = OpenRegular(ResolvePath(file), mode);
+    const string native = ResolvePath(file);
+    m_pRecord->file = OpenRegular(native, mode);
     if (!m_pRecord->file)
     {
-        LogWarn(kSender, "File %s not found on disk\n", file.path());
+        // A file that is there but refused (no read permission) is not a missing one.
+        if (errno == EACCES && access(native.c_str(), F_OK) == 0)
+            LogWarn(kSender, "File %s exists but cannot be read (permission denied)\n", file.path());
+        else
+            LogWarn(kSender, "File %s not found on disk\n", file.path());
         Close();
         return 1;
     }

@@ -6,6 +6,8 @@
 
 #include "core/engine_api.h"
 #include "core/game.h"
+#include "core/log.h"
+#include "core/lua_index.h"
 #include "core/paths.h"
 
 namespace orv
@@ -14,9 +16,16 @@ namespace orv
 namespace
 {
 
-void Exit(cGame&, int code)
+// The system keeps 8 bits of an exit code: 256 would end as 0, a failure reported as success.
+void Exit(cGame&, cLuaIndex code)
 {
-    wnd::PostQuitMessage(code);
+    if (!code.AtMost(255))
+    {
+        LogWarn("cGame", "Exit: code %s is outside 0..255, the program ends with 1\n", code.Text());
+        wnd::PostQuitMessage(1);
+        return;
+    }
+    wnd::PostQuitMessage(static_cast<int>(code.value));
 }
 
 void GetClientSize(const cGame& game, int& width, int& height)

@@ -1,6 +1,7 @@
 // The application object's window: display modes, window creation, gamma and the window procedure.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 #include "core/engine_managers.h"
@@ -120,7 +121,11 @@ bool cGame::CreateWindow(bool windowed, int width, int height, int bits)
                                    height);
     if (!hwnd)
     {
+        // Without a window the player sees nothing at all: the reason goes to the terminal as well.
+        const string reason = wnd::GetVideoError();
         LogError("cGame", "CreateWindowEx failed!\n");
+        LogError("cGame", "Reason: %s\n", reason);
+        std::fprintf(stderr, "%s: the window cannot be created: %s\n", m_strTitle.c_str(), reason.c_str());
         return false;
     }
     g_hWnd = hwnd;

@@ -1,5 +1,7 @@
 #include "core/log_html.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/file_system.h"
@@ -84,6 +86,13 @@ const char* ColorSpan(char c)
     }
 }
 
+// Without its log the program has no other place to tell why it fails: the user hears it once.
+void ReportNoLog(const string& path)
+{
+    const int error = errno;
+    std::fprintf(stderr, "The log file %s cannot be written: %s\n", path.c_str(), std::strerror(error));
+}
+
 } // namespace
 
 LogClock SetLogClock(LogClock clock)
@@ -100,14 +109,24 @@ cLogHTML::cLogHTML()
     cFileSystem().CreateFolder(filename("{AppPath}"));
     const string path = ResolvePath(filename("{AppPath}/_log.html"));
     m_pFile = std::fopen(path.c_str(), "w");
-    if (!m_pFile) return;
+    if (!m_pFile)
+    {
+        ReportNoLog(path);
+        return;
+    }
     for (const char* line : kPageHead)
     {
         std::fputs(line, m_pFile);
         std::fputs(" \n", m_pFile);
     }
     WriteTime("<span class='time'>%s</span><br />\n");
-    std::fflush(m_pFile);
+    // A full disk lets the file be made but not written.
+    if (std::fflush(m_pFile) != 0 || std::ferror(m_pFile))
+    {
+        ReportNoLog(path);
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
 }
 
 cLogHTML::~cLogHTML()

@@ -10,7 +10,9 @@
 //     luabind::class_<cLoadMesh, luabind::bases<cLoadData>, orv::lua_kept<cLoadMesh>>("cLoadMesh")
 //
 // The constructor must hand the object to its owner (a manager, the loading queue, a window),
-// otherwise it leaks. Include this only from binding files, next to the luabind headers.
+// otherwise it leaks. Include this only from binding files: it brings luabind in.
+#include <boost/mpl/vector.hpp>
+#include <luabind/luabind.hpp>
 
 namespace orv
 {
@@ -30,5 +32,18 @@ template <class T> T* get_pointer(const lua_kept<T>& p)
 {
     return p.get();
 }
+
+namespace lua_detail
+{
+
+// Runs luabind's own construction of T from `args` with the non-owning holder: the body of a
+// constructor bound as "__init" that checks or converts its arguments first.
+template <class T, class... Args> void Construct(const luabind::argument& self, Args... args)
+{
+    luabind::detail::construct<T, lua_kept<T>, boost::mpl::vector<void, const luabind::argument&, Args...>>()(
+        self, args...);
+}
+
+} // namespace lua_detail
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv
@@ -41,6 +42,21 @@ string ExeFolder()
     return path;
 }
 
+bool IsFolder(const string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The data under the working folder, else the data beside the program (a launcher or a start from
+// another folder); "data" when neither is there, which start-up reports.
+string StaticFolder(const string& exeFolder)
+{
+    if (IsFolder("data") || exeFolder.empty()) return "data";
+    const string beside = exeFolder == "/" ? "/data" : exeFolder + "/data";
+    return IsFolder(beside) ? beside : "data";
+}
+
 string HomeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -52,6 +68,11 @@ string HomeFolder()
 }
 
 } // namespace
+
+bool StaticPathExists()
+{
+    return IsFolder(GetPathVar(e_StaticPath));
+}
 
 const string& GetPathVar(int var)
 {
@@ -79,7 +100,7 @@ void SetDefaultPathVars(const string& className)
     const char* xdg = std::getenv("XDG_DATA_HOME");
     string data = xdg && xdg[0] == '/' ? string(xdg) : home + "/.local/share";
     vars.values[e_ExePath] = ExeFolder();
-    vars.values[e_StaticPath] = "data";
+    vars.values[e_StaticPath] = StaticFolder(vars.values[e_ExePath]);
     vars.values[e_AppPath] = data + "/vantor/" + className;
     vars.values[e_UserPath] = home;
 }

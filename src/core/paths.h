@@ -22,9 +22,12 @@ void SetPathVar(int var, const string& value);
 // The text a variable is written as in a path, without the opening brace ("AppPath}").
 const char* GetPathVarName(int var);
 
-// Linux values: {ExePath} the program's folder, {StaticPath} "data", {AppPath} $XDG_DATA_HOME
+// Linux values: {ExePath} the program's folder, {StaticPath} "data" under the working folder or,
+// without one, the "data" beside the program, {AppPath} $XDG_DATA_HOME
 // (default ~/.local/share) + "/vantor/" + class name, {UserPath} the home folder. Read from the
 // environment at the time of the call.
 void SetDefaultPathVars(const string& className = "Kelvaro2");
+// Whether {StaticPath} names a folder: without one there is nothing to show.
+bool StaticPathExists();
 
 } // namespace orv

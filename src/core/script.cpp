@@ -17,6 +17,7 @@
 #include "core/file.h"
 #include "core/log.h"
 #include "core/script_hooks.h"
+#include "platform/window.h"
 
 namespace orv
 {
@@ -65,6 +66,12 @@ const size_t* UserdataShift()
         return (align - address % align) % align;
     }();
     return &s_Shift;
+}
+
+// The count hook: a pending close signal ends whatever script runs.
+void InterruptHook(lua_State* L, lua_Debug*)
+{
+    if (InterruptPending()) luaL_error(L, "interrupted");
 }
 
 int Panic(lua_State* L)
@@ -133,6 +140,9 @@ bool RunChunk(lua_State* L, const char* text, size_t size)
     if (status == LUA_OK) status = ProtectedCall(L, 0, 0);
     if (status != LUA_OK) ReportAlert(L);
     lua_settop(L, top);
+    // What a failed chunk held (often all the memory there was) is given back now, before the next
+    // texture or model needs it.
+    if (status != LUA_OK) lua_gc(L, LUA_GCCOLLECT, 0);
     return status == LUA_OK;
 }
 
@@ -149,6 +159,7 @@ bool cScript::Init()
     lua_State* L = lua_newstate(ShiftedAlloc, const_cast<size_t*>(UserdataShift()));
     if (!L) return false;
     lua_atpanic(L, Panic);
+    lua_sethook(L, InterruptHook, LUA_MASKCOUNT, kInterruptCount);
     lua_pushcfunction(L, OpenScriptLibraries);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK)
     {
@@ -201,11 +212,7 @@ void cScript::RegisterVar(const std::type_info& type, const char* name, void* ob
         LogWarn("cScript", "RegisterVar: registry->find_class(...): %s\n", NativeTypeName(type));
         return;
     }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushstring(L, name);
-    lua_pushvalue(L, -3);
-    lua_rawset(L, -3);
-    lua_pop(L, 2);
+    SetRawGlobal(L, name);
 }
 
 void push_pointer(lua_State* L, void* object, const std::type_info& type)
@@ -233,7 +240,54 @@ int ProtectedCall(lua_State* L, int nargs, int nresults)
     lua_insert(L, function);
     const int status = lua_pcall(L, nargs, nresults, function);
     lua_remove(L, function);
+    if (status == LUA_ERRMEM) lua_gc(L, LUA_GCCOLLECT, 0);
     return status;
+}
+
+void PushRawGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void SetRawGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+cRawGlobals::cRawGlobals(lua_State* L) : m_pState(L), m_nSaved(LUA_NOREF)
+{
+    if (!L) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (lua_getmetatable(L, -1))
+    {
+        m_nSaved = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushnil(L);
+        lua_setmetatable(L, -2);
+    }
+    lua_pop(L, 1);
+}
+
+cRawGlobals::~cRawGlobals()
+{
+    if (!m_pState || m_nSaved == LUA_NOREF) return;
+    lua_State* L = m_pState;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_nSaved);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    luaL_unref(L, LUA_REGISTRYINDEX, m_nSaved);
+}
+
+bool InterruptPending()
+{
+    return wnd::CloseSignalPending();
 }
 
 string NativeTypeName(const std::type_info& type)

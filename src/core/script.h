@@ -68,6 +68,35 @@ template <class T> void push_pointer(lua_State* L, T* object)
 // Lua from native code; returns lua_pcall's status.
 int ProtectedCall(lua_State* L, int nargs, int nresults);
 
+// The global `name` pushed, or popped from the top into it, without metamethods: a script's guard on
+// _G (a raising __index or __newindex) cannot raise outside a protected call. Use these wherever
+// native code reads or writes a Lua global.
+void PushRawGlobal(lua_State* L, const char* name);
+void SetRawGlobal(lua_State* L, const char* name);
+
+// While one lives, the globals table has no metatable: luabind registers classes and functions with
+// ordinary (metamethod-honouring) writes, which a script's guard on _G would turn into an error
+// outside any protected call. The script's metatable is back when it goes.
+class cRawGlobals
+{
+public:
+    explicit cRawGlobals(lua_State* L);
+    ~cRawGlobals();
+    cRawGlobals(const cRawGlobals&) = delete;
+    cRawGlobals& operator=(const cRawGlobals&) = delete;
+
+private:
+    lua_State* m_pState;
+    int m_nSaved;
+};
+
+// A run of Lua is cut short with the error "interrupted" once a close signal (SIGTERM, SIGINT,
+// SIGHUP) is pending, checked every kInterruptCount instructions: an endless script cannot keep the
+// program from its shut-down. Lua's pcall does not catch it while the signal is pending.
+constexpr int kInterruptCount = 1 << 20;
+// The check the hook makes; the main loop clears the signal when it turns it into the close.
+bool InterruptPending();
+
 // The type's name as written in code ("orv::cGUI"), without a leading "class " or "struct ".
 string NativeTypeName(const std::type_info& type);
 

@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include "core/log.h"
+#include "core/script.h"
 #include "core/script_hooks.h"
 
 namespace orv
@@ -15,15 +16,6 @@ namespace orv
 
 namespace
 {
-
-// The global of that name without metamethods, so that a script's strict mode on _G cannot raise.
-void PushRawGlobal(lua_State* L, const char* name)
-{
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushstring(L, name);
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-}
 
 // The text of an error object; values that are not text are named by their type.
 const char* ErrorText(lua_State* L, int index)
@@ -85,7 +77,7 @@ int OrvPrint(lua_State* L)
 int Print(lua_State* L)
 {
     const int n = lua_gettop(L);
-    lua_getglobal(L, "tostring");
+    PushRawGlobal(L, "tostring");
     const int tostring = n + 1;
     luaL_Buffer b;
     luaL_buffinit(L, &b);
@@ -99,7 +91,7 @@ int Print(lua_State* L)
         luaL_addvalue(&b);
     }
     luaL_pushresult(&b);
-    lua_getglobal(L, "_ORV_PRINT");
+    PushRawGlobal(L, "_ORV_PRINT");
     if (!lua_isfunction(L, -1)) return 0;
     lua_insert(L, -2);
     lua_call(L, 1, 0);
@@ -110,6 +102,8 @@ int Print(lua_State* L)
 // error a script catches is still reported where it is raised.
 int FinishPcall(lua_State* L, bool ok)
 {
+    // A script that catches everything must not keep a close signal from ending it.
+    if (!ok && InterruptPending()) return lua_error(L);
     if (!lua_checkstack(L, 1))
     {
         lua_settop(L, 0);
@@ -177,14 +171,22 @@ int Resume(lua_State* L)
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, n, LUA_MULTRET);
-    if (runs && lua_gettop(L) >= 2 && !lua_toboolean(L, 1)) CallHook(L, "_ERROR", 2);
+    if (runs && lua_gettop(L) >= 2 && !lua_toboolean(L, 1))
+    {
+        CallHook(L, "_ERROR", 2);
+        if (InterruptPending())
+        {
+            lua_settop(L, 2);
+            return lua_error(L);
+        }
+    }
     return lua_gettop(L);
 }
 
 void SetGlobalFunction(lua_State* L, const char* name, lua_CFunction f)
 {
     lua_pushcfunction(L, f);
-    lua_setglobal(L, name);
+    SetRawGlobal(L, name);
 }
 
 } // namespace
@@ -228,7 +230,7 @@ int OpenScriptLibraries(lua_State* L)
     SetGlobalFunction(L, "print", Print);
     SetGlobalFunction(L, "pcall", Pcall);
     SetGlobalFunction(L, "xpcall", Xpcall);
-    lua_getglobal(L, LUA_COLIBNAME);
+    PushRawGlobal(L, LUA_COLIBNAME);
     lua_getfield(L, -1, "resume");
     lua_pushcclosure(L, Resume, 1);
     lua_setfield(L, -2, "resume");

@@ -2,6 +2,7 @@
 #include <luabind/luabind.hpp>
 
 #include "core/engine_api.h"
+#include "core/lua_index.h"
 #include "core/system_info.h"
 
 namespace orv
@@ -18,13 +19,18 @@ bool DumpLua(const char* sections)
 {
     return DumpEngine(sections);
 }
+// Sizes and depths that are not whole numbers in range are refused as a negative size is.
+bool DisplayLua(bool windowed, cLuaIndex width, cLuaIndex height, cLuaIndex bits)
+{
+    return Display(windowed, width.AsInt(), height.AsInt(), bits.AsInt());
+}
 } // namespace
 
 void BindSystemInfoLua(lua_State* L)
 {
     using namespace luabind;
     module(L)[def("dump_orv15", &DumpLua), def("info", &InfoLua), def("sound", &SetVolumes),
-              def("display", &Display), def("shot", &Shot)];
+              def("display", &DisplayLua), def("shot", &Shot)];
 }
 
 } // namespace orv

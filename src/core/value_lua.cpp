@@ -7,6 +7,7 @@
 
 #include "core/align.h"
 #include "core/engine_api.h"
+#include "core/lua_index.h"
 #include "core/rect.h"
 #include "core/string.h"
 #include "core/vec.h"
@@ -18,7 +19,7 @@ namespace
 {
 
 // More elements than any script list needs; refusing them keeps a bad number from exhausting memory.
-constexpr int kMaxListSize = 1 << 24;
+constexpr unsigned kMaxListSize = 1u << 24;
 
 // An element count from Lua, checked before it reaches a constructor.
 struct cListCount
@@ -27,14 +28,14 @@ struct cListCount
     operator size_t() const { return n; }
 };
 
-size_t CheckCount(lua_Integer n, const char* list, const char* what)
+size_t CheckCount(const cLuaIndex& n, const char* list, const char* what)
 {
-    if (n < 0 || n > kMaxListSize)
-        throw std::length_error(string(list) + ":" + what + ": size " + std::to_string(n) + " out of range");
-    return static_cast<size_t>(n);
+    if (!n.AtMost(kMaxListSize))
+        throw std::length_error(string(list) + ":" + what + ": size " + n.Text() + " out of range");
+    return n.value;
 }
 
-// Index parameters are ints (a negative number would reach an unsigned as a huge one) and checked.
+// Indices and counts come through cLuaIndex: 2^32 + 1 must not reach element 1.
 template <class T> struct cListBinding
 {
     using tList = std::vector<T>;
@@ -42,18 +43,18 @@ template <class T> struct cListBinding
 
     static int Size(const tList& v) { return static_cast<int>(v.size()); }
     static bool Empty(const tList& v) { return v.empty(); }
-    static T At(const tList& v, int i)
+    static T At(const tList& v, cLuaIndex i)
     {
-        if (i < 0 || static_cast<size_t>(i) >= v.size())
-            throw std::out_of_range(string(s_Name) + ":at: index " + std::to_string(i) +
-                                    " out of range (size " + std::to_string(v.size()) + ")");
-        return v[static_cast<size_t>(i)];
+        if (!i.Below(static_cast<unsigned>(v.size())))
+            throw std::out_of_range(string(s_Name) + ":at: index " + i.Text() + " out of range (size " +
+                                    std::to_string(v.size()) + ")");
+        return v[i.value];
     }
-    static void Set(tList& v, int i, const T& value)
+    static void Set(tList& v, cLuaIndex i, const T& value)
     {
-        if (i >= 0 && static_cast<size_t>(i) < v.size()) v[static_cast<size_t>(i)] = value;
+        if (i.Below(static_cast<unsigned>(v.size()))) v[i.value] = value;
     }
-    static void Resize(tList& v, int n) { v.resize(CheckCount(n, s_Name, "resize")); }
+    static void Resize(tList& v, cLuaIndex n) { v.resize(CheckCount(n, s_Name, "resize")); }
 
     static luabind::class_<tList> Bind()
     {
@@ -83,7 +84,8 @@ template <> struct default_converter<orv::cListCount> : native_converter_base<or
     static int compute_score(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER ? 0 : -1; }
     orv::cListCount from(lua_State* L, int index)
     {
-        return orv::cListCount{orv::CheckCount(lua_tointeger(L, index), "list", "constructor")};
+        return orv::cListCount{
+            orv::CheckCount(orv::MakeLuaIndex(lua_tonumber(L, index)), "list", "constructor")};
     }
     void to(lua_State* L, const orv::cListCount& value)
     {

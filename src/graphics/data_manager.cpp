@@ -18,15 +18,26 @@ namespace codec
 
 bool CheckSides(const char* kind, std::int64_t width, std::int64_t height, const filename& file)
 {
-    if (width >= 1 && height >= 1 && width <= cDataManager::kMaxImageSide &&
-        height <= cDataManager::kMaxImageSide)
-        return true;
+    if (SidesFit(width, height)) return true;
     // Logged clamped: the formatter takes ints.
     const auto shown = [](std::int64_t v)
     { return static_cast<int>(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
-    LogWarn(kSender, "Invalid %s format: Image size %ix%i out of range in file %s\n", kind, shown(width),
-            shown(height), file.path());
+    if (width >= 1 && height >= 1 && width <= cDataManager::kMaxImageSide &&
+        height <= cDataManager::kMaxImageSide)
+        LogWarn(kSender,
+                "Invalid %s format: Image size %ix%i needs more memory than images may take in file %s\n",
+                kind, shown(width), shown(height), file.path());
+    else
+        LogWarn(kSender, "Invalid %s format: Image size %ix%i out of range in file %s\n", kind, shown(width),
+                shown(height), file.path());
     return false;
+}
+
+int OutOfMemory(const char* kind, const filename& file, cImage* image)
+{
+    if (image) image->Free();
+    LogWarn(kSender, "Read%s: Out of memory for file %s\n", kind, file.path());
+    return cDataManager::e_Internal;
 }
 
 bool Skip(cFile& f, std::size_t size)
@@ -63,6 +74,8 @@ int cDataManager::ReadImage(const filename& file, cImage* image)
 }
 
 int cDataManager::ReadBMP(const filename& file, cImage* image)
+// The readers never throw: a picture too big for the memory left is the reader's failure.
+try
 {
     if (!image) return e_Internal;
     cFile f;
@@ -129,6 +142,10 @@ int cDataManager::ReadBMP(const filename& file, cImage* image)
             std::swap(dst[p], dst[p + 2]);
     }
     return e_Done;
+}
+catch (const std::bad_alloc&)
+{
+    return OutOfMemory("BMP", file, image);
 }
 
 namespace
@@ -221,6 +238,8 @@ void FlipBlock(std::uint8_t* block, unsigned code, unsigned rows)
 } // namespace
 
 int cDataManager::ReadDDS(const filename& file, cImage* image)
+// The readers never throw: a picture too big for the memory left is the reader's failure.
+try
 {
     if (!image) return e_Internal;
     cFile f;
@@ -290,6 +309,10 @@ int cDataManager::ReadDDS(const filename& file, cImage* image)
         }
     }
     return e_Done;
+}
+catch (const std::bad_alloc&)
+{
+    return OutOfMemory("DDS", file, image);
 }
 
 } // namespace orv

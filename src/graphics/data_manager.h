@@ -36,6 +36,9 @@ public:
     // Image sides above this are refused before anything is allocated: headers can claim any size,
     // and the readers run before a device could say what it takes.
     static constexpr unsigned kMaxImageSide = 16384;
+    // The decoded picture at 4 bytes a pixel (its size as a texture) may take this much at most: a
+    // small file can claim a picture that needs gigabytes once decoded, copied and mipmapped.
+    static constexpr std::uint64_t kMaxImageBytes = std::uint64_t(256) << 20;
 
     // Filled by ReadSoundBuffer: the sample handle (0 on failure) and the greatest number of
     // simultaneous playbacks, given by the caller.

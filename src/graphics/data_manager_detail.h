@@ -9,6 +9,7 @@
 
 namespace orv
 {
+class cImage;
 namespace codec
 {
 
@@ -24,8 +25,19 @@ inline std::uint32_t Le32(const std::uint8_t* p)
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Whether both sides lie in 1..kMaxImageSide; otherwise warns with the reader's kind ("PNG").
+// Both sides lie in 1..kMaxImageSide and the picture fits kMaxImageBytes.
+inline bool SidesFit(std::int64_t width, std::int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= cDataManager::kMaxImageSide &&
+           height <= cDataManager::kMaxImageSide &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 <=
+               cDataManager::kMaxImageBytes;
+}
+// SidesFit, with a warning naming the reader's kind ("PNG") when it fails.
 bool CheckSides(const char* kind, std::int64_t width, std::int64_t height, const filename& file);
+
+// A reader's answer to std::bad_alloc: the image emptied, an "Out of memory" warning, e_Internal.
+int OutOfMemory(const char* kind, const filename& file, cImage* image);
 
 // Reads exactly `size` bytes; false at a short read.
 inline bool ReadAll(cFile& f, void* buffer, std::size_t size)

@@ -92,7 +92,7 @@ enum eDecode
 {
     e_DecodeOk,
     e_DecodeLibrary,    // the error exit was taken
-    e_DecodeSize,       // a side out of range
+    e_DecodeSize,       // a side out of range, or too many pixels
     e_DecodeComponents, // neither grey nor colour: a code-0 image
 };
 
@@ -110,8 +110,7 @@ eDecode DecodeJpeg(jpeg_decompress_struct* cinfo, cJpegError* error, cJpegSource
     cinfo->src = &source->pub;
 
     jpeg_read_header(cinfo, TRUE);
-    if (cinfo->image_width > cDataManager::kMaxImageSide || cinfo->image_height > cDataManager::kMaxImageSide)
-        return e_DecodeSize;
+    if (!SidesFit(cinfo->image_width, cinfo->image_height)) return e_DecodeSize;
     jpeg_calc_output_dimensions(cinfo);
     const unsigned width = cinfo->output_width, height = cinfo->output_height;
     const int components = cinfo->output_components;

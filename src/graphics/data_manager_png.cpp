@@ -28,7 +28,8 @@ struct cPngIo
     cFile* file = nullptr;
     long fileSize = 0;
     long written = 0;
-    bool headerRead = false;  // errors before this are a broken header
+    bool headerRead = false; // errors before this are a broken header
+    std::uint32_t width = 0, height = 0;
     bool writeFailed = false; // the target took fewer bytes than given
     char message[160] = {};
 };
@@ -85,6 +86,7 @@ enum eDecode
     e_DecodeLibrary,  // libpng's error path; the message is in the io record
     e_DecodeTooShort, // the header claims more pixels than the file can hold
     e_DecodeLayout,   // the decoded rows do not match any pixel format
+    e_DecodeSize,     // more pixels than the budget
 };
 
 eDecode DecodePng(png_structp png, png_infop info, cPngIo* io, cImage* image, std::vector<png_bytep>* rows)
@@ -97,6 +99,9 @@ eDecode DecodePng(png_structp png, png_infop info, cPngIo* io, cImage* image, st
     io->headerRead = true;
 
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    io->width = width;
+    io->height = height;
+    if (!SidesFit(width, height)) return e_DecodeSize;
     const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
     const std::uint64_t rawRow =
         1 + (static_cast<std::uint64_t>(width) * png_get_channels(png, info) * depth + 7) / 8;
@@ -193,6 +198,9 @@ int cDataManager::ReadPNG(const filename& file, cImage* image)
         return e_BadFormat;
     case e_DecodeLayout:
         LogWarn(kSender, "Invalid PNG format: Unsupported pixel layout in file %s\n", file.path());
+        return e_BadFormat;
+    case e_DecodeSize:
+        CheckSides("PNG", io.width, io.height, file);
         return e_BadFormat;
     case e_DecodeLibrary:
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace orv
 {
@@ -39,6 +40,16 @@ unsigned BlockSide(unsigned side)
     return std::max(1u, (side + 3) / 4);
 }
 
+// Pixel blocks are asked for without throwing, and a refusal is thrown here: so an allocator that
+// answers null (as memory checkers do at their limit) reaches the same out-of-memory path as one
+// that throws.
+std::unique_ptr<uint8_t[]> NewBytes(size_t size)
+{
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+    if (!bytes) throw std::bad_alloc();
+    return bytes;
+}
+
 } // namespace
 
 cImage::cImage() : m_Format(g_Formats[0]), m_Width(1), m_Height(1), m_LevelCount(1)
@@ -66,14 +77,33 @@ cImage& cImage::operator=(const cImage& from)
     m_Width = from.m_Width;
     m_Height = from.m_Height;
     if (from.m_LevelCount == 0) return *this;
-    m_Levels.reset(new std::unique_ptr<uint8_t[]>[from.m_LevelCount]);
+    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> levels(new std::unique_ptr<uint8_t[]>[from.m_LevelCount]);
     for (unsigned i = 0; i < from.m_LevelCount; ++i)
     {
         const unsigned size = from.GetLevelBytes(i);
-        m_Levels[i].reset(new uint8_t[size]);
-        if (size) std::memcpy(m_Levels[i].get(), from.m_Levels[i].get(), size);
+        levels[i] = NewBytes(size);
+        if (size) std::memcpy(levels[i].get(), from.m_Levels[i].get(), size);
     }
+    // Only a complete copy is kept: a refused block leaves the image empty, never half made.
+    m_Levels = std::move(levels);
     m_LevelCount = from.m_LevelCount;
+    return *this;
+}
+
+cImage::cImage(cImage&& from) noexcept : m_Format(from.m_Format)
+{
+    *this = std::move(from);
+}
+
+cImage& cImage::operator=(cImage&& from) noexcept
+{
+    if (this == &from) return *this;
+    m_Format = from.m_Format;
+    m_Width = from.m_Width;
+    m_Height = from.m_Height;
+    m_Levels = std::move(from.m_Levels);
+    m_LevelCount = from.m_LevelCount;
+    from.m_LevelCount = 0;
     return *this;
 }
 
@@ -91,10 +121,19 @@ void cImage::Create(unsigned levels, unsigned width, unsigned code, unsigned hei
     if (width == 0 || height == 0) return;
     if (levels == 0) levels = 1;
     levels = std::min(levels, GetLevelCount(width, height));
-    m_Levels.reset(new std::unique_ptr<uint8_t[]>[levels]);
+    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> blocks(new std::unique_ptr<uint8_t[]>[levels]);
+    m_Levels = std::move(blocks);
     m_LevelCount = levels;
-    for (unsigned i = 0; i < levels; ++i)
-        m_Levels[i].reset(new uint8_t[GetLevelBytes(i)]);
+    try
+    {
+        for (unsigned i = 0; i < levels; ++i)
+            m_Levels[i] = NewBytes(GetLevelBytes(i));
+    }
+    catch (const std::bad_alloc&)
+    {
+        Free();
+        throw;
+    }
 }
 
 void cImage::Free()
@@ -140,12 +179,14 @@ unsigned cImage::GetLevelHeight(unsigned level) const
 void cImage::ConvertTo32Bit()
 {
     if (m_Format.code != e_RGB) return;
+    // Every level is widened before any is replaced: a refused block leaves the image as it was.
+    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> wide(new std::unique_ptr<uint8_t[]>[m_LevelCount]);
     for (unsigned i = 0; i < m_LevelCount; ++i)
     {
         const unsigned pixels = GetLevelWidth(i) * GetLevelHeight(i);
-        std::unique_ptr<uint8_t[]> wide(new uint8_t[pixels * 4]);
+        wide[i] = NewBytes(static_cast<size_t>(pixels) * 4);
         const uint8_t* src = m_Levels[i].get();
-        uint8_t* dst = wide.get();
+        uint8_t* dst = wide[i].get();
         for (unsigned p = 0; p < pixels; ++p, src += 3, dst += 4)
         {
             dst[0] = src[0];
@@ -153,8 +194,8 @@ void cImage::ConvertTo32Bit()
             dst[2] = src[2];
             dst[3] = 255;
         }
-        m_Levels[i] = std::move(wide);
     }
+    m_Levels = std::move(wide);
     m_Format = g_Formats[e_RGBX];
 }
 

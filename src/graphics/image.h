@@ -46,6 +46,9 @@ public:
     // Deep copies: every level's bytes.
     cImage(const cImage& from);
     cImage& operator=(const cImage& from);
+    // Moves hand the levels over; the source keeps none.
+    cImage(cImage&& from) noexcept;
+    cImage& operator=(cImage&& from) noexcept;
     ~cImage() { Free(); }
 
     // (Re)allocates level buffers, not cleared: callers fill them completely. A width or height of 0

@@ -3,7 +3,21 @@
 #include <luabind/luabind.hpp>
 
 #include "core/lua_holder.h"
+#include "core/lua_index.h"
 #include "graphics/loader.h"
+
+namespace
+{
+
+// The start order and length of a tune come through cLuaIndex: an invalid number is a negative one.
+void InitTune(const luabind::argument& self, const orv::string& music, const orv::string& file,
+              orv::cLuaIndex start, orv::cLuaIndex length, bool asDefault)
+{
+    orv::lua_detail::Construct<cLoadMusic, const orv::string&, const orv::string&, int, int, bool>(
+        self, music, file, start.AsInt(), length.AsInt(), asDefault);
+}
+
+} // namespace
 
 void BindLoaderLua(lua_State* L)
 {
@@ -24,7 +38,7 @@ void BindLoaderLua(lua_State* L)
                   .def("SetParameters", &cLoadSound::SetParameters),
               class_<cLoadMusic, bases<cLoadData>, lua_kept<cLoadMusic>>("cLoadMusic")
                   .def(constructor<const string&, bool>())
-                  .def(constructor<const string&, const string&, int, int, bool>()),
+                  .def("__init", &InitTune),
               class_<cLoadBrickMesh, bases<cLoadMesh>, lua_kept<cLoadBrickMesh>>("cLoadBrickMesh")
                   .def(constructor<const string&>()),
               class_<cLoadBrickMaterial, bases<cLoadData>, lua_kept<cLoadBrickMaterial>>("cLoadBrickMaterial")

@@ -1,5 +1,8 @@
 #include "graphics/loading_widget.h"
 
+#include <exception>
+#include <new>
+
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
@@ -65,7 +68,19 @@ void cLoadingWidget::Update(float)
     if (g_pCurrentLoader)
     {
         std::unique_ptr<cLoadData> loader(g_pCurrentLoader);
-        loader->Read();
+        // A resource that cannot be had is skipped like a broken one: loading goes on.
+        try
+        {
+            loader->Read();
+        }
+        catch (const std::bad_alloc&)
+        {
+            orv::LogWarn("cLoadingWidget", "Out of memory reading %s\n", loader->GetFile().path());
+        }
+        catch (const std::exception& e)
+        {
+            orv::LogWarn("cLoadingWidget", "Reading %s failed: %s\n", loader->GetFile().path(), e.what());
+        }
         g_pCurrentLoader = nullptr;
         return;
     }

@@ -1,6 +1,8 @@
 #include "graphics/model_cache.h"
 
+#include <cmath>
 #include <cstdio>
+#include <zlib.h>
 
 #include "core/bit_stream.h"
 #include "core/paths.h"
@@ -42,6 +44,17 @@ orv::string RelativePath(const orv::filename& model)
     return out;
 }
 
+bool Finite(const vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The CRC-32 of the stream's first `bytes` bytes.
+uint32_t Checksum(const orv::cBitStream& s, size_t bytes)
+{
+    return static_cast<uint32_t>(crc32(0L, s.GetData().data(), static_cast<uInt>(bytes)));
+}
+
 } // namespace
 
 orv::filename GetModelCachePath(const orv::filename& model, size_t size, uint32_t crc)
@@ -53,23 +66,33 @@ orv::filename GetModelCachePath(const orv::filename& model, size_t size, uint32_
 
 size_t GetModelCacheSize(const cMesh& mesh)
 {
-    size_t size = 0;
+    size_t size = 4;
     for (const cMesh::cSurface& s : mesh.m_Surfaces)
         size += 40 + 12 * s.m_Vertices.size();
     return size;
 }
 
-void ReadModelCache(orv::cBitStream& stream, cMesh& mesh)
+bool ReadModelCache(orv::cBitStream& stream, cMesh& mesh)
 {
+    const size_t payload = GetModelCacheSize(mesh) - 4;
+    if (stream.GetByteCount() != payload + 4) return false;
+    bool finite = true;
     for (cMesh::cSurface& s : mesh.m_Surfaces)
     {
         s.m_vMin = ReadVector(stream);
         s.m_vMax = ReadVector(stream);
         s.m_vCentre = ReadVector(stream);
         s.m_fRadius = stream.ReadFloat();
+        finite = finite && Finite(s.m_vMin) && Finite(s.m_vMax) && Finite(s.m_vCentre) &&
+                 std::isfinite(s.m_fRadius);
         for (cMesh::cVertex& v : s.m_Vertices)
+        {
             v.vNormal = ReadVector(stream);
+            finite = finite && Finite(v.vNormal);
+        }
     }
+    const uint32_t stored = static_cast<uint32_t>(stream.ReadInt());
+    return finite && stored == Checksum(stream, payload);
 }
 
 void ComputeModelCache(cMesh& mesh, orv::cBitStream& stream)
@@ -85,4 +108,5 @@ void ComputeModelCache(cMesh& mesh, orv::cBitStream& stream)
         for (const cMesh::cVertex& v : s.m_Vertices)
             WriteVector(stream, v.vNormal);
     }
+    stream.WriteInt(static_cast<int>(Checksum(stream, stream.GetByteCount())));
 }

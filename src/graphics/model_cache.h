@@ -1,7 +1,8 @@
 #pragma once
 // The model cache: vertex normals and bounding volumes of a model's surfaces, saved under
 // {AppPath}/cache/ so that later starts skip computing them. No header: per surface in order the box
-// minimum and maximum, the sphere centre and radius, then one normal per vertex, as floats.
+// minimum and maximum, the sphere centre and radius, then one normal per vertex, as floats; last the
+// CRC-32 of all that as an int, so that damaged contents are found and rebuilt.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +20,10 @@ class cBitStream;
 // when its vertex counts stay.
 orv::filename GetModelCachePath(const orv::filename& model, size_t size, uint32_t crc);
 
-// Bytes the cache of the mesh takes: 40 + 12 per vertex for each surface.
+// Bytes the cache of the mesh takes: 40 + 12 per vertex for each surface, and 4 of the checksum.
 size_t GetModelCacheSize(const cMesh& mesh);
-// Fills the surfaces' bounds and normals from a stream of exactly GetModelCacheSize bytes.
-void ReadModelCache(orv::cBitStream& stream, cMesh& mesh);
+// Fills the surfaces' bounds and normals from a stream of exactly GetModelCacheSize bytes. False
+// when the checksum does not match or a value is not finite: the mesh must then be computed anew.
+bool ReadModelCache(orv::cBitStream& stream, cMesh& mesh);
 // Computes the surfaces' normals and bounds and writes them to the stream.
 void ComputeModelCache(cMesh& mesh, orv::cBitStream& stream);

@@ -55,11 +55,12 @@ int cDataManagerMiddle::ReadModel(const orv::filename& file, cMesh* mesh, cMater
     if (mesh)
     {
         ReadMesh3DS(mesh, model);
-        if (cache.GetByteCount() == GetModelCacheSize(*mesh))
-            ReadModelCache(cache, *mesh);
-        else
+        const bool sized = cache.GetByteCount() == GetModelCacheSize(*mesh);
+        if (!sized || !ReadModelCache(cache, *mesh))
         {
-            if (cache.GetByteCount() > 0)
+            if (sized)
+                orv::LogWarn(kSender, "ReadModel. Damaged cache rebuilt: %s\n", file.path());
+            else if (cache.GetByteCount() > 0)
                 orv::LogWarn(kSender, "ReadModel. Unexpected size of cache: %s\n", file.path());
             cache.Clear();
             ComputeModelCache(*mesh, cache);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/log.h"
 #include "graphics/image.h"
@@ -54,7 +55,12 @@ void CopyLevel(d3d8gl::Texture8* texture, unsigned level, cImage& image, bool to
 cTextureManager* g_pTextureManager = nullptr;
 
 cTexture::cTexture(const string& name, const cImage& image, bool asDefault)
-    : m_strName(name), m_pImage(cImage::Clone(image))
+    : cTexture(name, cImage(image), asDefault)
+{
+}
+
+cTexture::cTexture(const string& name, cImage&& image, bool asDefault)
+    : m_strName(name), m_pImage(std::make_unique<cImage>(std::move(image)))
 {
     if (g_pTextureManager)
         g_pTextureManager->Add(this, asDefault);
@@ -66,7 +72,16 @@ cTexture::cTexture(const string& name, const cImage& image, bool asDefault)
     if (!m_pImage->m_Format.IsBlock())
     {
         m_pImage->SwapRedBlue();
-        m_pImage->ConvertTo32Bit();
+        try
+        {
+            m_pImage->ConvertTo32Bit();
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Registered already: the texture stays, empty, as one whose device texture failed.
+            LogWarn(kSender, "Constructor '%s'. Out of memory\n", name);
+            m_pImage.reset();
+        }
     }
     if (g_pRender && g_pRender->HasDevice()) OnCreateContext();
 }
@@ -141,16 +156,24 @@ void cTexture::CreateDeviceTexture()
     desc.m_nAddress = m_nAddress;
     // A file may hold fewer levels than the full chain; the device samples only those.
     desc.m_nLevels = m_pImage->m_LevelCount;
-    m_pDeviceTexture = g_pRender->CreateTexture(desc);
-    if (m_pDeviceTexture)
+    try
     {
-        d3d8gl::Texture8* texture = m_pDeviceTexture->m_pTexture;
-        const unsigned levels = std::min<unsigned>(m_pImage->m_LevelCount, texture->GetLevelCount());
-        for (unsigned i = 0; i < levels; ++i)
-            CopyLevel(texture, i, *m_pImage, true);
+        m_pDeviceTexture = g_pRender->CreateTexture(desc);
+        if (m_pDeviceTexture)
+        {
+            d3d8gl::Texture8* texture = m_pDeviceTexture->m_pTexture;
+            const unsigned levels = std::min<unsigned>(m_pImage->m_LevelCount, texture->GetLevelCount());
+            for (unsigned i = 0; i < levels; ++i)
+                CopyLevel(texture, i, *m_pImage, true);
+        }
+        else
+            LogWarn(kSender, "OnCreateContext '%s'. Can't create texture\n", m_strName);
     }
-    else
-        LogWarn(kSender, "OnCreateContext '%s'. Can't create texture\n", m_strName);
+    catch (const std::bad_alloc&)
+    {
+        m_pDeviceTexture.reset();
+        LogWarn(kSender, "OnCreateContext '%s'. Out of memory\n", m_strName);
+    }
     // Without a device texture the texture stays empty: the pixels are not kept twice.
     m_pImage.reset();
 }
@@ -165,12 +188,21 @@ void cTexture::OnDeleteContext()
     d3d8gl::Texture8* texture = m_pDeviceTexture->m_pTexture;
     if (!m_bRenderTarget && !m_pImage && texture)
     {
-        // As many levels as the device texture has, which may be fewer than the chain.
-        m_pImage.reset(new cImage(static_cast<unsigned>(m_pDeviceTexture->m_Format.code),
-                                  m_pDeviceTexture->m_nWidth, m_pDeviceTexture->m_nHeight,
-                                  texture->GetLevelCount()));
-        for (unsigned i = 0; i < m_pImage->m_LevelCount; ++i)
-            CopyLevel(texture, i, *m_pImage, false);
+        try
+        {
+            // As many levels as the device texture has, which may be fewer than the chain.
+            m_pImage.reset(new cImage(static_cast<unsigned>(m_pDeviceTexture->m_Format.code),
+                                      m_pDeviceTexture->m_nWidth, m_pDeviceTexture->m_nHeight,
+                                      texture->GetLevelCount()));
+            for (unsigned i = 0; i < m_pImage->m_LevelCount; ++i)
+                CopyLevel(texture, i, *m_pImage, false);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The pixels are lost; the texture comes back empty with the next device.
+            m_pImage.reset();
+            LogWarn(kSender, "OnDeleteContext '%s'. Out of memory\n", m_strName);
+        }
     }
     m_pDeviceTexture.reset();
 }

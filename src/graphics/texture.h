@@ -23,6 +23,8 @@ public:
     // the device texture when a device exists. The manager owns it; without one (an error is logged)
     // its maker does.
     cTexture(const string& name, const cImage& image, bool asDefault = false);
+    // The same, taking the image's pixels over instead of copying them (a reader's fresh picture).
+    cTexture(const string& name, cImage&& image, bool asDefault = false);
     // A render target of kTargetSide x kTargetSide, registered, made when a device exists.
     explicit cTexture(const string& name);
     ~cTexture();

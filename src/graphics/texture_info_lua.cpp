@@ -2,48 +2,51 @@
 #include <luabind/luabind.hpp>
 
 #include "core/lua_holder.h"
+#include "core/lua_index.h"
 #include "graphics/resource_lua.h"
 #include "graphics/texture_info.h"
 
 namespace
 {
 
+using orv::cLuaIndex;
 using orv::string;
 
 // The forms scripts call; what they leave out is the whole texture, one frame and 30 frames per second.
 const rectf c_Whole(0.0f, 0.0f, 1.0f, 1.0f);
 
-int AddRect(cTextureInfo& t, const string& n, const rectf& r, int c, int rows, float fps)
+// Column and row counts come through cLuaIndex: an invalid number is a count below one.
+int AddRect(cTextureInfo& t, const string& n, const rectf& r, cLuaIndex c, cLuaIndex rows, float fps)
 {
-    return t.AddNode(n, r, c, rows, fps);
+    return t.AddNode(n, r, c.AsInt(), rows.AsInt(), fps);
 }
-int AddRectGrid(cTextureInfo& t, const string& n, const rectf& r, int c, int rows)
+int AddRectGrid(cTextureInfo& t, const string& n, const rectf& r, cLuaIndex c, cLuaIndex rows)
 {
-    return t.AddNode(n, r, c, rows, 30.0f);
+    return t.AddNode(n, r, c.AsInt(), rows.AsInt(), 30.0f);
 }
 int AddRectOnly(cTextureInfo& t, const string& n, const rectf& r)
 {
     return t.AddNode(n, r, 1, 1, 30.0f);
 }
-int AddGrid(cTextureInfo& t, const string& n, int c, int rows, float fps)
+int AddGrid(cTextureInfo& t, const string& n, cLuaIndex c, cLuaIndex rows, float fps)
 {
-    return t.AddNode(n, c_Whole, c, rows, fps);
+    return t.AddNode(n, c_Whole, c.AsInt(), rows.AsInt(), fps);
 }
-int AddGridAt30(cTextureInfo& t, const string& n, int c, int rows)
+int AddGridAt30(cTextureInfo& t, const string& n, cLuaIndex c, cLuaIndex rows)
 {
-    return t.AddNode(n, c_Whole, c, rows, 30.0f);
+    return t.AddNode(n, c_Whole, c.AsInt(), rows.AsInt(), 30.0f);
 }
 int AddWhole(cTextureInfo& t, const string& n)
 {
     return t.AddNode(n, c_Whole, 1, 1, 30.0f);
 }
-int AddPixels(cTextureInfo& t, const string& n, const recti& p, int c, int rows, float fps)
+int AddPixels(cTextureInfo& t, const string& n, const recti& p, cLuaIndex c, cLuaIndex rows, float fps)
 {
-    return t.AddNode(n, p, c, rows, fps);
+    return t.AddNode(n, p, c.AsInt(), rows.AsInt(), fps);
 }
-int AddPixelsGrid(cTextureInfo& t, const string& n, const recti& p, int c, int rows)
+int AddPixelsGrid(cTextureInfo& t, const string& n, const recti& p, cLuaIndex c, cLuaIndex rows)
 {
-    return t.AddNode(n, p, c, rows, 30.0f);
+    return t.AddNode(n, p, c.AsInt(), rows.AsInt(), 30.0f);
 }
 int AddPixelsOnly(cTextureInfo& t, const string& n, const recti& p)
 {

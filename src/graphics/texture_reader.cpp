@@ -1,4 +1,7 @@
 // Textures from image files, with the texture script beside them.
+#include <new>
+#include <utility>
+
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/script.h"
@@ -6,6 +9,28 @@
 #include "graphics/data_manager_middle.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
+
+namespace
+{
+
+int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
+{
+    if (!orv::g_pTextureManager)
+    {
+        // Nobody would own the texture.
+        orv::LogError("cDataManagerMiddle", "[ReadTexture] Texture manager does not exist: %s\n",
+                      candidate.path());
+        return 4;
+    }
+    // The reader's picture is handed over, not copied: a big texture is held once, not twice.
+    new orv::cTexture(candidate.name(), std::move(image), false); // owned by the manager
+    orv::filename script = candidate;
+    script.replace_ext("tex");
+    if (orv::g_pScript && orv::cFileSystem().Exist(script)) orv::g_pScript->LoadFile(script);
+    return 0;
+}
+
+} // namespace
 
 int cDataManagerMiddle::ReadTexture(const orv::filename& file)
 {
@@ -23,16 +48,13 @@ int cDataManagerMiddle::ReadTexture(const orv::filename& file)
     orv::cImage image;
     const int result = orv::cDataManager::ReadImage(candidate, &image);
     if (result != 0) return result;
-    if (!orv::g_pTextureManager)
+    try
     {
-        // Nobody would own the texture.
-        orv::LogError("cDataManagerMiddle", "[ReadTexture] Texture manager does not exist: %s\n",
-                      candidate.path());
+        return MakeTexture(candidate, std::move(image));
+    }
+    catch (const std::bad_alloc&)
+    {
+        orv::LogWarn("cDataManagerMiddle", "[ReadTexture] Out of memory: %s\n", candidate.path());
         return 4;
     }
-    new orv::cTexture(candidate.name(), image, false); // owned by the manager
-    orv::filename script = candidate;
-    script.replace_ext("tex");
-    if (orv::g_pScript && orv::cFileSystem().Exist(script)) orv::g_pScript->LoadFile(script);
-    return result;
 }

@@ -2,10 +2,9 @@
 // make fonts and set their widths. Fonts belong to the font manager, never to Lua.
 #include <luabind/luabind.hpp>
 
-#include <cmath>
-
 #include "core/engine_api.h"
 #include "core/lua_holder.h"
+#include "core/lua_index.h"
 #include "graphics/font.h"
 
 namespace orv
@@ -13,29 +12,19 @@ namespace orv
 
 namespace
 {
-// Numbers from scripts are taken whole, so that neither a negative nor a huge one wraps onto a valid
-// index or character code; anything else is out of range.
-bool ToIndex(double number, unsigned limit, unsigned* index)
+// Slots and character codes through cLuaIndex, so that neither a negative nor a huge number wraps
+// onto a valid one; anything else is out of range.
+cFont* FontAt(const cFontManager& fonts, cLuaIndex index)
 {
-    if (!(number >= 0.0 && number < static_cast<double>(limit)) || std::floor(number) != number) return false;
-    *index = static_cast<unsigned>(number);
-    return true;
+    return index.Below(fonts.Count()) ? fonts.GetAt(index.value) : fonts.Default();
 }
-
-cFont* FontAt(const cFontManager& fonts, double number)
+float WidthOf(const cFont& font, cLuaIndex code)
 {
-    unsigned index = 0;
-    return ToIndex(number, fonts.Count(), &index) ? fonts.GetAt(index) : fonts.Default();
+    return code.Below(cFont::e_CharCount) ? font.GetWidth(code.value) : 1.0f;
 }
-float WidthOf(const cFont& font, double number)
+void SetWidthOf(cFont& font, cLuaIndex code, float width)
 {
-    unsigned code = 0;
-    return ToIndex(number, cFont::e_CharCount, &code) ? font.GetWidth(code) : 1.0f;
-}
-void SetWidthOf(cFont& font, double number, float width)
-{
-    unsigned code = 0;
-    if (ToIndex(number, cFont::e_CharCount, &code)) font.SetWidth(code, width);
+    if (code.Below(cFont::e_CharCount)) font.SetWidth(code.value, width);
 }
 } // namespace
 

@@ -1,53 +1,21 @@
 #pragma once
 // Shared pieces of the GUI's Lua binding files (include only from those: it brings luabind in):
-// checked indices and constructors that refuse what would leave an object without an owner.
-#include <cmath>
-#include <cstdio>
+// indexed operations over cLuaIndex and constructors that refuse what would leave an object
+// without an owner.
 #include <stdexcept>
 #include <typeinfo>
 
-#include <boost/mpl/vector.hpp>
 #include <luabind/luabind.hpp>
 
 #include "core/log.h"
 #include "core/lua_holder.h"
+#include "core/lua_index.h"
 #include "core/script.h"
 #include "core/string.h"
 #include "gui/window.h"
 
 namespace orv
 {
-
-// An index or code from Lua. A negative, fractional or too large number would reach an unsigned
-// parameter as some other, valid-looking value (-1 as 4294967295, 2^32 + 1 as 1); such a number is
-// kept apart as invalid, and each wrapper answers it as an index past the end.
-struct cLuaIndex
-{
-    lua_Number number = 0;
-    bool valid = false;
-    unsigned value = 0;
-
-    // Valid and below `count`.
-    bool Below(unsigned count) const { return valid && value < count; }
-    // For operations that ignore an index past the end (or append there): an invalid number is one.
-    unsigned PastEnd() const { return valid ? value : 0xFFFFFFFFu; }
-    // The number as the script wrote it, for warnings.
-    string Text() const
-    {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.14g", static_cast<double>(number));
-        return buffer;
-    }
-};
-
-inline cLuaIndex MakeLuaIndex(lua_Number n)
-{
-    cLuaIndex index;
-    index.number = n;
-    index.valid = n >= 0 && n < 4294967296.0 && std::floor(n) == n;
-    if (index.valid) index.value = static_cast<unsigned>(n);
-    return index;
-}
 
 // The Lua class name of a bound engine class, for error messages ("cImageCtrl").
 template <class T> string LuaClassName()
@@ -59,13 +27,6 @@ template <class T> string LuaClassName()
 
 namespace lua_detail
 {
-
-// Runs luabind's own construction of T from `args` with the non-owning holder.
-template <class T, class... Args> void Construct(const luabind::argument& self, Args... args)
-{
-    luabind::detail::construct<T, lua_kept<T>, boost::mpl::vector<void, const luabind::argument&, Args...>>()(
-        self, args...);
-}
 
 // Constructor of a control class: (window, name). A control joins its window, which owns it from
 // then on; without a window nothing would ever delete it, so a nil window is a Lua error.
@@ -100,15 +61,3 @@ template <class C, class R, class... A, R (C::*F)(unsigned, A...) const> struct 
 } // namespace lua_detail
 
 } // namespace orv
-
-namespace luabind
-{
-
-template <> struct default_converter<orv::cLuaIndex> : native_converter_base<orv::cLuaIndex>
-{
-    static int compute_score(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER ? 0 : -1; }
-    orv::cLuaIndex from(lua_State* L, int index) { return orv::MakeLuaIndex(lua_tonumber(L, index)); }
-    void to(lua_State* L, const orv::cLuaIndex& value) { lua_pushnumber(L, value.number); }
-};
-
-} // namespace luabind

@@ -1,25 +1,31 @@
 #include "platform/mutex.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wnd
 {
 
-std::string cNamedMutex::PathFor(const char* name)
+namespace
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/' && access(runtime, W_OK) == 0)
-        return std::string(runtime) + "/" + name + ".lock";
-    // /tmp is shared by every user: the user id keeps two users' games apart.
-    return std::string("/tmp/") + name + "-" + std::to_string(getuid()) + ".lock";
+
+// Makes the folder and its missing parents, private to the user like the profile they hold.
+void MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
 }
 
-cNamedMutex::cNamedMutex(const char* name) : m_strPath(PathFor(name))
+} // namespace
+
+cNamedMutex::cNamedMutex(const std::string& folder, const char* name)
+    : m_strPath(folder + "/" + name + ".lock")
 {
+    MakeFolders(folder);
     const int fd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     // The lock goes with the process, so a crashed game never blocks the next start.

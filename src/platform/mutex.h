@@ -1,5 +1,7 @@
 #pragma once
-// Named single-instance mutex over an flock()ed lock file in $XDG_RUNTIME_DIR (else /tmp).
+// Named single-instance mutex over an flock()ed lock file in a folder the caller names (the
+// program's own profile folder, so that one profile has one running instance and no other user
+// can hold its lock).
 #include <string>
 
 namespace wnd
@@ -8,8 +10,8 @@ namespace wnd
 class cNamedMutex
 {
 public:
-    // Takes the lock at once or not at all.
-    explicit cNamedMutex(const char* name);
+    // Takes the lock "<folder>/<name>.lock" at once or not at all; the folder is made when missing.
+    cNamedMutex(const std::string& folder, const char* name);
     ~cNamedMutex();
     cNamedMutex(const cNamedMutex&) = delete;
     cNamedMutex& operator=(const cNamedMutex&) = delete;
@@ -19,9 +21,6 @@ public:
     // True when another process holds it: the program is already running.
     bool AlreadyExists() const { return m_bExists; }
     const std::string& GetPath() const { return m_strPath; }
-
-    // The lock file's path for a name.
-    static std::string PathFor(const char* name);
 
 private:
     int m_nFile = -1;

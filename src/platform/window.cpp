@@ -58,6 +58,7 @@ int g_nQuitCode = 0;
 unsigned g_nNextAtom = 0xC000;
 InputHook g_pInputHook = nullptr;
 volatile std::sig_atomic_t g_bCloseSignal = 0;
+std::string g_strVideoError;
 
 // The cursor of relative mode, in client coordinates of the first window, and the warp whose
 // motion is to be dropped without it.
@@ -76,16 +77,6 @@ void OnCloseSignal(int)
     g_bCloseSignal = 1;
 }
 
-void InstallCloseSignals()
-{
-    struct sigaction action;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -96,7 +87,10 @@ bool EnsureVideo()
     // only when asked for by name, as the tests do.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    // Later calls into a video system that is not there overwrite SDL's reason.
+    g_strVideoError = SDL_GetError();
+    return false;
 }
 
 // The GL driver's libraries keep caches in their own globals and never free them. Unloaded with the
@@ -359,6 +353,29 @@ void PostDisplayChange(const SDL_DisplayMode& before)
 }
 
 } // namespace
+
+void InstallCloseSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    // A closed terminal (SIGHUP) ends the program as orderly as a kill or Ctrl+C.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+std::string GetVideoError()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return g_strVideoError.empty() ? "no video system" : g_strVideoError;
+    const char* error = SDL_GetError();
+    return error && *error ? error : "unknown";
+}
+
+bool CloseSignalPending()
+{
+    return g_bCloseSignal != 0;
+}
 
 unsigned RegisterClass(const cWindowClass& wc)
 {

@@ -2,6 +2,7 @@
 // The desktop window, its message queue, thread timers, display modes and gamma ramp, over SDL2.
 // SDL events become the window messages a window procedure expects; tests can inject events.
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -97,8 +98,10 @@ struct cWindowClass
 };
 
 // Initialises the video system on first use; 0 when it cannot (no display). The result is the
-// class atom. SIGINT and SIGTERM are taken over from here on: they arrive as WM_CLOSE.
+// class atom. SIGINT, SIGTERM and SIGHUP are taken over from here on (InstallCloseSignals).
 unsigned RegisterClass(const cWindowClass& wc);
+// Why the video system or the last window could not be made, in SDL's words.
+std::string GetVideoError();
 // The last unregistered class shuts the video system down again.
 bool UnregisterClass(const char* className);
 
@@ -132,6 +135,11 @@ bool SetCursorPos(int x, int y);
 bool ClientToScreen(HWND hwnd, int* x, int* y);
 // The cursor over the window: the program's own (true) or the system's arrow.
 void SetClassCursor(bool programCursor);
+
+// SIGINT, SIGTERM and SIGHUP arrive as WM_CLOSE to the first window (WM_QUIT without one) at the
+// next pump; until then the signal is pending. RegisterClass installs the handlers.
+void InstallCloseSignals();
+bool CloseSignalPending();
 
 // Messages. PeekMessage pumps SDL first; WM_QUIT comes only when nothing else is waiting, and
 // WM_TIMER for a due timer after that.

@@ -74,6 +74,23 @@ TEST_F(AddWindowTest, AFileWithoutFillWindowLeavesItsWindowEmpty)
     EXPECT_EQ(Controls(*gui->GetWindow(1)), (std::vector<string>{"cCtrl unnamed 0", "cCtrl mine 1"}));
 }
 
+TEST_F(AddWindowTest, GlobalsGuardedByAScriptAreClearedAndReadAsTheyAre)
+{
+    // A strict mode on _G raises for every new or missing global; the window is built all the same.
+    ASSERT_TRUE(Run("setmetatable(_G, {__newindex = function(_, k) error('new global ' .. k) end,\n"
+                    "                  __index = function(_, k) error('no global ' .. k) end})"));
+    m_Log.entries.clear();
+    const cWindow* w =
+        Build("strict", "strict.lua", "rawset(_G, 'FillWindow', function(wnd) cCtrl(wnd, 'a') end)\n");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Controls(*w), (std::vector<string>{"cCtrl unnamed 0", "cCtrl a 1"}));
+    EXPECT_TRUE(m_Log.entries.empty()) << m_Log.All();
+    // The next file finds FillWindow cleared, though the guard refuses every assignment.
+    const cWindow* bare = Build("bare", "bare.lua", "local x = 1\n");
+    EXPECT_EQ(Controls(*bare), (std::vector<string>{"cCtrl unnamed 0"}));
+    EXPECT_NE(m_Log.All().find("has no function FillWindow"), string::npos) << m_Log.All();
+}
+
 TEST_F(AddWindowTest, BrokenAndMissingFilesStillGiveTheWindowAndItsAfterCreate)
 {
     struct cCase

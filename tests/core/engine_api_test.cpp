@@ -58,6 +58,53 @@ TEST_F(EngineApiTest, NumberLists)
     ExpectError("vectori(1):resize(1e9)", "vectori:resize: size 1000000000 out of range");
 }
 
+TEST_F(EngineApiTest, ListIndicesThatAliasAnElementAreOutside)
+{
+    // Numbers an int or unsigned parameter would wrap or truncate onto element 0 or 1.
+    const char* const indices[] = {"-1",  "2",     "4294967296", "4294967297", "0.5",  "-0.5",     "1.5",
+                                   "0/0", "1e300", "-1e300",     "math.huge",  "2^63", "-2^31 - 1"};
+    for (const char* list : {"strlist", "vectorf", "vectori"})
+    {
+        const string value = string(list) == "strlist" ? "'x'" : "7";
+        const string make =
+            string("l = ") + list + "() l:resize(2) l:set(0, " + value + ") l:set(1, " + value + ") ";
+        for (const char* index : indices)
+        {
+            const string what = string(list) + " " + index;
+            ExpectError(make + "l:at(" + index + ")", "out of range");
+            // set outside changes nothing, and neither does a refused resize.
+            EXPECT_EQ(Eval(make + "l:set(" + index + ", " + (string(list) == "strlist" ? "'y'" : "9") +
+                           ") r = l:size() .. l:at(0) .. l:at(1)"),
+                      string("2") + (string(list) == "strlist" ? "xx" : "77"))
+                << what;
+            if (string(index) != "2")
+            {
+                ExpectError(make + "l:resize(" + index + ")", "out of range");
+                EXPECT_EQ(Eval("r = l:size()"), "2") << what;
+            }
+        }
+    }
+    for (const char* count : {"4294967296", "0.5", "-0.5", "0/0", "math.huge", "2^40"})
+    {
+        ExpectError(string("vectori(") + count + ")", "out of range");
+        ExpectError(string("vectorf(") + count + ")", "out of range");
+    }
+}
+
+TEST_F(EngineApiTest, RegistrationUnderAGuardOnTheGlobalsKeepsTheGuard)
+{
+    // A script that guards _G before classes are registered: registration goes through, the guard
+    // stays for scripts.
+    Restart();
+    ASSERT_TRUE(Run("setmetatable(_G, {__newindex = function(_, k) error('new global ' .. k) end,\n"
+                    "                  __index = function(_, k) error('no global ' .. k) end})"));
+    ASSERT_TRUE(orv::RegisterEngineAPI(orv::g_pScript));
+    EXPECT_TRUE(Run("local l = strlist() l:resize(3) rawset(_G, 'r', l:size())")) << m_Log.All();
+    EXPECT_EQ(Global("r"), "3");
+    ExpectError("fresh = 1", "new global fresh");
+    ExpectError("local x = missing", "no global missing");
+}
+
 TEST_F(EngineApiTest, AlignmentFlagsAndRectangles)
 {
     EXPECT_EQ(Eval("r = cAlign.Left + cAlign.Top"), "9");

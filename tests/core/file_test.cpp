@@ -138,6 +138,31 @@ TEST_F(FileTest, OpenResultCodes)
     }
 }
 
+TEST_F(FileTest, AFileThatCannotBeReadIsNotCalledMissing)
+{
+    // Permissions bind only a user without privileges: the check runs as "nobody" in a child.
+    ASSERT_EQ(chmod(m_Root.c_str(), 0755), 0);
+    WriteFile(At("locked.txt"), "secret");
+    ASSERT_EQ(chmod(At("locked.txt").c_str(), 0), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (getuid() == 0 && setuid(65534) != 0) _exit(3);
+        m_Log.entries.clear();
+        cFile f;
+        const int code = f.Open(filename(At("locked.txt")), "rb");
+        const string want =
+            "warning File: File " + Key("locked.txt") + " exists but cannot be read (permission denied)\n";
+        _exit(code == 1 && m_Log.All() == want ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    chmod(At("locked.txt").c_str(), 0600);
+}
+
 TEST_F(FileTest, SecondOpenLeavesTheOpenFileAlone)
 {
     cFile f;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/paths.h"
 
 namespace
@@ -160,6 +164,23 @@ TEST(PathVars, LinuxDefaultsComeFromTheEnvironment)
     ASSERT_FALSE(exe.empty());
     EXPECT_EQ(exe[0], '/');
     EXPECT_NE(exe.back(), '/');
+
+    // {StaticPath} is the working folder's data; without it (and none beside the program) it stays
+    // "data", which start-up reports as missing.
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char templ[] = "/tmp/orv_static_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    ASSERT_EQ(chdir(templ), 0);
+    orv::SetDefaultPathVars("Kelvaro2");
+    EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
+    EXPECT_FALSE(orv::StaticPathExists());
+    ASSERT_EQ(mkdir("data", 0700), 0);
+    orv::SetDefaultPathVars("Kelvaro2");
+    EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
+    EXPECT_TRUE(orv::StaticPathExists());
+    ASSERT_EQ(chdir(old), 0);
+    ASSERT_EQ(std::system((string("rm -rf '") + templ + "'").c_str()), 0);
 
     // A relative XDG_DATA_HOME is not valid and falls back to ~/.local/share.
     setenv("XDG_DATA_HOME", "relative", 1);

@@ -42,11 +42,26 @@ TEST_F(cGameLuaTest, PathEnumerationAndMembers)
 
 TEST_F(cGameLuaTest, ExitPostsTheQuitWithItsCode)
 {
-    Eval("theEngine:Exit(37)");
-    wnd::cMessage msg;
-    ASSERT_TRUE(wnd::PeekMessage(&msg, true));
-    EXPECT_EQ(msg.message, wnd::WM_QUIT);
-    EXPECT_EQ(msg.wParam, 37u);
+    // Codes the system cannot keep end with 1 and a warning, never wrapped to 0 (256) or another code.
+    const struct
+    {
+        const char* code;
+        unsigned expected;
+        bool warned;
+    } cases[] = {{"37", 37, false}, {"0", 0, false},   {"255", 255, false},     {"256", 1, true},
+                 {"-1", 1, true},   {"2^31", 1, true}, {"4294967296", 1, true}, {"1e300", 1, true},
+                 {"0/0", 1, true},  {"3.5", 1, true},  {"-math.huge", 1, true}};
+    for (const auto& c : cases)
+    {
+        m_Log.entries.clear();
+        Eval(std::string("theEngine:Exit(") + c.code + ")");
+        wnd::cMessage msg;
+        ASSERT_TRUE(wnd::PeekMessage(&msg, true)) << c.code;
+        EXPECT_EQ(msg.message, wnd::WM_QUIT) << c.code;
+        EXPECT_EQ(msg.wParam, c.expected) << c.code;
+        EXPECT_EQ(m_Log.All().find("outside 0..255") != std::string::npos, c.warned) << c.code << m_Log.All();
+        wnd::ResetMessageQueue();
+    }
 }
 
 TEST_F(cGameLuaTest, SetFocusWidgetFromScript)

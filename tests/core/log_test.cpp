@@ -181,7 +181,11 @@ TEST_F(LogTest, ALogFileThatCannotBeOpenedIsSkipped)
     WriteFile(At("blocker"), "x");
     orv::SetPathVar(orv::e_AppPath, At("blocker/app"));
     orv::SetConsoleFactory(&cFakeConsole::Make);
+    testing::internal::CaptureStderr();
     orv::CreateLog();
+    // The user hears of it once, on the terminal, with the path and the reason.
+    const string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "The log file " + At("blocker/app") + "/_log.html cannot be written: Not a directory\n");
     ASSERT_NE(orv::g_pLog, nullptr);
     ASSERT_NE(orv::g_pLog->m_pHTML, nullptr);
     EXPECT_FALSE(orv::g_pLog->m_pHTML->IsOpen());

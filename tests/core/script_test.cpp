@@ -4,7 +4,10 @@
 
 #include "core/filename.h"
 #include "core/log.h"
+#include "platform/window.h"
 #include "script_test_util.h"
+
+#include <csignal>
 
 namespace script_test
 {
@@ -228,6 +231,50 @@ TEST_F(ScriptTest, BrokenScriptsNeverStopTheHost)
     }
     WriteFile(At("after.lua"), "rawset(_G, 'after', 1)");
     EXPECT_TRUE(orv::g_pScript->LoadFile(orv::filename(At("after.lua"))));
+}
+
+// Raises SIGTERM as a kill would, while the script runs.
+int RaiseClose(lua_State*)
+{
+    std::raise(SIGTERM);
+    return 0;
+}
+
+TEST_F(ScriptTest, ACloseSignalEndsAnEndlessScriptThatCatchesEverything)
+{
+    wnd::InstallCloseSignals();
+    lua_register(L, "raise_close", RaiseClose);
+    lua_pushinteger(L, orv::kInterruptCount);
+    lua_setglobal(L, "orv_interrupt_count");
+    const char* const chunks[] = {
+        "raise_close() while true do end",
+        "raise_close() while true do pcall(function() while true do end end) end",
+        "raise_close() while true do xpcall(function() while true do end end, function(e) return e end) end",
+        "raise_close() while true do local co = coroutine.create(function() while true do end end)\n"
+        "  coroutine.resume(co) end",
+        "raise_close() local function f() while true do end end for _ = 1, 10 do pcall(f) end r = 'caught'",
+    };
+    for (const char* chunk : chunks)
+    {
+        m_Log.entries.clear();
+        EXPECT_FALSE(Run(chunk)) << chunk;
+        EXPECT_NE(m_Log.All().find("interrupted"), string::npos) << chunk << "\n" << m_Log.All();
+        EXPECT_TRUE(wnd::CloseSignalPending()) << chunk;
+        // Once the main loop has taken the signal, scripts run again.
+        wnd::ResetMessageQueue();
+        EXPECT_TRUE(Run("local n = 0 for i = 1, 3 * orv_interrupt_count do n = n + 1 end r = n > 0"))
+            << chunk << "\n"
+            << m_Log.All();
+    }
+    EXPECT_EQ(Global("r"), "nil");
+}
+
+TEST_F(ScriptTest, AFailedChunkGivesItsMemoryBack)
+{
+    const int before = lua_gc(L, LUA_GCCOUNT, 0);
+    // About 20 MB held by the chunk when it fails, the way an endless allocation ends.
+    EXPECT_FALSE(Run("local t = {} for i = 1, 200000 do t[i] = {i, i, i, i} end error('full')"));
+    EXPECT_LT(lua_gc(L, LUA_GCCOUNT, 0), before + 1024);
 }
 
 TEST_F(ScriptTest, CreateAndDestroyWarnWhenTheHostAlreadyExistsOrIsGone)

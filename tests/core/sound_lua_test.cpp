@@ -39,6 +39,17 @@ TEST_F(SoundLuaTest, VolumesByStreamKind)
     EXPECT_EQ(Eval("r = cSoundManager.e_All .. cSoundManager.e_Sound .. cSoundManager.e_Music"), "012");
 }
 
+TEST_F(SoundLuaTest, StreamNumbersThatAliasAStreamAreNone)
+{
+    ASSERT_TRUE(Run("GetSound():SetVolume(cSoundManager.e_Sound, 0.25)"));
+    // 2^32 + 1 is not e_Sound, nor 1.5, -2^32 + 1 or NaN: the sound volume stays.
+    for (const char* stream : {"4294967297", "1.5", "-4294967295", "0/0", "1e300", "2^63 + 1"})
+    {
+        EXPECT_TRUE(Run(orv::string("GetSound():SetVolume(") + stream + ", 0.75)")) << stream;
+        EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound), 0.25f) << stream;
+    }
+}
+
 TEST_F(SoundLuaTest, SettingsThreeDComeBackAsFourResults)
 {
     EXPECT_EQ(Eval("local s = GetSound(); local ok = s:SetSettings3D(2, 0.5, 3, true);"

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -154,6 +155,8 @@ protected:
             env.erase("WAYLAND_DISPLAY");
             env.erase("SDL_VIDEODRIVER");
         }
+        for (const auto& kv : m_Env)
+            env[kv.first] = kv.second;
         std::vector<std::string> entries;
         for (const auto& kv : env)
             entries.push_back(kv.first + "=" + kv.second);
@@ -174,8 +177,13 @@ protected:
                 dup2(fd, 2);
             }
             if (chdir(work.c_str()) != 0) _exit(126);
-            char* argv[] = {const_cast<char*>(ORV_PROGRAM), nullptr};
-            execve(ORV_PROGRAM, argv, envp.data());
+            if (m_nAddressSpace)
+            {
+                const rlimit limit{m_nAddressSpace, m_nAddressSpace};
+                setrlimit(RLIMIT_AS, &limit);
+            }
+            char* argv[] = {const_cast<char*>(m_Program.c_str()), nullptr};
+            execve(m_Program.c_str(), argv, envp.data());
             _exit(127);
         }
         if (pid > 0) m_Running.push_back(pid);
@@ -301,6 +309,10 @@ protected:
 
     std::string m_Root;
     std::vector<pid_t> m_Running;
+    // What Start runs, the variables it sets over the defaults, and an address-space limit (0: none).
+    std::string m_Program = ORV_PROGRAM;
+    std::map<std::string, std::string> m_Env;
+    rlim_t m_nAddressSpace = 0;
 };
 
 } // namespace orv_e2e

@@ -237,8 +237,14 @@ TEST_F(DataManagerTest, BrokenPngFilesGiveTheirCodeAndAWarning)
         {"cut in the data", good.substr(0, good.size() / 2), 4, "Internal error in PNG file: "},
         {"side above the limit", AsString(CraftPng(20000, 4, raw)), 3, "Invalid PNG format: "},
         {"zero width", AsString(CraftPng(0, 4, raw)), 3, "Invalid PNG format: "},
-        {"more pixels than the file holds", AsString(CraftPng(16384, 16384, raw)), 3,
+        // 8192 x 8192 is the most a picture may have (256 MB as a texture); one row more is refused
+        // before anything is decoded, whatever the file would hold.
+        {"more pixels than the file holds", AsString(CraftPng(8192, 8192, raw)), 3,
          "Invalid PNG format: Image data too short in file"},
+        {"more pixels than images may take", AsString(CraftPng(16384, 16384, raw)), 3,
+         "Invalid PNG format: Image size 16384x16384 needs more memory than images may take in file"},
+        {"one row over the budget", AsString(CraftPng(8192, 8193, raw)), 3,
+         "Invalid PNG format: Image size 8192x8193 needs more memory"},
         {"data shorter than the rows", AsString(CraftPng(3, 300, raw)), 4, "Internal error in PNG file: "},
     };
     for (const auto& c : cases)
@@ -399,6 +405,8 @@ TEST_F(DataManagerTest, BrokenBmpFilesGiveThreeAndAWarning)
     const Bytes good = MakeBmp(cBmpSpec{}, BmpPixel);
     Bytes hugeClaim = good;
     hugeClaim[18] = 0x00, hugeClaim[19] = 0x40, hugeClaim[20] = 0, hugeClaim[21] = 0; // width 16384
+    Bytes hugePicture = hugeClaim;
+    hugePicture[22] = 0x00, hugePicture[23] = 0x40, hugePicture[24] = 0, hugePicture[25] = 0; // height 16384
     Bytes farOffset = good;
     farOffset[10] = 0xFF, farOffset[11] = 0xFF;
     const struct
@@ -418,6 +426,7 @@ TEST_F(DataManagerTest, BrokenBmpFilesGiveThreeAndAWarning)
         {"negative width", MakeBmp(spec([](cBmpSpec& s) { s.width = -4; }), BmpPixel), "Image size"},
         {"side above the limit", MakeBmp(spec([](cBmpSpec& s) { s.height = 16385; }), BmpPixel),
          "Image size"},
+        {"more pixels than images may take", hugePicture, "Image size 16384x16384 needs more memory"},
         {"most negative height", MakeBmp(spec([](cBmpSpec& s) { s.height = INT_MIN; }), BmpPixel),
          "Image size"},
         {"pixels cut short", Bytes(good.begin(), good.end() - 5), "File too short"},
@@ -588,8 +597,10 @@ TEST_F(DataManagerTest, BrokenOrUnsupportedDdsFiles)
         {"zero width", header([](cDdsSpec& s) { s.width = 0; }), 3, "Image size"},
         {"side above the limit", header([](cDdsSpec& s) { s.height = 0x80000000u; }), 3, "Image size"},
         {"levels cut short", Bytes(good.begin(), good.end() - 1), 3, "File too short"},
-        {"mips claimed but missing", header([](cDdsSpec& s) { s.width = s.height = 16384, s.mips = 15; }), 3,
+        {"mips claimed but missing", header([](cDdsSpec& s) { s.width = s.height = 8192, s.mips = 14; }), 3,
          "File too short"},
+        {"more pixels than images may take", header([](cDdsSpec& s) { s.width = s.height = 16384; }), 3,
+         "Image size 16384x16384 needs more memory than images may take in file"},
     };
     for (const auto& c : cases)
     {

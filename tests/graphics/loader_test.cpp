@@ -265,6 +265,26 @@ TEST_F(LoaderTest, TunesOfOneModuleShareItsBufferAndKeepTheirStartOrders)
     EXPECT_EQ(sound.m_Musics.Find("lost"), 0u);
 }
 
+TEST_F(LoaderTest, TuneNumbersFromScriptsThatWouldWrapAreNegative)
+{
+    ASSERT_NE(orv::g_pSoundManager, nullptr);
+    CopyBundled("music/music.mod", "music/tunes.mod");
+    MakeWidget(false, false);
+    // 2^32 + 2 is not order 2 nor 2.5 order 2; whole numbers in range pass as they are.
+    ASSERT_TRUE(orv::g_pScript->DoString(
+        "cLoadMusic('wrapped', '{StaticPath}/music/tunes.mod', 4294967298, 2.5, false)\n"
+        "cLoadMusic('plain', '{StaticPath}/music/tunes.mod', 4, 2, false)\n"))
+        << m_Log.All();
+    Load();
+    const orv::cSoundManager& sound = *orv::g_pSoundManager;
+    ASSERT_NE(sound.m_Musics.Find("wrapped"), 0u) << m_Log.All();
+    EXPECT_EQ(sound.m_Musics.GetAt(sound.m_Musics.Find("wrapped"))->m_nStart, -1);
+    EXPECT_EQ(sound.m_Musics.GetAt(sound.m_Musics.Find("wrapped"))->m_nLength, -1);
+    ASSERT_NE(sound.m_Musics.Find("plain"), 0u);
+    EXPECT_EQ(sound.m_Musics.GetAt(sound.m_Musics.Find("plain"))->m_nStart, 4);
+    EXPECT_EQ(sound.m_Musics.GetAt(sound.m_Musics.Find("plain"))->m_nLength, 2);
+}
+
 TEST_F(LoaderTest, ScenesLoadOnceWithTheirCameras)
 {
     file3ds::cFileDesc desc;

@@ -1,6 +1,9 @@
 // Models through ReadModel: the first material, the meshes, and normals and bounds through the cache.
 #include <zlib.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "core/bit_stream.h"
 #include "core/file.h"
 #include "core/file_system.h"
@@ -80,7 +83,7 @@ TEST_F(ModelReaderTest, FirstReadWritesTheCacheTheSecondReadsIt)
     const string cache = CacheOf("mesh");
     ASSERT_FALSE(cache.empty());
     const size_t vertices = first.m_Surfaces[0].m_Vertices.size() + first.m_Surfaces[1].m_Vertices.size();
-    EXPECT_EQ(Load(cache).size(), 2 * 40 + 12 * vertices);
+    EXPECT_EQ(Load(cache).size(), 2 * 40 + 12 * vertices + 4);
     const std::vector<unsigned char> bytes = file3ds::Write(Model());
     EXPECT_EQ(orv::filename(cache),
               GetModelCachePath(file, bytes.size(), crc32(0, bytes.data(), static_cast<uInt>(bytes.size()))));
@@ -124,6 +127,64 @@ TEST_F(ModelReaderTest, ADamagedCacheIsRecomputedAndRewritten)
     ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &third, nullptr), 0);
     EXPECT_EQ(Logged("Unexpected size of cache"), 0u);
     EXPECT_EQ(Load(cache), good);
+}
+
+TEST_F(ModelReaderTest, ACacheOfTheRightSizeWithDamagedContentsIsRebuilt)
+{
+    const orv::filename file = Put("mesh/model.3ds", Model());
+    cMesh mesh;
+    ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &mesh, nullptr), 0);
+    const string cache = CacheOf("mesh");
+    const string good = Load(cache);
+    ASSERT_GT(good.size(), 8u);
+
+    // The checksum of the contents, as the cache's last four bytes (low byte first).
+    auto sealed = [](string body)
+    {
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+        for (int shift = 0; shift < 32; shift += 8)
+            body += static_cast<char>((crc >> shift) & 0xFF);
+        return body;
+    };
+    const string body = good.substr(0, good.size() - 4);
+    string flipped = good;
+    flipped[13] = static_cast<char>(flipped[13] ^ 0x10);
+    string nan = body, infinite = body;
+    const float qnan = std::nanf(""), inf = HUGE_VALF;
+    std::memcpy(&nan[0], &qnan, 4);
+    std::memcpy(&infinite[good.size() - 8], &inf, 4);
+    const struct
+    {
+        const char* name;
+        string bytes;
+    } cases[] = {
+        {"random bytes", string(good.size(), '\x5a')},
+        {"one bit flipped", flipped},
+        {"checksum alone damaged", body + "abcd"},
+        {"a NaN under a valid checksum", sealed(nan)},
+        {"an infinite normal under a valid checksum", sealed(infinite)},
+    };
+    ASSERT_EQ(sealed(body), good); // the checksum is what the test computes
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.bytes.size(), good.size());
+        Save(cache, c.bytes);
+        cMesh again;
+        m_Log.entries.clear();
+        ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &again, nullptr), 0);
+        EXPECT_EQ(Logged("warning cDataManagerMiddle: ReadModel. Damaged cache rebuilt: " + file.path()), 1u)
+            << m_Log.All();
+        EXPECT_EQ(Normals(again), Normals(mesh));
+        EXPECT_EQ(again.m_Surfaces[1].m_fRadius, mesh.m_Surfaces[1].m_fRadius);
+        // Written back whole: the next read takes it without a word.
+        EXPECT_EQ(Load(cache), good);
+    }
+    cMesh last;
+    m_Log.entries.clear();
+    ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &last, nullptr), 0);
+    EXPECT_EQ(Logged("cache"), 0u) << m_Log.All();
 }
 
 TEST_F(ModelReaderTest, EditedOrMovedModelsGetTheirOwnCache)

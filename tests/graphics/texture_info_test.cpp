@@ -129,6 +129,19 @@ protected:
     }
 };
 
+TEST_F(TextureInfoLuaTest, CountsThatWouldWrapAreBelowOne)
+{
+    // 2^32 + 2 columns is not 2, nor 2.5 or NaN: each is one column.
+    ASSERT_TRUE(
+        Run("local t = cTextureInfo('wrap', false)\n"
+            "for _, n in ipairs({4294967298, 2.5, 0/0, -4294967294, 1e300}) do t:AddNode('n', n, 2) end"))
+        << m_Log.All();
+    const cTextureInfo* info = GetTextureInfos()->GetByName("wrap");
+    ASSERT_EQ(info->m_Nodes.size(), 5u);
+    for (const cTextureInfo::cNode& node : info->m_Nodes)
+        EXPECT_EQ(node.m_Frames.size(), 2u);
+}
+
 TEST_F(TextureInfoLuaTest, EveryFormOfAddNodeTakesItsDefaults)
 {
     orv_test::MakeTexture("fx", 256, 128);

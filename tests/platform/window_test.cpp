@@ -210,24 +210,30 @@ TEST_F(cWindowLayerTest, DummyDisplayReportsFourByteModesAs32BitsAndSignalsClose
 
 TEST(NamedMutex, SecondHolderSeesTheFirst)
 {
-    char templ[] = "/tmp/orv_h8_mutex_XXXXXX";
+    char templ[] = "/tmp/orv_mutex_XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
-    setenv("XDG_RUNTIME_DIR", templ, 1);
+    // The folder (the profile) is made when missing.
+    const std::string folder = std::string(templ) + "/share/vantor/Kelvaro2";
     {
-        wnd::cNamedMutex first("Kelvaro2Mutex");
+        wnd::cNamedMutex first(folder, "Kelvaro2Mutex");
         EXPECT_TRUE(first.IsOwned());
         EXPECT_FALSE(first.AlreadyExists());
-        EXPECT_EQ(first.GetPath(), std::string(templ) + "/Kelvaro2Mutex.lock");
-        wnd::cNamedMutex second("Kelvaro2Mutex");
+        EXPECT_EQ(first.GetPath(), folder + "/Kelvaro2Mutex.lock");
+        wnd::cNamedMutex second(folder, "Kelvaro2Mutex");
         EXPECT_FALSE(second.IsOwned());
         EXPECT_TRUE(second.AlreadyExists());
+        // Another profile has a lock of its own.
+        wnd::cNamedMutex other(std::string(templ) + "/other", "Kelvaro2Mutex");
+        EXPECT_TRUE(other.IsOwned());
     }
     // Released with its holder.
-    wnd::cNamedMutex again("Kelvaro2Mutex");
+    wnd::cNamedMutex again(folder, "Kelvaro2Mutex");
     EXPECT_TRUE(again.IsOwned());
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(wnd::cNamedMutex::PathFor("Kelvaro2Mutex"),
-              "/tmp/Kelvaro2Mutex-" + std::to_string(getuid()) + ".lock");
+    // A folder that cannot be made: no lock, and no claim that another instance runs.
+    wnd::cNamedMutex none(std::string(templ) + "/share/vantor/Kelvaro2/Kelvaro2Mutex.lock/sub",
+                          "Kelvaro2Mutex");
+    EXPECT_FALSE(none.IsOwned());
+    EXPECT_FALSE(none.AlreadyExists());
     ASSERT_EQ(std::system((std::string("rm -rf '") + templ + "'").c_str()), 0);
 }
 
