@@ -61,7 +61,7 @@ const char* const c_DumpAndExit = "dump_orv15('texture sound music')\n"
 
 TEST_F(cBundledDataTest, EveryQueuedResourceLoadsAndTheDumpsShowThem)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     UseBundledData(c_DumpAndExit);
     EXPECT_EQ(Wait(Start()), 0) << Output();
     const std::string log = Log();
@@ -89,7 +89,7 @@ TEST_F(cBundledDataTest, EveryQueuedResourceLoadsAndTheDumpsShowThem)
 
 TEST_F(cBundledDataTest, TimeToLoadingCompleteWithAColdAndAWarmModelCache)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     UseBundledData("theEngine:Exit(0)\n");
     const double cold = TimedRun();
     const double warm = TimedRun();

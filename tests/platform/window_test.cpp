@@ -12,6 +12,7 @@
 #include "platform/mutex.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
+#include "scoped_env.h"
 
 namespace
 {
@@ -182,7 +183,7 @@ TEST_F(cWindowLayerTest, RegisteredMessagesAreStablePerName)
 
 TEST_F(cWindowLayerTest, DummyDisplayReportsFourByteModesAs32BitsAndSignalsClose)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const orv_test::cScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     wnd::cWindowClass wc;
     wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
     { return wnd::DefWindowProc(h, m, w, l); };
@@ -210,9 +211,9 @@ TEST_F(cWindowLayerTest, DummyDisplayReportsFourByteModesAs32BitsAndSignalsClose
 
 TEST(NamedMutex, SecondHolderSeesTheFirst)
 {
-    char templ[] = "/tmp/orv_h8_mutex_XXXXXX";
+    char templ[] = "/tmp/orv_mutex_test_XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
-    setenv("XDG_RUNTIME_DIR", templ, 1);
+    orv_test::cScopedEnv runtimeDir("XDG_RUNTIME_DIR", templ);
     {
         wnd::cNamedMutex first("Kelvaro2Mutex");
         EXPECT_TRUE(first.IsOwned());
@@ -225,7 +226,7 @@ TEST(NamedMutex, SecondHolderSeesTheFirst)
     // Released with its holder.
     wnd::cNamedMutex again("Kelvaro2Mutex");
     EXPECT_TRUE(again.IsOwned());
-    unsetenv("XDG_RUNTIME_DIR");
+    runtimeDir.Set(nullptr);
     EXPECT_EQ(wnd::cNamedMutex::PathFor("Kelvaro2Mutex"),
               "/tmp/Kelvaro2Mutex-" + std::to_string(getuid()) + ".lock");
     ASSERT_EQ(std::system((std::string("rm -rf '") + templ + "'").c_str()), 0);
