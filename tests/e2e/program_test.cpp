@@ -49,6 +49,12 @@ TEST_F(cProgramTest, ExitCodeComesFromTheScript)
                             "DestroyScript: </span><span class='text'>Ok",
                             "Restore display settings",
                             "</p></body>\n</html>\n"});
+        // The adapter a player reports is the OpenGL renderer, not the window system's driver.
+        const size_t adapter = log.find("Adapter: ");
+        ASSERT_NE(adapter, std::string::npos);
+        const std::string line = log.substr(adapter, log.find('<', adapter) - adapter);
+        EXPECT_EQ(line.find("SDL video driver"), std::string::npos) << line;
+        EXPECT_GT(line.size(), std::string("Adapter: ").size()) << line;
     }
 }
 
