@@ -23,7 +23,7 @@
 namespace orv_test
 {
 
-class cRecordingHost : public cLoadingHost
+class cRecordingHost : public orv::cLoadingHost
 {
 public:
     void OnLoadingComplete() override { ++completions; }
@@ -44,7 +44,7 @@ struct cViewRecord
     std::vector<float> progress;
 };
 
-class cRecordingView : public cLoadingView
+class cRecordingView : public orv::cLoadingView
 {
 public:
     cRecordingView(cViewRecord& record, bool label, bool progress)
