@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "core/game.h"
 #include "core/script.h"
+#include "platform/heap.h"
 #include "platform/mutex.h"
 
 namespace
@@ -28,6 +29,7 @@ void RunInfo(const char* sections)
 
 int main()
 {
+    platform::SetHeapTrimThreshold();
     const wnd::cNamedMutex mutex("Kelvaro2Mutex");
     if (mutex.AlreadyExists()) return 0;
 

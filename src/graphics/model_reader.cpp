@@ -65,7 +65,8 @@ int cDataManagerMiddle::ReadModel(const orv::filename& file, cMesh* mesh, cMater
             ComputeModelCache(*mesh, cache);
             orv::filename folder(cachePath.dir());
             orv::cFileSystem().CreateFolder(folder);
-            orv::SaveBitStream(&cache, cachePath);
+            // The cache can always be rebuilt, and a file of the wrong size is refused: no syncs.
+            orv::SaveBitStream(&cache, cachePath, orv::e_SaveUnsynced);
         }
         mesh->UpdateBounds();
         mesh->CreateBuffers();
