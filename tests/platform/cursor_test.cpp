@@ -34,7 +34,7 @@ protected:
         wnd::cWindowClass wc;
         wc.proc = Proc;
         wc.className = "CursorTest";
-        ASSERT_NE(wnd::RegisterClass(wc), 0u);
+        ASSERT_NE(wnd::RegisterClass(wc), 0u) << SDL_GetError();
         m_hWnd = wnd::CreateWindowEx(0, "CursorTest", "cursor", 0, 10, 10, 200, 100);
         ASSERT_NE(m_hWnd, nullptr);
         wnd::SetInputHook(Hook);
