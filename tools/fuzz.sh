@@ -22,6 +22,8 @@ seeds_for() {
   esac
 }
 
+# A unit may run long without hanging: a small JPEG can claim a picture of tens of millions of pixels,
+# which the sanitized reader takes several seconds to decode; a minute is a hang.
 mkdir -p build-fuzz/findings
 pids=()
 for target in "${TARGETS[@]}"; do
@@ -35,7 +37,7 @@ for target in "${TARGETS[@]}"; do
     echo "${target}: no seeds" >&2
     exit 1
   fi
-  "build-fuzz/fuzz/${target}" -max_total_time="${SECONDS_EACH}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  "build-fuzz/fuzz/${target}" -max_total_time="${SECONDS_EACH}" -max_len=16384 -timeout=60 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/findings/${target}-" \
     "build-fuzz/corpus/${target}" "${seeds}" >"build-fuzz/${target}.log" 2>&1 &
   pids+=($!)
