@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/script.h"
+#include "platform/heap.h"
 #include "platform/mutex.h"
 
 namespace
@@ -107,6 +108,7 @@ void ReportFatal(const char* reason)
 
 int main()
 {
+    platform::SetHeapTrimThreshold();
     try
     {
         return RunGame();

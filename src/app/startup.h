@@ -25,7 +25,7 @@ private:
 // What the loading screen reports to: at completion the time since start-up is logged, frames stop
 // running while the window is inactive and "{StaticPath}/conf/autoexec.lua" runs; the screen clears
 // to black.
-class cStartUpHost : public cLoadingHost
+class cStartUpHost : public orv::cLoadingHost
 {
 public:
     // The time the completion's log line counts from.

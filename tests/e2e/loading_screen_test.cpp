@@ -21,7 +21,7 @@ protected:
 
 TEST_F(cLoadingScreenTest, ShowsThePictureTheProgressBarAndTheFile)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     // Loading ends with the widget still focused: the screen keeps the last file and its progress.
     UseBundledData("print('autoexec ran')\n");
     const pid_t pid = Start();

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "skip_or_fail.h"
+
 extern char** environ;
 
 namespace orv_e2e
@@ -116,11 +118,7 @@ protected:
             std::printf("kept %s\n", m_Root.c_str());
     }
 
-    static bool HasDisplay()
-    {
-        const char* display = std::getenv("DISPLAY");
-        return display && *display;
-    }
+    static bool HasDisplay() { return orv_test::HasXDisplay(); }
 
     void WriteSystemLua(const std::string& text)
     {
