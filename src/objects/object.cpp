@@ -5,6 +5,18 @@
 #include "graphics/bound_intersect.h"
 #include "level/level.h"
 
+namespace
+{
+
+// frame x world; most bounds sit at their object's origin, so the product is skipped for them.
+mat4 PlaceBound(const mat4& frame, const mat4& world)
+{
+    static const mat4 s_Identity;
+    return frame == s_Identity ? world : frame * world;
+}
+
+} // namespace
+
 cObject::cObject(cLevel* level) : m_pLevel(level), m_Id(level ? level->m_Objects.Add(this) : 0) {}
 
 cObject::~cObject()
@@ -74,15 +86,15 @@ bool cObject::Intersect(float* dist, int* ownBound, int* otherBound, cObject* ot
     {
         const cBound* a = GetBound(i);
         const mat4& frameA = a->GetFrame(static_cast<unsigned>(GetBoundFrame(i)));
-        const mat4 placementA = frameA * m_World;
+        const mat4 placementA = PlaceBound(frameA, m_World);
         for (int j = 0; j < otherCount; ++j)
         {
             const cBound* b = other->GetBound(j);
-            const mat4 placementB = b->GetFrame(static_cast<unsigned>(other->GetBoundFrame(j))) * other->m_World;
+            const mat4 placementB = PlaceBound(b->GetFrame(static_cast<unsigned>(other->GetBoundFrame(j))), other->m_World);
             if (!a->Intersect(nullptr, placementA, displacement, *b, placementB)) continue;
             if (ownBound) *ownBound = i;
             if (otherBound) *otherBound = j;
-            if (dist) *dist = ((frameA * m_Previous).GetTranslation() - placementB.GetTranslation()).Length();
+            if (dist) *dist = (PlaceBound(frameA, m_Previous).GetTranslation() - placementB.GetTranslation()).Length();
             return true;
         }
     }
