@@ -57,7 +57,7 @@ TEST_F(BallAttractionTest, AFallingBallIsPulledToTheBatAndItsSoundStopsWhenTheMa
     Step();
     ASSERT_GE(ball->GetTetherSlot(), 0);
     const unsigned quad = static_cast<unsigned>(ball->GetTetherSlot());
-    EXPECT_TRUE(m_Yoyo.IsUsed(quad));
+    EXPECT_TRUE(Yoyo().IsUsed(quad));
     EXPECT_TRUE(Sounding(ball));
     Step();
     // Turned towards the bat, which stands to its left.
@@ -70,7 +70,7 @@ TEST_F(BallAttractionTest, AFallingBallIsPulledToTheBatAndItsSoundStopsWhenTheMa
     EXPECT_TRUE(bat->HasBall(ball->GetId()));
     EXPECT_EQ(CountSound(11), 1);
     EXPECT_EQ(ball->GetTetherSlot(), cBall::e_NoTether);
-    EXPECT_FALSE(m_Yoyo.IsUsed(quad));
+    EXPECT_FALSE(Yoyo().IsUsed(quad));
     EXPECT_FALSE(Sounding(ball));
     EXPECT_TRUE(Paused(ball));
     EXPECT_EQ(audio_test::SoundingFrames(audio_test::Render(2000)), 0u);
@@ -89,7 +89,7 @@ TEST_F(BallAttractionTest, ABallPutBackOnTheBatFromOutsideLetsGoOfItsTether)
     Step(150);
     ASSERT_EQ(ball->GetState(), cBall::e_Held);
     EXPECT_EQ(ball->GetTetherSlot(), cBall::e_NoTether);
-    EXPECT_FALSE(m_Yoyo.IsUsed(quad));
+    EXPECT_FALSE(Yoyo().IsUsed(quad));
     EXPECT_TRUE(Paused(ball));
 }
 
@@ -97,7 +97,7 @@ TEST_F(BallAttractionTest, ATetherWithoutAQuadIsStillATether)
 {
     AddBat();
     for (unsigned i = 0; i < cYoyoEffect::e_Capacity; ++i)
-        m_Yoyo.Alloc();
+        Yoyo().Alloc();
     m_pLevel->m_TimeBatAttraction = 20.0f;
     cBall* ball = LiveBall(vec3(12, -5, 0), vec3(0, -1, 0));
     Step();
@@ -105,12 +105,12 @@ TEST_F(BallAttractionTest, ATetherWithoutAQuadIsStillATether)
     EXPECT_NE(ball->GetTetherSlot(), cBall::e_NoTether);
     EXPECT_TRUE(Sounding(ball));
     // A quad freed meanwhile is not taken: the tether goes on as it began, its sound not restarted.
-    m_Yoyo.Free(3);
+    Yoyo().Free(3);
     audio_test::Render(500);
     const QWORD position = BASS_ChannelGetPosition(ball->GetAttractionSound()->GetChannel(), BASS_POS_BYTE);
     Step();
     EXPECT_EQ(ball->GetTetherSlot(), static_cast<int>(orv::cSpriteBuffer::e_NoSlot));
-    EXPECT_FALSE(m_Yoyo.IsUsed(3));
+    EXPECT_FALSE(Yoyo().IsUsed(3));
     EXPECT_EQ(BASS_ChannelGetPosition(ball->GetAttractionSound()->GetChannel(), BASS_POS_BYTE), position);
     // The bonus running out drops it.
     m_pLevel->m_TimeBatAttraction = 0.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // The arena with what balls and bats are made of: the meshes, materials and bodies "ball" and "bat",
 // the level's pointer and yoyo effects, services whose frame time and sound buffers a test chooses,
-// and a level that plays, stepped one tick and one frame at a time.
+// and a level that plays, stepped one tick and one frame at a time. Also the vector checks the object
+// tests share.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,18 @@
 
 namespace orv_test
 {
+
+inline vec3 Unit(vec3 v)
+{
+    return v.Normalize();
+}
+
+inline void ExpectNear(const vec3& actual, const vec3& expected, float eps = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.z, expected.z, eps);
+}
 
 // Fake services with a frame time and the buffer of one game sound to give out.
 class cBallServices : public cFakeGameServices
@@ -53,8 +66,6 @@ protected:
         cBody* bat = new cBody("bat", false);
         new cBox(bat, "bat", vec3(c_fBatWidth, 2.0f, 2.0f));
         new cBox(bat, "base", vec3(c_fBatWidth, 3.0f, 3.0f));
-        m_pLevel->m_pPointerEffect = &m_Pointer;
-        m_pLevel->m_pYoyoEffect = &m_Yoyo;
         m_pLevel->SetState(e_lvlPlaying);
         m_Services.sounds.clear();
         m_Log.entries.clear();
@@ -62,8 +73,6 @@ protected:
     void TearDown() override
     {
         m_pLevel->Clear();
-        m_pLevel->m_pPointerEffect = nullptr;
-        m_pLevel->m_pYoyoEffect = nullptr;
         m_pAssets.reset();
     }
 
@@ -104,6 +113,8 @@ protected:
             m_pLevel->Update(c_fStep);
         }
     }
+    cPointerEffect& Pointer() const { return *m_pLevel->GetPointerEffect(); }
+    cYoyoEffect& Yoyo() const { return *m_pLevel->GetYoyoEffect(); }
     int CountSound(int sound) const
     {
         int n = 0;
@@ -115,8 +126,6 @@ protected:
 
     cBallServices m_Services; // installed over the harness's while the test runs
     std::unique_ptr<cTestAssetPack> m_pAssets;
-    cPointerEffect m_Pointer;
-    cYoyoEffect m_Yoyo;
     bool m_bBallBody = false;
 };
 

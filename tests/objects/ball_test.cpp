@@ -12,21 +12,12 @@ namespace
 {
 
 using orv_test::cBallBatTest;
+using orv_test::ExpectNear;
+using orv_test::Unit;
 using orv_test::cStandIn;
 
 constexpr float c_fEps = 1e-5f;
 
-vec3 Unit(vec3 v)
-{
-    return v.Normalize();
-}
-
-void ExpectNear(const vec3& actual, const vec3& expected, float eps = c_fEps)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 class BallTest : public cBallBatTest
 {

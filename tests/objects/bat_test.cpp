@@ -11,21 +11,11 @@ namespace
 {
 
 using orv_test::cBallBatTest;
+using orv_test::ExpectNear;
+using orv_test::Unit;
 using orv_test::cStandIn;
 
-constexpr float c_fEps = 1e-5f;
 
-vec3 Unit(vec3 v)
-{
-    return v.Normalize();
-}
-
-void ExpectNear(const vec3& actual, const vec3& expected, float eps = c_fEps)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 class BatTest : public cBallBatTest
 {
@@ -152,7 +142,7 @@ TEST_F(BatTest, HeldBallsRideOnTheBatUntilReleased)
     ExpectNear(ball->GetDirection(), bat->GetBounceDir(ball->GetPos()));
     ASSERT_EQ(bat->GetHeldBalls().size(), 1u);
     const unsigned quad = static_cast<unsigned>(bat->GetHeldBalls().front().pointerSlot);
-    EXPECT_TRUE(m_Pointer.IsUsed(quad));
+    EXPECT_TRUE(Pointer().IsUsed(quad));
     // Attached twice, held once.
     bat->AttachBall(id);
     EXPECT_EQ(bat->GetHeldBalls().size(), 1u);
@@ -165,7 +155,7 @@ TEST_F(BatTest, HeldBallsRideOnTheBatUntilReleased)
     bat->ReleaseBalls();
     EXPECT_EQ(ball->GetState(), cObject::e_Life);
     EXPECT_FALSE(bat->HasBall(id));
-    EXPECT_FALSE(m_Pointer.IsUsed(quad));
+    EXPECT_FALSE(Pointer().IsUsed(quad));
     Step(3);
     EXPECT_GT(ball->GetPos().y, m_pLevel->GetBottom() + 2.0f);
 
