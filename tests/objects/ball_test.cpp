@@ -6,6 +6,7 @@
 
 #include "ball_bat_fixture.h"
 #include "fixtures/seeded_random.h"
+#include "objects/brick.h"
 #include "objects/reflector.h"
 
 namespace
@@ -305,6 +306,83 @@ TEST_F(BallTest, AReflectorServesOneBounceAndGoes)
     Step(4);
     EXPECT_LT(second->GetDirection().y, 0.0f);
     EXPECT_LT(second->GetPos().y, -35.0f);
+}
+
+TEST_F(BallTest, ABrickThatCannotBeHurtSoundsItsLockAtMostEveryTenthOfASecond)
+{
+    cBrick* brick = MakeBrick(0, 0, 0);
+    const unsigned brickId = brick->GetId();
+    brick->Tick();
+    brick->Tick();
+    ASSERT_EQ(brick->GetStrength(), 0.0f);
+    cBall* ball = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
+    Step(8);
+    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_LT(ball->GetDirection().y, 0.0f);
+    EXPECT_EQ(brick->GetState(), cObject::e_Life);
+    // Hit again within the tenth of a second: silent.
+    ball->SetPos(vec3(0, -3.5f, 0));
+    ball->SetDirection(vec3(0, 1, 0));
+    Step(1);
+    EXPECT_EQ(CountSound(8), 1);
+    ball->SetState(cObject::e_Death);
+
+    // A defence ball breaks it without the lock's sound.
+    cBall* defence = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
+    defence->SetDefence(true);
+    Step(8);
+    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_FALSE(Alive(brickId));
+}
+
+TEST_F(BallTest, BricksAheadJumpOutOfTheWayWhileTheBonusRuns)
+{
+    // Bricks of some strength in a collision list are the ones to clear.
+    struct cTargetLevel : cLevel
+    {
+        cTargetLevel() : cLevel("impact") {}
+        bool IsTargetBrick(cObject* object) override
+        {
+            return object->IsKindOf(cObject::e_Brick) && object->GetListKind() != cObject::e_ListNone &&
+                   static_cast<cBrick*>(object)->GetStrength() > 0.0f;
+        }
+    } level;
+    level.SetState(e_lvlPlaying);
+    auto brickAt = [&level](float x, float y)
+    {
+        cBrick* brick = new cBrick(&level);
+        EXPECT_TRUE(brick->SetParams(std::to_string(x) + "," + std::to_string(y) + ",0,brick,stone,0,0,1,0"));
+        return brick;
+    };
+    auto step = [&level]()
+    {
+        level.Tick();
+        level.Update(c_fStep);
+    };
+    cBrick* ahead = brickAt(0, 10);
+    cBrick* aside = brickAt(20, 10);
+    cBrick* behind = brickAt(0, -30);
+    AddBallBody();
+    cBall* ball = new cBall(&level);
+    ball->SetPos(vec3(0, -15, 0));
+    ball->SetState(cObject::e_Life);
+    for (int i = 0; i < 6; ++i)
+        step();
+    EXPECT_FALSE(ahead->IsJumping()); // no bonus, no jump
+    level.m_TimeJumpingBricks = 10.0f;
+    ball->SetPos(vec3(0, -15, 0));
+    int steps = 0;
+    while (!ahead->IsJumping() && steps++ < 30)
+        step();
+    ASSERT_TRUE(ahead->IsJumping());
+    // Once the flight to its sphere takes at most (1 + 7) / 30 s, checked every tenth of a second.
+    const float gap = ahead->GetPos().y - 2.0f - ball->GetPos().y;
+    EXPECT_LE(gap, 40.0f * 8.0f / 30.0f);
+    EXPECT_GT(gap, 40.0f * 8.0f / 30.0f - 40.0f * 0.15f);
+    EXPECT_FALSE(aside->IsJumping());
+    EXPECT_FALSE(behind->IsJumping());
+    EXPECT_EQ(CountSound(26), 1);
+    level.Clear();
 }
 
 } // namespace
