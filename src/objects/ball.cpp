@@ -73,7 +73,8 @@ cBall::cBall(cLevel* level) : cObject(level)
         const int inEffect = FindSurface(m_pEffectMesh, c_SurfaceNames[i]);
         m_Surfaces[i] = inEffect != -1 ? inEffect : inBall;
         if (m_Surfaces[i] == -1)
-            orv::LogWarn("cBall", "Constructor: surface with name '%s' not found\n", orv::string(c_SurfaceNames[i]));
+            orv::LogWarn("cBall", "Constructor: surface with name '%s' not found\n",
+                         orv::string(c_SurfaceNames[i]));
     }
 
     m_pTail = CreateTailEmitter(m_pLevel ? m_pLevel->GetParticles() : nullptr, 60.0f);
@@ -198,7 +199,8 @@ void cBall::TickJumpingBricks()
         const float r = 0.5f * std::max(size.x, std::max(size.y, size.z));
         float t0 = 0.0f, t1 = 0.0f;
         if (!IntersectRaySphere(pos, m_Direction, brick->GetWorld(), r, t0, t1)) continue;
-        if (t0 >= 0.0f && t1 >= 0.0f && t0 / m_fSpeed <= (size.y * 0.5f + 7.0f) / 30.0f) AsBrick(brick)->Jump(r + 7.0f, 30.0f);
+        if (t0 >= 0.0f && t1 >= 0.0f && t0 / m_fSpeed <= (size.y * 0.5f + 7.0f) / 30.0f)
+            AsBrick(brick)->Jump(r + 7.0f, 30.0f);
     }
 }
 

@@ -107,8 +107,8 @@ protected:
     cBrick* MakeBrick(float x, float y, float strength)
     {
         cBrick* brick = new cBrick(m_pLevel);
-        EXPECT_TRUE(brick->SetParams(std::to_string(x) + "," + std::to_string(y) + ",0,brick,stone,16777215,0," +
-                                     std::to_string(strength) + ",0"));
+        EXPECT_TRUE(brick->SetParams(std::to_string(x) + "," + std::to_string(y) +
+                                     ",0,brick,stone,16777215,0," + std::to_string(strength) + ",0"));
         return brick;
     }
     cBat* AddBat()
@@ -117,7 +117,10 @@ protected:
         m_pLevel->AddBat("bat");
         return Bat();
     }
-    cBat* Bat() const { return static_cast<cBat*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_BatId))); }
+    cBat* Bat() const
+    {
+        return static_cast<cBat*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_BatId)));
+    }
     // One tick and one frame of the level.
     void Step(int count = 1)
     {

@@ -13,12 +13,11 @@ namespace
 {
 
 using orv_test::cBallBatTest;
+using orv_test::cStandIn;
 using orv_test::ExpectNear;
 using orv_test::Unit;
-using orv_test::cStandIn;
 
 constexpr float c_fEps = 1e-5f;
-
 
 class BallTest : public cBallBatTest
 {
@@ -91,13 +90,9 @@ TEST_F(BallTest, SpeedStepsUpAndDownOnceEachWay)
         float factor;
         float expected;
     } cases[] = {
-        {b, e_Up, f, b * f},
-        {b * f, e_Up, f, b * f}, // a second step up is refused
-        {b * f, e_Down, f, b},
-        {b, e_Down, f, b / f},
-        {b / f, e_Down, f, b / f},
-        {b / f, e_Up, f, b},
-        {b, e_Down, 0.0f, b}, // no factor, no step down
+        {b, e_Up, f, b * f},   {b * f, e_Up, f, b * f}, // a second step up is refused
+        {b * f, e_Down, f, b}, {b, e_Down, f, b / f},   {b / f, e_Down, f, b / f},
+        {b / f, e_Up, f, b},   {b, e_Down, 0.0f, b}, // no factor, no step down
     };
     for (const auto& c : cases)
     {
@@ -113,7 +108,8 @@ TEST_F(BallTest, SpeedStepsUpAndDownOnceEachWay)
         ball->Update(0.0f);
         ball->Update(0.0f);
         const float glided = std::fabs(ball->GetSpeed() - c.start);
-        EXPECT_NEAR(glided, std::min(std::fabs(c.expected - c.start), 2.0f), 1e-3f) << c.start << " " << c.step;
+        EXPECT_NEAR(glided, std::min(std::fabs(c.expected - c.start), 2.0f), 1e-3f)
+            << c.start << " " << c.step;
         for (int i = 0; i < 60; ++i)
             ball->Update(0.0f);
         EXPECT_FLOAT_EQ(ball->GetSpeed(), c.expected);
@@ -138,7 +134,7 @@ TEST_F(BallTest, TheDeathLineItselfStillFlies)
 TEST_F(BallTest, CollisionPartnersByStateAndType)
 {
     const unsigned types[] = {cObject::e_Ball, cObject::e_Receiver, cObject::e_Magnetto, cObject::e_Brick,
-                              cObject::e_Wall, cObject::e_Bat, cObject::e_Robot};
+                              cObject::e_Wall, cObject::e_Bat,      cObject::e_Robot};
     struct
     {
         int state;
@@ -177,7 +173,8 @@ TEST_F(BallTest, SizeScalesThePictureGraduallyAndTheBoundAtOnce)
         ball->SetSize(c.size);
         ASSERT_EQ(ball->GetBound(0)->GetType(), cBound::e_btSphere);
         EXPECT_FLOAT_EQ(static_cast<cSphere*>(ball->GetBound(0))->m_Radius, c.scale);
-        EXPECT_FLOAT_EQ(ball->GetTail()->GetRecord() ? ball->GetTail()->GetRecord()->m_fSizeMax : 1.5f * c.scale,
+        EXPECT_FLOAT_EQ(ball->GetTail()->GetRecord() ? ball->GetTail()->GetRecord()->m_fSizeMax
+                                                     : 1.5f * c.scale,
                         1.5f * c.scale);
         // One unit a second from 1.4.
         for (int i = 0; i < 3; ++i)
@@ -204,7 +201,8 @@ TEST_F(BallTest, SizeWithoutASphereBoundWarnsAndChangesOnlyThePicture)
     ASSERT_EQ(bare->GetBoundCount(), 0);
     bare->SetSize(1);
     EXPECT_EQ(GetDefaultBound()->GetType(), cBound::e_btSphere);
-    EXPECT_EQ(m_Log.All(), "warning cBall: SetSize: base bound invalid\nwarning cBall: SetSize: base bound not found\n");
+    EXPECT_EQ(m_Log.All(),
+              "warning cBall: SetSize: base bound invalid\nwarning cBall: SetSize: base bound not found\n");
 }
 
 TEST_F(BallTest, ABlinkingBallHidesAndShowsEachHalfPeriodWithASoundOnEachShow)
