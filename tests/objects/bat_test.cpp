@@ -325,4 +325,27 @@ TEST_F(BatTest, HoldingFireEmptiesTheGunAtItsRefireRateThenStops)
     EXPECT_EQ(bat->GetCannonShots(), 0.0f);
 }
 
+TEST_F(BatTest, ABoundPlacedOffTheBatsCentreKeepsItsSizeAndWidth)
+{
+    // The box "bat" sits one unit above the bat's origin: its place moves the top, not the sizes.
+    cBody* body = new cBody("raised", false);
+    cBox* box = new cBox(body, "bat", vec3(c_fBatWidth, 2.0f, 2.0f));
+    box->m_Frames.front().SetTranslationXYZ(0.0f, 1.0f, 0.0f);
+    new cBox(body, "base", vec3(c_fBatWidth, 3.0f, 3.0f));
+    cBat* bat = new cBat(m_pLevel);
+    bat->SetBase("bat", "raised");
+    bat->SetPos(vec3(0, -30, 0));
+    EXPECT_EQ(bat->GetBatBox().GetSize(), vec3(c_fBatWidth, 2, 2));
+    EXPECT_FLOAT_EQ(bat->GetWidth(), c_fBatWidth);
+    bat->Enlarge(true);
+    for (int i = 0; i < 30; ++i)
+        bat->Update(c_fStep);
+    EXPECT_NEAR(bat->GetBatBox().GetSize().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(bat->GetWidth(), c_fBatWidth * 1.2f, 1e-4f);
+    // Held on top of the raised box: -30 + 1 to its centre, 1 to its top, 1 to the ball's centre.
+    cBall* ball = MakeBall(vec3(2, 0, 0));
+    bat->AttachBall(ball->GetId());
+    ExpectNear(ball->GetPos(), vec3(2, -27, 0));
+}
+
 } // namespace
