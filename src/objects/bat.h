@@ -142,7 +142,8 @@ private:
     void UpdateDestroyed(float dt);
     // The corners of part `part`'s bounding box through its frame 0; false without the surface.
     bool GetPartBox(int part, vec3& min, vec3& max) const;
-    void DrawPart(const cMesh* mesh, int surface, const mat4& world) const;
+    // Part `surface` at its frame 0, then `world`; widened along its own x by `scaleX`.
+    void DrawPart(const cMesh* mesh, int surface, const mat4& world, float scaleX = 1.0f) const;
     void FreePointer(cHeldBall& entry);
 
     float m_fGunShots = 0.0f;

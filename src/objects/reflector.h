@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/vec.h"
+#include "graphics/body.h"
 #include "graphics/bound.h"
 #include "graphics/mesh.h"
 #include "objects/object.h"
@@ -41,15 +42,14 @@ public:
     virtual void SetSegment(const vec3& a, const vec3& b);
 
     const cMesh::cVertex* GetVertices() const { return m_Vertices; }
-    const cBox& GetBox() const { return m_Box; }
+    const cBox& GetBox() const { return *m_pBox; }
     const cShineHandle* GetEndEmitter(unsigned end) const { return end < 2 ? m_pEnds[end].get() : nullptr; }
 
 private:
     cMesh::cVertex m_Vertices[e_VertexCount];
     orv::cTexture* m_pTexture = nullptr;
     std::unique_ptr<cShineHandle> m_pEnds[2];
-    cBox m_Box;
-    // The debug wire box of this reflector's size, rebuilt when the size changes.
-    cMesh::cSurface m_DebugBox;
-    vec3 m_DebugBoxSizes;
+    // Holds the collision box alone, so the debug pass draws this reflector's own size.
+    cBody m_Body;
+    cBox* m_pBox; // owned by the body
 };
