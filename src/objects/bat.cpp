@@ -71,12 +71,6 @@ float RpgFactor(int kind, float maxFactor)
     return services ? services->GetRpgFactor(kind, maxFactor) : 1.0f;
 }
 
-bool IsBatPreview()
-{
-    const cGameServices* services = GetGameServices();
-    return services && services->IsBatPreview();
-}
-
 const cMesh::cSurface* SurfaceOf(const cMesh* mesh, int index)
 {
     if (!mesh || index < 0 || static_cast<unsigned>(index) >= mesh->GetSurfaceCount()) return nullptr;
