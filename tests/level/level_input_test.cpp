@@ -222,6 +222,20 @@ TEST_F(LevelFreeCameraTest, TheMiddleButtonFliesTheCameraOnlyInCheatMode)
           KeyEvent(SDL_KEYUP, SDL_SCANCODE_D)});
 }
 
+TEST_F(LevelFreeCameraTest, ReleasingTheMiddleButtonSnapsTheCameraBackToItsAnimation)
+{
+    // One pose for all time: (0, -50, 20) looking at the origin.
+    m_pCamera->m_PositionTrack.AddPoint(vec3(0, -50, 20), 0.0f);
+    m_pCamera->m_TargetTrack.AddPoint(vec3(0, 0, 0), 0.0f);
+    m_pCamera->m_UpTrack.AddPoint(vec3(0, 0, 1), 0.0f);
+    m_pCamera->m_vPosition = vec3(7, 7, 7);
+    m_pLevel->OnInput(cInput::e_MouseButtonUp, 2);
+    EXPECT_EQ(m_pCamera->m_vPosition, vec3(7, 7, 7)) << "only in cheat mode";
+    m_Services.settings.iCheatMode = 1;
+    m_pLevel->OnInput(cInput::e_MouseButtonUp, 2);
+    EXPECT_EQ(m_pCamera->m_vPosition, vec3(0, -50, 20));
+}
+
 // The level music over the memory output of the audio layer.
 class LevelMusicTest : public orv_test::cBonusLevelTest
 {
