@@ -5,6 +5,8 @@
 #include "level/level.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/brick.h"
+#include "objects/brick_factory.h"
 #include "objects/flak_requests.h"
 #include "objects/object.h"
 
@@ -47,9 +49,14 @@ int cLevel::AddBall(const orv::string& mode)
     return static_cast<int>(ball->GetId());
 }
 
-int cLevel::AddBrick(const orv::string&)
+int cLevel::AddBrick(const orv::string& line)
 {
-    return 0;
+    const std::vector<orv::string> fields = orv::SplitString(line, ",");
+    if (fields.size() < 9) return 0;
+    cBrick* brick = CreateBrick(this, orv::StrToInt(fields[8]));
+    // The brick exists whatever the line holds.
+    brick->SetParams(line);
+    return static_cast<int>(brick->GetId());
 }
 
 int cLevel::AddGroup(const orv::string&, const std::vector<orv::string>&)

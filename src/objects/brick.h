@@ -77,6 +77,18 @@ public:
     const vec3& GetHitDirection() const { return m_HitDirection; }
     bool IsVisible() const { return m_bVisible; }
     bool IsShown() const { return m_bShown; }
+    int GetBlinkSteps() const { return m_BlinkSteps; }
+    const cAnimations& GetStageAnimations() const { return m_StageAnimations; }
+    const cFrameCounter& GetMaterialFrames() const { return m_MaterialFrames; }
+    const cFrameCounter& GetEffectFrames() const { return m_EffectFrames; }
+    cMesh* GetEffectMesh() const { return m_pEffectMesh; }
+    cMaterial* GetEffectMaterial() const { return m_pEffectMaterial; }
+    const cBody& GetBody() const { return m_Body; }
+
+    // The death sounds take turns across every brick of the run: 2, 3, 4, 5, 6, 2, ...
+    static int GetNextDeathSound();
+    // Back to the first death sound, as at program start; for tests, which share one run.
+    static void ResetDeathSoundForTests();
 
 protected:
     float m_fStrength = 0.0f;
@@ -99,4 +111,17 @@ protected:
     vec3 m_HitDirection{0.0f, 1.0f, 0.0f};
     cBody m_Body;
     fader<float> m_Jump;
+
+    // Stage n of either list, by the length the strength gives it: past the stored entries the last
+    // one stands for every later stage (the manager's default for an empty list), past the length the
+    // default. A strength of a billion thus costs no billion entries.
+    cMesh* StageMesh(int stage) const;
+    cMaterial* StageMaterial(int stage) const;
+
+private:
+    size_t m_nMeshStages = 0;
+    size_t m_nMaterialStages = 0;
 };
+
+// The stage a strike (or strength) selects: truncated, held to 0 .. INT_MAX, 0 for NaN.
+int StageIndex(float value);

@@ -1,5 +1,6 @@
 #include "objects/object_support.h"
 
+#include "graphics/animation.h"
 #include "graphics/body_manager.h"
 #include "graphics/material.h"
 #include "graphics/mesh_manager.h"
@@ -56,4 +57,10 @@ void StartTextureFrames(cFrameCounter& counter, int frames, int minFrames)
     counter.m_nFrame = 0;
     counter.m_fElapsed = 0.0f;
     counter.m_nStep = 1;
+}
+
+void CopyAnimationSet(cAnimations& to, const orv::string& name)
+{
+    if (cAnimationManager* animations = GetAnimations()) to = *animations->GetByName(name);
+    if (to.HasAnimation("base")) to.Play("base", cFrameCounter::e_fcLoop, false);
 }

@@ -7,6 +7,7 @@
 #include "core/string.h"
 #include "core/vec.h"
 
+class cAnimations;
 class cBody;
 class cMaterial;
 class cMesh;
@@ -24,6 +25,10 @@ int GetTextureFrameCount(const cMaterial* material);
 // The counter loops over `frames` frames at 1/30 s each from frame 0, or is off (mode none, no
 // frames) when `frames` is below `minFrames`.
 void StartTextureFrames(cFrameCounter& counter, int frames, int minFrames);
+
+// `to` becomes a copy of the animation manager's set of that name (its default set when there is none;
+// unchanged without a manager), and the copy's "base" animation, when it has one, loops.
+void CopyAnimationSet(cAnimations& to, const orv::string& name);
 
 // The unit vector, or (0, 0, 0) for one too short to have a direction.
 inline vec3 Unit(vec3 v)
