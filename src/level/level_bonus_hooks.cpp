@@ -7,25 +7,17 @@
 #include "objects/brick.h"
 #include "objects/object.h"
 
-// The family bits are the type check of the casts below, so the sanitizer's own check (which needs the
-// brick code linked in) is left out of these few functions.
-#if defined(__clang__) || defined(__GNUC__)
-#define ORV_FAMILY_CAST __attribute__((no_sanitize("vptr")))
-#else
-#define ORV_FAMILY_CAST
-#endif
-
 namespace
 {
 
-ORV_FAMILY_CAST cBrick* AsBrick(cObject* object)
+cBrick* AsBrick(cObject* object)
 {
     return object && object->IsKindOf(cObject::e_Brick) ? static_cast<cBrick*>(object) : nullptr;
 }
 
 } // namespace
 
-ORV_FAMILY_CAST void cLevel::SetBrickVisible(cObject* brick, bool visible)
+void cLevel::SetBrickVisible(cObject* brick, bool visible)
 {
     if (cBrick* b = AsBrick(brick)) b->SetVisible(visible);
 }
@@ -33,12 +25,12 @@ ORV_FAMILY_CAST void cLevel::SetBrickVisible(cObject* brick, bool visible)
 // Robots have no code yet; their kind makes them obey.
 void cLevel::SetRobotFrozen(cObject*, bool) {}
 
-ORV_FAMILY_CAST void cLevel::HitByLightning(cObject* target)
+void cLevel::HitByLightning(cObject* target)
 {
     if (cBrick* b = AsBrick(target)) b->Hit(1.0f);
 }
 
-ORV_FAMILY_CAST float cLevel::GetBrickMeshRadius(cObject* brick)
+float cLevel::GetBrickMeshRadius(cObject* brick)
 {
     const cBrick* b = AsBrick(brick);
     const cMesh* mesh = b ? b->GetMesh() : nullptr;

@@ -5,6 +5,7 @@
 #include "app/locale_kv.h"
 #include "fixtures/bonus_level.h"
 #include "level/text_effect.h"
+#include "objects/brick.h"
 
 namespace
 {
@@ -171,6 +172,45 @@ TEST_F(LevelBonusTest, CaptionsComeFromTheGameTexts)
     g_LocaleKV.BonusMeteor = "METEORE";
     EXPECT_EQ(m_pLevel->GetBonusCaption(32), "METEORE");
     g_LocaleKV.BonusMeteor = saved;
+}
+
+} // namespace
+
+namespace
+{
+
+// The real kinds behind the level's hooks: plain bricks and the bat.
+class LevelBonusBricksTest : public ::testing::Test, public orv_test::cCapturedLog, public orv_test::cLevelHarness
+{
+protected:
+    cBrick* AddBrick(const vec3& pos, float strength)
+    {
+        cBrick* brick = new cBrick(m_pLevel);
+        brick->SetStrength(strength);
+        brick->SetPos(pos);
+        return brick;
+    }
+};
+
+TEST_F(LevelBonusBricksTest, InvisibleBricksHideTargetBricksOnlyAndLightningDamagesThem)
+{
+    cBrick* target = AddBrick(vec3(0, -20, 0), 3.0f);
+    cBrick* unbreakable = AddBrick(vec3(20, -20, 0), 0.0f); // never a target
+    m_pLevel->OnBonus(26);
+    EXPECT_FALSE(target->IsVisible());
+    EXPECT_TRUE(unbreakable->IsVisible());
+    m_pLevel->OnBonusEnd(0);
+    EXPECT_TRUE(target->IsVisible());
+
+    cBat* bat = new cBat(m_pLevel);
+    bat->SetPosXYZ(0, -30, 0);
+    m_pLevel->m_BatId = static_cast<int>(bat->GetId());
+    m_pLevel->OnBonus(31);
+    ASSERT_EQ(m_pLevel->m_Lightnings.size(), 1u);
+    for (int i = 0; i < 10; ++i)
+        m_pLevel->UpdateLightning(0.1f);
+    EXPECT_EQ(target->GetStrike(), 1.0f);
+    EXPECT_TRUE(m_pLevel->m_Lightnings.empty());
 }
 
 } // namespace
