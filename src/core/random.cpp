@@ -15,3 +15,8 @@ float RandomUnit()
 {
     return RandomDraw() / 32768.0f;
 }
+
+float RandomFloat(float a, float b)
+{
+    return a + (b - a) * static_cast<float>(RandomDraw()) / 32768.0f;
+}

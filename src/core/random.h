@@ -17,3 +17,5 @@ inline int RandomDraw()
 int RandomInt(int low, int high);
 // draw / 32768, in [0, 1).
 float RandomUnit();
+// a + (b - a) * draw / 32768, in [a, b) for a < b.
+float RandomFloat(float a, float b);

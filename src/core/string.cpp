@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale>
 #include <optional>
@@ -39,11 +40,10 @@ cLowerLocale& LowerLocale()
 
 int StrToInt(const string& s)
 {
-    // atoi's reading, but a number beyond the int range saturates instead of being undefined.
+    // atoi's reading, made defined beyond the int range: the low 32 bits are kept, so a colour word
+    // above INT_MAX such as 4278190080 (0xFF000000) keeps its bits when the caller reads it unsigned.
     const long long value = std::strtoll(s.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    return static_cast<int>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
 }
 
 float ToFloat(const string& s)

@@ -9,6 +9,7 @@ namespace orv
 
 using string = std::string;
 
+// atoi's reading; a number beyond the int range keeps its low 32 bits.
 int StrToInt(const string& s);
 float ToFloat(const string& s);
 bool IsDigits(const string& s);

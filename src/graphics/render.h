@@ -237,6 +237,11 @@ public:
     void SetDepthTest(bool on);
     void SetDepthCompare(d3d8gl::D3DCMPFUNC func);
     void SetDepthWrite(bool on);
+    // Fixed-function lighting. Not cached, like the depth switches.
+    void SetLighting(bool on);
+    // Back-face culling with the renderer's winding (clockwise, counter-clockwise while a render
+    // target is bound, whose projection flips y), or none. Not cached.
+    void SetCulling(bool on);
 
     void SetVertexFormat(const cVertexFormat& format);
     const cVertexFormat& GetVertexFormat() const { return m_VertexFormat; }

@@ -122,6 +122,18 @@ void cRender::SetDepthWrite(bool on)
     if (m_pDevice) m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, on ? TRUE : FALSE);
 }
 
+void cRender::SetLighting(bool on)
+{
+    if (m_pDevice) m_pDevice->SetRenderState(D3DRS_LIGHTING, on ? TRUE : FALSE);
+}
+
+void cRender::SetCulling(bool on)
+{
+    if (!m_pDevice) return;
+    const DWORD mode = !on ? D3DCULL_NONE : m_bTargetBound ? D3DCULL_CCW : D3DCULL_CW;
+    m_pDevice->SetRenderState(D3DRS_CULLMODE, mode);
+}
+
 void cRender::SetVertexFormat(const cVertexFormat& format)
 {
     if (format == m_VertexFormat) return;

@@ -85,6 +85,18 @@ cTexture::~cTexture()
     if (m_pDeviceTexture) LogWarn(kSender, "Destructor '%s'. Device texture still in memory!\n", m_strName);
 }
 
+void cTexture::SetAddressMode(int mode)
+{
+    if (mode < static_cast<int>(d3d8gl::D3DTADDRESS_WRAP) ||
+        mode > static_cast<int>(d3d8gl::D3DTADDRESS_BORDER))
+    {
+        LogWarn(kSender, "SetAddressMode '%s'. Unknown address mode %d\n", m_strName, mode);
+        return;
+    }
+    m_nAddress = mode;
+    if (m_pDeviceTexture) m_pDeviceTexture->m_nAddress = mode;
+}
+
 bool cTexture::OnCreateContext()
 {
     if (m_pDeviceTexture)
@@ -114,6 +126,7 @@ void cTexture::CreateRenderTarget()
         height /= 2;
     }
     m_pDeviceTexture = g_pRender->CreateRenderTarget(width, height);
+    if (m_pDeviceTexture) m_pDeviceTexture->m_nAddress = m_nAddress;
     if (!m_pDeviceTexture) LogWarn(kSender, "OnCreateContext '%s'. Can't create render target.\n", m_strName);
 }
 

@@ -43,6 +43,11 @@ public:
     cDeviceTexture* GetDeviceTexture() const { return m_pDeviceTexture.get(); }
     // The pixels while no device texture holds them; null otherwise.
     const cImage* GetImage() const { return m_pImage.get(); }
+    // Texture-coordinate addressing, a device code 1 (wrap) to 4 (border); other values are logged
+    // and ignored. Kept for every later device texture and set on the current one, which the
+    // renderer sends the next time the texture is bound in place of another.
+    void SetAddressMode(int mode);
+    int GetAddressMode() const { return m_nAddress; }
 
 private:
     void CreateRenderTarget();

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -37,8 +38,12 @@ TEST(String, StrToIntAndIsDigits)
     EXPECT_EQ(orv::StrToInt(" 42abc"), 42);
     EXPECT_EQ(orv::StrToInt("-17"), -17);
     EXPECT_EQ(orv::StrToInt("x1"), 0);
-    EXPECT_EQ(orv::StrToInt("99999999999999"), INT_MAX);
-    EXPECT_EQ(orv::StrToInt("-99999999999999999999999"), INT_MIN);
+    // Beyond the int range the low 32 bits stay: colour words above INT_MAX keep their bits.
+    EXPECT_EQ(static_cast<uint32_t>(orv::StrToInt("4278190080")), 0xFF000000u);
+    EXPECT_EQ(static_cast<uint32_t>(orv::StrToInt("4294967295")), 0xFFFFFFFFu);
+    EXPECT_EQ(orv::StrToInt("4294967297"), 1);
+    EXPECT_EQ(orv::StrToInt("99999999999999"), 276447231);
+    EXPECT_EQ(orv::StrToInt("-4294967295"), 1);
     EXPECT_TRUE(orv::IsDigits(""));
     EXPECT_TRUE(orv::IsDigits("0123456789"));
     EXPECT_FALSE(orv::IsDigits("12a"));

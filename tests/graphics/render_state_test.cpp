@@ -84,6 +84,45 @@ TEST_F(RenderStateTest, DepthSwitchesFollowTheDepthBuffer)
     EXPECT_EQ(Calls().Count("SetRenderState(7, 1)"), 0u);
 }
 
+TEST_F(RenderStateTest, LightingAndCullingFollowTheRenderTarget)
+{
+    Render().SetLighting(false);
+    EXPECT_EQ(RenderState(D3DRS_LIGHTING), 0u);
+    Render().SetLighting(true);
+    EXPECT_EQ(RenderState(D3DRS_LIGHTING), 1u);
+
+    std::unique_ptr<cDeviceTexture> rt = Render().CreateRenderTarget(64, 64);
+    ASSERT_NE(rt, nullptr);
+    struct Case
+    {
+        bool target, on;
+        DWORD mode;
+    };
+    const Case cases[] = {
+        {false, true, D3DCULL_CW}, {false, false, D3DCULL_NONE}, // the screen
+        {true, true, D3DCULL_CCW}, {true, false, D3DCULL_NONE},  // a target flips the winding
+        {false, true, D3DCULL_CW},                               // and back
+    };
+    for (const Case& c : cases)
+    {
+        Render().SetRenderTarget(c.target ? rt.get() : nullptr);
+        Render().SetCulling(c.on);
+        EXPECT_EQ(RenderState(D3DRS_CULLMODE), c.mode) << c.target << c.on;
+    }
+    // Not cached: a repeated switch is sent again, since other code writes these states directly.
+    Calls().Clear();
+    Render().SetCulling(true);
+    Render().SetLighting(true);
+    EXPECT_EQ(Calls().Count("SetRenderState(22, 2)"), 1u);
+    EXPECT_EQ(Calls().Count("SetRenderState(137, 1)"), 1u);
+
+    // Without a device both return at once.
+    rt.reset();
+    Render().Free();
+    Render().SetCulling(true);
+    Render().SetLighting(false);
+}
+
 TEST_F(RenderStateTest, VertexFormatCodesAndCache)
 {
     struct Case

@@ -286,6 +286,36 @@ TEST_F(TextureTest, RenderTargetIsMadeAgainAfterADeviceLossPicturesKeepTheirs)
     EXPECT_EQ(DeviceLevel(picture->GetDeviceTexture(), 0), pictureBytes);
 }
 
+TEST_F(TextureTest, AddressModeReachesTheDeviceTextureAndOutlivesIt)
+{
+    cTexture* shine = new cTexture("shine", Filled(cImage::e_RGBA, 4, 4, 1));
+    shine->SetAddressMode(d3d8gl::D3DTADDRESS_CLAMP); // before the device: kept for it
+    CreateWindow();
+    ASSERT_NE(shine->GetDeviceTexture(), nullptr);
+    EXPECT_EQ(shine->GetDeviceTexture()->m_nAddress, d3d8gl::D3DTADDRESS_CLAMP);
+    Render().SetTexture(shine->GetDeviceTexture());
+    EXPECT_EQ(Calls().Count("SetTextureStageState(0, 13, 3)"), 1u) << Calls().Dump(); // address u
+
+    // On the current device texture, and on the one made after the window is made again.
+    shine->SetAddressMode(d3d8gl::D3DTADDRESS_MIRROR);
+    EXPECT_EQ(shine->GetDeviceTexture()->m_nAddress, d3d8gl::D3DTADDRESS_MIRROR);
+    DestroyWindow();
+    CreateWindow();
+    ASSERT_NE(shine->GetDeviceTexture(), nullptr);
+    EXPECT_EQ(shine->GetDeviceTexture()->m_nAddress, d3d8gl::D3DTADDRESS_MIRROR);
+
+    for (int bad : {0, 5, -1})
+    {
+        m_Log.entries.clear();
+        shine->SetAddressMode(bad);
+        EXPECT_TRUE(
+            Logged("warning cTexture: SetAddressMode 'shine'. Unknown address mode " + std::to_string(bad)))
+            << m_Log.All();
+        EXPECT_EQ(shine->GetAddressMode(), d3d8gl::D3DTADDRESS_MIRROR);
+        EXPECT_EQ(shine->GetDeviceTexture()->m_nAddress, d3d8gl::D3DTADDRESS_MIRROR);
+    }
+}
+
 TEST_F(TextureTest, AlphaComesFromTheDeviceTextureOrThePixels)
 {
     cTexture* rgba = new cTexture("rgba", Filled(cImage::e_RGBA, 2, 2, 1));

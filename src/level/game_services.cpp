@@ -1,0 +1,58 @@
+#include "level/game_services.h"
+
+#include "core/log.h"
+
+namespace
+{
+
+cGameServices* s_pServices = nullptr;
+// A damaged player file is warned about once, not at every read.
+bool s_bDifficultyWarned = false;
+
+} // namespace
+
+cGameServices* GetGameServices()
+{
+    return s_pServices;
+}
+
+void SetGameServices(cGameServices* services)
+{
+    s_pServices = services;
+    s_bDifficultyWarned = false;
+}
+
+cBalance& gb()
+{
+    if (!s_pServices)
+    {
+        static cBalance s_Default;
+        return s_Default;
+    }
+    int difficulty = s_pServices->GetDifficulty();
+    if (difficulty < e_diffEasy || difficulty >= e_diffCount)
+    {
+        if (!s_bDifficultyWarned)
+        {
+            s_bDifficultyWarned = true;
+            orv::LogWarn("gb", "Difficulty %i out of range, the nearest balance record is used\n", difficulty);
+        }
+        difficulty = difficulty < e_diffEasy ? e_diffEasy : e_diffHard;
+    }
+    return s_pServices->GetBalance(difficulty);
+}
+
+cSettings& GetGameSettings()
+{
+    if (!s_pServices)
+    {
+        static cSettings s_Default;
+        return s_Default;
+    }
+    return s_pServices->GetSettings();
+}
+
+void PlayGameSound(int sound)
+{
+    if (s_pServices) s_pServices->PlaySound(sound);
+}

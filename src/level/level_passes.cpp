@@ -1,0 +1,285 @@
+// The level's frame passes: the fixed tick, the per-frame update with the collision pass, and the
+// drawing of backgrounds, objects, effects and particles.
+#include "core/game.h"
+#include "core/sound.h"
+#include "graphics/material.h"
+#include "graphics/render.h"
+#include "graphics/scene.h"
+#include "graphics/texture.h"
+#include "level/game_services.h"
+#include "level/level.h"
+#include "level/particle_holder.h"
+#include "objects/object.h"
+#include "platform/window.h"
+
+namespace
+{
+
+// The 32-byte vertex of the object meshes.
+orv::cVertexFormat ObjectFormat()
+{
+    orv::cVertexFormat format;
+    format.bPosition = true;
+    format.bNormal = true;
+    format.nTexCoords = 2;
+    return format;
+}
+
+// Position and one pair of texture coordinates.
+orv::cVertexFormat BackgroundFormat()
+{
+    orv::cVertexFormat format;
+    format.bPosition = true;
+    format.nTexCoords = 2;
+    return format;
+}
+
+bool IsLevelPreview()
+{
+    const cGameServices* services = GetGameServices();
+    return services && services->IsLevelPreview();
+}
+
+// The game reads relative mouse motion; the cursor stays in the middle of the window.
+void CentreCursor()
+{
+    if (!orv::g_hWnd) return;
+    int width = 0;
+    int height = 0;
+    if (!wnd::GetClientRect(orv::g_hWnd, &width, &height)) return;
+    int x = width / 2;
+    int y = height / 2;
+    if (wnd::ClientToScreen(orv::g_hWnd, &x, &y)) wnd::SetCursorPos(x, y);
+}
+
+constexpr float c_fAlphaRef = 0.05f;
+
+} // namespace
+
+void cLevel::TickObjects()
+{
+    for (iterator it = Begin(); it != End(); ++it)
+        (*it)->Tick();
+}
+
+void cLevel::UpdateObjects(float dt, unsigned skipType)
+{
+    for (iterator it = Begin(); it != End(); ++it)
+        if (skipType == 0 || (*it)->GetType() != skipType) (*it)->Update(dt);
+}
+
+void cLevel::Tick()
+{
+    if (!IsLevelPreview()) CentreCursor();
+    if (orv::g_pSoundManager && orv::g_pSoundManager->Is3DPending()) orv::g_pSoundManager->Apply3D();
+    TickEffects();
+
+    if (m_State < e_lvlStart || m_State > e_lvlFinish)
+    {
+        FlushRemoved();
+        return;
+    }
+    if (m_State == e_lvlFinish && m_Result == e_resAbort)
+    {
+        Clear();
+        if (cGameServices* services = GetGameServices()) services->EndLevel(this);
+        SetState(e_lvlNone);
+    }
+    m_BackOffset[0] += 0.0001f;
+    m_BackOffset[1] += 0.0006f;
+    TickObjects();
+    FlushRemoved();
+}
+
+void cLevel::Update(float dt)
+{
+    if (m_State == e_lvlStart || m_State == e_lvlPlaying || m_State == e_lvlLostLife)
+    {
+        if (cScene* scene = GetCurrentScene()) scene->m_CameraCounter.Update(dt);
+        UpdateObjects(dt, 0);
+        Collide();
+        TickBonusTimer(&m_TimeMagnet, 2, dt);
+        TickBonusTimer(&m_TimeRobotScore, 13, dt);
+        TickBonusTimer(&m_TimeBatAttraction, 18, dt);
+        TickBonusTimer(&m_TimeEvilGuard, 21, dt);
+        UpdateBombing(dt);
+        TickBonusTimer(&m_TimeInvisibleBricks, 26, dt);
+        TickBonusTimer(&m_TimeFreezeRobots, 30, dt);
+        UpdateLightning(dt);
+        UpdateMeteors(dt);
+        TickBonusTimer(&m_TimeJumpingBricks, 36, dt);
+    }
+    else if (m_State == e_lvlFinish)
+    {
+        UpdateObjects(dt, cObject::e_Ball);
+        Collide();
+    }
+    if (m_State == e_lvlPlaying || m_State == e_lvlFinish) SteerBat(dt);
+    if (GetGameSettings().iCheatMode != 0) UpdateFreeCamera(dt);
+    // The first level gone may have taken the particle system with it.
+    if (g_pParticles) UpdateParticleSystem(*g_pParticles, dt);
+    FlushRemoved();
+}
+
+bool cLevel::TestCollision(float* distance, int* boundA, int* boundB, cObject* a, cObject* b)
+{
+    if (distance) *distance = 0.0f;
+    if (!a || !b || a->GetBoundCount() == 0 || b->GetBoundCount() == 0) return false;
+    if (!a->CanCollide(b) || !b->CanCollide(a)) return false;
+    return a->Intersect(distance, boundA, boundB, b);
+}
+
+void cLevel::Collide()
+{
+    cObject* none = GetNullObject();
+    // Responses may make objects, take them out of the lists or move them between the lists.
+    const cIdList::cWalk walkMoving(m_Moving);
+    const cIdList::cWalk walkStatic(m_Static);
+    for (size_t i = 0; i < m_Moving.size(); ++i)
+    {
+        cObject* a = GetObject(m_Moving[i]);
+        if (a == none || a->GetBoundCount() == 0) continue;
+        float nearest = g_fMaxFloat;
+        cObject* hit = nullptr;
+        float distance = 0.0f;
+        for (size_t k = i + 1; k < m_Moving.size(); ++k)
+        {
+            cObject* b = GetObject(m_Moving[k]);
+            if (b == none || b->GetBoundCount() == 0) continue;
+            if ((TestCollision(&distance, nullptr, nullptr, a, b) && distance < nearest) ||
+                (TestCollision(&distance, nullptr, nullptr, b, a) && distance < nearest))
+            {
+                nearest = distance;
+                hit = b;
+            }
+        }
+        for (size_t k = 0; k < m_Static.size(); ++k)
+        {
+            cObject* b = GetObject(m_Static[k]);
+            if (b == none || b->GetBoundCount() == 0) continue;
+            if (TestCollision(&distance, nullptr, nullptr, a, b) && distance < nearest)
+            {
+                nearest = distance;
+                hit = b;
+            }
+        }
+        if (hit)
+        {
+            a->Collide(hit);
+            hit->Collide(a);
+        }
+        a->CommitMove();
+    }
+}
+
+void cLevel::DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
+                                float t1)
+{
+    if (!orv::g_pRender) return;
+    struct cVertex
+    {
+        float x, y, z, s, t;
+    };
+    const cVertex fan[6] = {
+        {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f, (s0 + s1) * 0.5f, (t0 + t1) * 0.5f},
+        {x0 * spread, y0, 0.0f, s0, t0},
+        {x1 * spread, y0, 0.0f, s1, t0},
+        {x1, y1, 0.0f, s1, t1},
+        {x0, y1, 0.0f, s0, t1},
+        {x0 * spread, y0, 0.0f, s0, t0},
+    };
+    orv::g_pRender->DrawPrimitives(orv::cRender::e_TriangleFan, 4, 6, fan);
+}
+
+void cLevel::Render()
+{
+    orv::cRender* render = orv::g_pRender;
+    cScene* scene = GetCurrentScene();
+    if (render)
+    {
+        if (m_pBackground && m_pBackOverlay)
+        {
+            if (render->HasDepthBuffer()) render->Clear(orv::cRender::e_ClearZBuffer);
+            const mat4 identity;
+            render->SetTransform(orv::cRender::e_Projection, identity);
+            render->SetTransform(orv::cRender::e_View, identity);
+            render->SetTransform(orv::cRender::e_World, identity);
+            render->SetVertexFormat(BackgroundFormat());
+            render->SetTexture(m_pBackground->GetDeviceTexture());
+            DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f);
+            if (!IsLevelPreview())
+            {
+                render->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
+                render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
+                render->SetTexture(m_pBackOverlay->GetDeviceTexture());
+                DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
+                render->SetBlend(0, 0);
+                render->SetAlphaTest(0, 0.0f);
+            }
+            render->SetTexture(nullptr);
+            render->SetVertexFormat(orv::cVertexFormat());
+        }
+        else
+        {
+            render->SetClearColor(0.24f, 0.58f, 0.8f, 0.0f);
+            render->Clear(orv::cRender::e_ClearTarget | orv::cRender::e_ClearZBuffer);
+        }
+        render->SetDepthTest(true);
+    }
+    if (scene) scene->Apply();
+    RenderObjects(render);
+    if (scene) scene->DisableLights();
+    RenderObjectsEffects(render);
+    if (g_pParticles) RenderParticleSystem(*g_pParticles);
+    if (GetGameSettings().iRenderInfo != 0) RenderObjectsDebug(render);
+    if (render) render->SetDepthTest(false);
+    orv::cWidget::Render();
+}
+
+void cLevel::RenderObjects(orv::cRender* render)
+{
+    if (render) render->SetVertexFormat(ObjectFormat());
+    for (iterator it = Begin(); it != End(); ++it)
+        (*it)->Render();
+    if (!render) return;
+    render->SetVertexFormat(orv::cVertexFormat());
+    render->SetTransform(orv::cRender::e_World, mat4());
+    if (cMaterialManager* materials = GetMaterials()) materials->Get(0)->Apply(0);
+}
+
+void cLevel::RenderObjectsEffects(orv::cRender* render)
+{
+    if (render)
+    {
+        render->SetCulling(false);
+        render->SetDepthWrite(false);
+        render->SetVertexFormat(ObjectFormat());
+        render->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
+        render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
+    }
+    for (iterator it = Begin(); it != End(); ++it)
+        (*it)->RenderEffects();
+    if (!render) return;
+    render->SetBlend(0, 0);
+    render->SetAlphaTest(0, 0.0f);
+    render->SetVertexFormat(orv::cVertexFormat());
+    render->SetTransform(orv::cRender::e_World, mat4());
+    render->SetTransform(orv::cRender::e_Texture, mat4());
+    render->SetTexture(nullptr);
+    RenderSpriteEffects(render);
+}
+
+void cLevel::RenderObjectsDebug(orv::cRender* render)
+{
+    if (render)
+    {
+        render->SetMaterialColor(1.0f, 1.0f, 1.0f, 1.0f);
+        render->SetDepthCompare(d3d8gl::D3DCMP_LESSEQUAL);
+        render->SetVertexFormat(ObjectFormat());
+    }
+    for (iterator it = Begin(); it != End(); ++it)
+        (*it)->RenderDebug();
+    if (!render) return;
+    render->SetVertexFormat(orv::cVertexFormat());
+    render->SetDepthCompare(d3d8gl::D3DCMP_LESS);
+}
