@@ -1,6 +1,9 @@
 #pragma once
 // Shared pieces of the benchmarks.
 #include "core/log.h"
+#include "graphics/render.h"
+#include "platform/d3d8_core.h"
+#include "platform/d3d8_record.h"
 
 namespace orv_bench
 {
@@ -14,6 +17,39 @@ public:
     {
     }
     void Print(const char*, const orv::cFormatArg* const[8]) override {}
+};
+
+// A renderer over the recording device with its call log off, so that the device costs next to nothing;
+// a frame is begun for the benchmark's draws.
+class cQuietRenderer
+{
+public:
+    cQuietRenderer()
+    {
+        m_pOldSink = orv::SetLogSink(&m_Sink);
+        d3d8gl::ResetRecording();
+        d3d8gl::SetDirect3DFactory(&d3d8gl::RecordDirect3DCreate8);
+        orv::CreateRender();
+        orv::g_pRender->Init(orv::cRender::cSettings());
+        orv::g_pRender->m_Viewport = recti(0, 0, 800, 600);
+        if (auto* device = dynamic_cast<d3d8gl::cDeviceCore*>(orv::g_pRender->GetDevice()))
+            device->SetCallLog(nullptr);
+        orv::g_pRender->Begin();
+    }
+    ~cQuietRenderer()
+    {
+        orv::g_pRender->End();
+        orv::g_pRender->Free();
+        orv::DestroyRender();
+        d3d8gl::SetDirect3DFactory(nullptr);
+        orv::SetLogSink(m_pOldSink);
+    }
+    cQuietRenderer(const cQuietRenderer&) = delete;
+    cQuietRenderer& operator=(const cQuietRenderer&) = delete;
+
+private:
+    cSilentSink m_Sink;
+    orv::cLogSink* m_pOldSink = nullptr;
 };
 
 } // namespace orv_bench

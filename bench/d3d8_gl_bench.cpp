@@ -13,18 +13,7 @@
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<long> g_Allocations{0};
-}
-
-// Counted; the library's operator delete frees with free(), which matches.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
+#include "alloc_counter.h"
 
 namespace
 {
@@ -169,9 +158,9 @@ void BM_ThousandMeshes(benchmark::State& state)
     long allocations = 0, frames = 0;
     for (auto _ : state)
     {
-        const long before = g_Allocations.load();
+        const long before = orv_bench::g_nAllocations.load();
         frame();
-        allocations += g_Allocations.load() - before;
+        allocations += orv_bench::g_nAllocations.load() - before;
         ++frames;
     }
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);

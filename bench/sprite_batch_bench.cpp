@@ -3,44 +3,15 @@
 // sprite (characters count as sprites) and as heap allocations per frame, which must stay 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "alloc_counter.h"
 #include "bench_util.h"
-#include "core/engine_managers.h"
-#include "core/log.h"
-#include "graphics/render.h"
 #include "graphics/sprite_batch.h"
-#include "platform/d3d8_core.h"
-#include "platform/d3d8_record.h"
 
 namespace
 {
 
-std::atomic<long> g_nAllocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions; kept out of line so the compiler does not
-// pair the inlined malloc of one with the free of another.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    ++g_nAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace
-{
+using orv_bench::cQuietRenderer;
+using orv_bench::g_nAllocations;
 
 constexpr int c_Sprites = 5000;
 constexpr int c_Texts = 40;
@@ -74,36 +45,6 @@ void Fill(orv::cSpriteBatch& batch)
     for (int i = 0; i < c_Texts; ++i)
         batch.AddText(0, vec2(0, 15.0f * static_cast<float>(i)), 3, TextLine(i), 12, 12, -4, &colour);
 }
-
-// A renderer over the recording device with its call log off, so that the device costs next to nothing.
-class cQuietRenderer
-{
-public:
-    cQuietRenderer()
-    {
-        m_pOldSink = orv::SetLogSink(&m_Sink);
-        d3d8gl::ResetRecording();
-        d3d8gl::SetDirect3DFactory(&d3d8gl::RecordDirect3DCreate8);
-        orv::CreateRender();
-        orv::g_pRender->Init(orv::cRender::cSettings());
-        orv::g_pRender->m_Viewport = recti(0, 0, 800, 600);
-        if (auto* device = dynamic_cast<d3d8gl::cDeviceCore*>(orv::g_pRender->GetDevice()))
-            device->SetCallLog(nullptr);
-        orv::g_pRender->Begin();
-    }
-    ~cQuietRenderer()
-    {
-        orv::g_pRender->End();
-        orv::g_pRender->Free();
-        orv::DestroyRender();
-        d3d8gl::SetDirect3DFactory(nullptr);
-        orv::SetLogSink(m_pOldSink);
-    }
-
-private:
-    orv_bench::cSilentSink m_Sink;
-    orv::cLogSink* m_pOldSink = nullptr;
-};
 
 void Report(benchmark::State& state, long allocations)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// A mesh that flies apart: one matrix per part and the physics that moves, spins and shrinks them
-// for a fixed time. Robots hold one by value, the mesh-break object holds one; the level hands out
-// the physics (cLevel::CreateBreakPhysics). The bodies live with the mesh-breaking code.
+// A mesh flying apart: one matrix per part (a surface of the mesh) and a physics object that moves,
+// spins and shrinks every part for a fixed time. The owner sets the parts and the physics, starts the
+// break and advances it from its fixed step, drawing the parts while it is active.
 #include <memory>
 #include <vector>
 
@@ -14,17 +14,18 @@ namespace orv
 class cBreak
 {
 public:
-    // Moves the parts of one break. A new one has no time left, a zero centre and no fragments.
+    // How the parts move; the break owns it and deletes it through this base.
     class cPhysics
     {
     public:
         virtual ~cPhysics() = default;
-        // Prepares part `index` before the first update.
-        virtual void InitPart(int index, mat4& part) = 0;
-        virtual void UpdatePart(float dt, int index, mat4& part) = 0;
+        // Called for every part by Start, in index order.
+        virtual void InitPart(unsigned index, mat4& part) = 0;
+        // Called for every part by each Update, in index order.
+        virtual void UpdatePart(float dt, unsigned index, mat4& part) = 0;
 
-        float m_fTimeLeft = 0.0f; // seconds; 0 while the break is not running
-        vec3 m_Center;            // the point radial and collapsing breaks refer to
+        float m_fTimeLeft = 0.0f; // 0: not running
+        vec3 m_vCentre;           // the point the parts refer to; set by the owner before Start
     };
 
     cBreak() = default;
@@ -32,21 +33,26 @@ public:
     cBreak& operator=(const cBreak&) = delete;
     virtual ~cBreak();
 
-    // Grows the part list to index + 1 when needed and stores a copy of the matrix there.
+    // A copy of the matrix as part `index`; the list grows with empty entries to reach it.
     void SetPart(unsigned index, const mat4& part);
-    // Takes ownership; the physics it replaces is deleted.
-    void SetPhysics(cPhysics* physics);
+    void SetPhysics(std::unique_ptr<cPhysics> physics) { m_pPhysics = std::move(physics); }
     cPhysics* GetPhysics() const { return m_pPhysics.get(); }
-    // Without physics nothing; otherwise the physics gets the time and prepares every present part.
-    void Start(float seconds);
-    // 0: nothing runs; 1: running; 2: just ended (parts cleared).
+
+    // Runs the physics for `time` seconds from now; nothing without physics.
+    void Start(float time);
+    // 0 idle (no physics, or not running); 1 running; 2 the time is up, the parts are gone.
     int Update(float dt);
-    // -1: a break runs; otherwise also that part is present.
+    // Index -1: the break runs; otherwise also that part exists.
     bool IsActive(int index) const;
-    // Deletes every part; the list keeps its length.
+    // Every part deleted; the list keeps its length.
     void ClearParts();
+
     unsigned GetPartCount() const { return static_cast<unsigned>(m_Parts.size()); }
-    const mat4* GetPart(unsigned index) const { return index < m_Parts.size() ? m_Parts[index].get() : nullptr; }
+    // Null for an index without a part.
+    const mat4* GetPart(unsigned index) const
+    {
+        return index < m_Parts.size() ? m_Parts[index].get() : nullptr;
+    }
 
 private:
     std::vector<std::unique_ptr<mat4>> m_Parts;

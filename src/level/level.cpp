@@ -69,6 +69,7 @@ cLevel::~cLevel()
     if (--s_nLevels == 0 && g_pParticles)
     {
         DestroyParticleSystem(g_pParticles);
+        delete g_pParticles;
         g_pParticles = nullptr;
     }
 }

@@ -15,16 +15,22 @@ void cLevel::ClearTextEffect() {}
 
 cParticleHolder* CreateParticleSystem()
 {
-    return new cParticleHolder;
+    cParticleHolder* holder = new cParticleHolder;
+    CreateParticleSystem(holder);
+    return holder;
 }
 
-void DestroyParticleSystem(cParticleHolder* holder)
+void UpdateParticleSystem(cParticleHolder& holder, float dt)
 {
-    delete holder;
+    if (holder.m_pSystem) holder.m_pSystem->Update(dt);
 }
 
-void UpdateParticleSystem(cParticleHolder&, float) {}
+void RenderParticleSystem(cParticleHolder& holder)
+{
+    if (holder.m_pSystem) holder.m_pSystem->Render();
+}
 
-void RenderParticleSystem(cParticleHolder&) {}
-
-void ClearParticleSystem(cParticleHolder&) {}
+void ClearParticleSystem(cParticleHolder& holder)
+{
+    if (holder.m_pSystem) holder.m_pSystem->Clear();
+}

@@ -2,6 +2,7 @@
 // groups, robots and bosses, and what a change of level state does to the bat, gates and robots.
 // Each kind's code fills its share; until a kind exists the level makes none of it.
 #include "level/level.h"
+#include "objects/flak_requests.h"
 #include "objects/object.h"
 
 int cLevel::AddBat(const orv::string&)
@@ -44,4 +45,7 @@ void cLevel::SetGateRobotTimers(float, unsigned) {}
 
 void cLevel::DropScoreBonus(cObject*) {}
 
-void cLevel::ClearFlakRequests() {}
+void cLevel::ClearFlakRequests()
+{
+    ClearFlakRequestQueue();
+}
