@@ -102,6 +102,17 @@ TEST_F(EffectsRenderTest, TheParticlePassSetsItsStatesDrawsEachPoolAndRestores)
     tail->Release();
 }
 
+TEST_F(EffectsRenderTest, AMissingShineTextureLeavesTheSharedStandInWrapping)
+{
+    orv::TextureManagerOnDeleteContext();
+    orv::DestroyTextureManager();
+    ASSERT_TRUE(orv::CreateTextureManager());
+    orv::TextureManagerOnCreateContext();
+    ASSERT_TRUE(CreateParticleSystem(&m_Holder));
+    EXPECT_EQ(m_Holder.m_pSystem->GetShine().m_pTexture, orv::g_pTextureManager->Default());
+    EXPECT_EQ(orv::g_pTextureManager->Default()->GetAddressMode(), D3DTADDRESS_WRAP);
+}
+
 TEST_F(EffectsRenderTest, MenuSmokeDrawsBlendedOnly)
 {
     cMenuParticleHolder menu;

@@ -194,6 +194,10 @@ TEST_F(ParticleSystemTest, SpawnsDrawInTheirOrderAndSparksFallDamped)
     EXPECT_EQ(q[5].u, 0.375f);
     EXPECT_EQ(q[5].v, 1.0f);
     EXPECT_EQ(q[0].color, 0xFFFFFFFFu);
+    // No draw has stored camera axes yet: the quad has no area.
+    EXPECT_EQ(q[0].x, q[5].x);
+    EXPECT_EQ(q[0].z, q[5].z);
+    EXPECT_EQ(q[0].x, s.vPos.x);
 }
 
 TEST_F(ParticleSystemTest, ColoursFadeOrFollowTheirGradient)
