@@ -56,3 +56,48 @@ void PlayGameSound(int sound)
 {
     if (s_pServices) s_pServices->PlaySound(sound);
 }
+
+int GetGameSoundBuffer(int sound)
+{
+    return s_pServices ? s_pServices->GetSoundBuffer(sound) : 0;
+}
+
+int GetRpgLevel(int kind)
+{
+    return s_pServices ? s_pServices->GetRpgLevel(kind) : 0;
+}
+
+float GetRpgFactor(int kind, float maxFactor)
+{
+    return s_pServices ? s_pServices->GetRpgFactor(kind, maxFactor) : 1.0f;
+}
+
+bool IsBatPreview()
+{
+    return s_pServices && s_pServices->IsBatPreview();
+}
+
+bool IsLevelPreview()
+{
+    return s_pServices && s_pServices->IsLevelPreview();
+}
+
+const cBrickResources& GetBrickResources()
+{
+    if (!s_pServices)
+    {
+        static const cBrickResources s_None;
+        return s_None;
+    }
+    return s_pServices->GetBrickResources();
+}
+
+cLevelStatistics& GetLevelStatistics()
+{
+    if (!s_pServices)
+    {
+        static cLevelStatistics s_Scratch;
+        return s_Scratch;
+    }
+    return s_pServices->GetStatistics();
+}

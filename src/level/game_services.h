@@ -128,5 +128,14 @@ void SetGameServices(cGameServices* services);
 cBalance& gb();
 // The settings record; without services, a default one.
 cSettings& GetGameSettings();
-// Plays a game sound when services are installed.
+// What the objects read of the application; without services: no sound, buffer 0, upgrade level 0,
+// factor 1, no preview, an empty brick resource map.
 void PlayGameSound(int sound);
+int GetGameSoundBuffer(int sound);
+int GetRpgLevel(int kind);
+float GetRpgFactor(int kind, float maxFactor);
+bool IsBatPreview();
+bool IsLevelPreview();
+const cBrickResources& GetBrickResources();
+// The running level's statistics; without services a scratch record nobody reads.
+cLevelStatistics& GetLevelStatistics();

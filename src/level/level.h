@@ -279,15 +279,16 @@ protected:
     void TickObjects();
     void UpdateObjects(float dt, unsigned skipType);
 
-    // Hooks the object and effect code fills: the bat's share of steering and firing, the free camera,
-    // the sprite effects' life and the objects the state change touches.
+    // The bat's keyboard steering and the free camera of the cheat mode (level input).
     void SteerBat(float dt);
     void UpdateFreeCamera(float dt);
+    // The four sprite effects' life (level_effects.cpp, where the level meets the effects code).
     void CreateEffects();
     void DeleteEffects();
     void TickEffects();
     void RenderSpriteEffects(orv::cRender* render);
     void ClearTextEffect();
+    // What a change of level state does to the bat, gates, robots and flaks; filled with those kinds.
     void ReleaseBatBalls();
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);

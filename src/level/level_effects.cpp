@@ -1,17 +1,55 @@
 // Where the level meets its sprite effects and the shared particle system: the level owns the four
 // sprite effects and makes, advances, draws and clears them only here.
+#include "level/beam_effects.h"
+#include "level/effect_formats.h"
 #include "level/level.h"
 #include "level/particle_holder.h"
+#include "level/text_effect.h"
 
-void cLevel::CreateEffects() {}
+void cLevel::CreateEffects()
+{
+    m_pPointerEffect = new cPointerEffect;
+    m_pLightningEffect = new cLightningEffect;
+    m_pTextEffect = new cTextEffect;
+    m_pYoyoEffect = new cYoyoEffect;
+}
 
-void cLevel::DeleteEffects() {}
+void cLevel::DeleteEffects()
+{
+    delete m_pYoyoEffect;
+    delete m_pPointerEffect;
+    delete m_pTextEffect;
+    delete m_pLightningEffect;
+    m_pYoyoEffect = nullptr;
+    m_pPointerEffect = nullptr;
+    m_pTextEffect = nullptr;
+    m_pLightningEffect = nullptr;
+}
 
-void cLevel::TickEffects() {}
+void cLevel::TickEffects()
+{
+    if (m_pLightningEffect) m_pLightningEffect->Tick();
+    if (m_pTextEffect) m_pTextEffect->Tick();
+    if (m_pYoyoEffect) m_pYoyoEffect->Tick();
+}
 
-void cLevel::RenderSpriteEffects(orv::cRender*) {}
+void cLevel::RenderSpriteEffects(orv::cRender* render)
+{
+    if (!render) return;
+    render->SetVertexFormat(orv::SpriteVertexFormat());
+    render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
+    for (const orv::cSpriteBuffer* effect :
+         {static_cast<orv::cSpriteBuffer*>(m_pLightningEffect), static_cast<orv::cSpriteBuffer*>(m_pTextEffect),
+          static_cast<orv::cSpriteBuffer*>(m_pYoyoEffect)})
+        if (effect) effect->Render();
+    render->SetBlend(0, 0);
+    render->SetTexture(nullptr);
+}
 
-void cLevel::ClearTextEffect() {}
+void cLevel::ClearTextEffect()
+{
+    if (m_pTextEffect) m_pTextEffect->Clear();
+}
 
 cParticleHolder* CreateParticleSystem()
 {

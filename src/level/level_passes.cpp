@@ -6,6 +6,7 @@
 #include "graphics/render.h"
 #include "graphics/scene.h"
 #include "graphics/texture.h"
+#include "level/effect_formats.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/particle_holder.h"
@@ -14,31 +15,6 @@
 
 namespace
 {
-
-// The 32-byte vertex of the object meshes.
-orv::cVertexFormat ObjectFormat()
-{
-    orv::cVertexFormat format;
-    format.bPosition = true;
-    format.bNormal = true;
-    format.nTexCoords = 2;
-    return format;
-}
-
-// Position and one pair of texture coordinates.
-orv::cVertexFormat BackgroundFormat()
-{
-    orv::cVertexFormat format;
-    format.bPosition = true;
-    format.nTexCoords = 2;
-    return format;
-}
-
-bool IsLevelPreview()
-{
-    const cGameServices* services = GetGameServices();
-    return services && services->IsLevelPreview();
-}
 
 // The game reads relative mouse motion; the cursor stays in the middle of the window.
 void CentreCursor()
@@ -204,7 +180,7 @@ void cLevel::Render()
             render->SetTransform(orv::cRender::e_Projection, identity);
             render->SetTransform(orv::cRender::e_View, identity);
             render->SetTransform(orv::cRender::e_World, identity);
-            render->SetVertexFormat(BackgroundFormat());
+            render->SetVertexFormat(orv::SpriteVertexFormat());
             render->SetTexture(m_pBackground->GetDeviceTexture());
             DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f);
             if (!IsLevelPreview())
@@ -238,7 +214,7 @@ void cLevel::Render()
 
 void cLevel::RenderObjects(orv::cRender* render)
 {
-    if (render) render->SetVertexFormat(ObjectFormat());
+    if (render) render->SetVertexFormat(orv::MeshVertexFormat());
     for (iterator it = Begin(); it != End(); ++it)
         (*it)->Render();
     if (!render) return;
@@ -253,7 +229,7 @@ void cLevel::RenderObjectsEffects(orv::cRender* render)
     {
         render->SetCulling(false);
         render->SetDepthWrite(false);
-        render->SetVertexFormat(ObjectFormat());
+        render->SetVertexFormat(orv::MeshVertexFormat());
         render->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
         render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
     }
@@ -275,7 +251,7 @@ void cLevel::RenderObjectsDebug(orv::cRender* render)
     {
         render->SetMaterialColor(1.0f, 1.0f, 1.0f, 1.0f);
         render->SetDepthCompare(d3d8gl::D3DCMP_LESSEQUAL);
-        render->SetVertexFormat(ObjectFormat());
+        render->SetVertexFormat(orv::MeshVertexFormat());
     }
     for (iterator it = Begin(); it != End(); ++it)
         (*it)->RenderDebug();

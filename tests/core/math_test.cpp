@@ -391,4 +391,14 @@ TEST_F(RandomTest, RandomIntTable)
     }
 }
 
+TEST_F(RandomTest, RandomFloatStepsOnceWithinItsRange)
+{
+    g_RandomSeed = 1; // the next draw is 69070 & 0x7fff = 3534
+    EXPECT_FLOAT_EQ(RandomFloat(2.0f, 6.0f), 2.0f + 4.0f * 3534.0f / 32768.0f);
+    EXPECT_EQ(g_RandomSeed, 69070u);
+    g_RandomSeed = 12790u; // the next draw is 0x7fff: the top of the range is never reached
+    EXPECT_FLOAT_EQ(RandomFloat(-1.0f, 1.0f), -1.0f + 2.0f * 32767.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(RandomFloat(3.0f, 3.0f), 3.0f);
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 #include "core/random.h"
 #include "fixtures/scripted_objects.h"
 #include "level/level.h"
+#include "level/particle_creators.h"
 #include "level/particle_holder.h"
+#include "level/text_effect.h"
 #include "objects/object.h"
 
 namespace
@@ -160,6 +162,28 @@ TEST_F(LevelStateTest, TheParticleSystemGoesWithTheLastLevel)
     m_pLevel->Render();
     m_pLevel->Clear();
     g_pParticles = holder;
+}
+
+TEST_F(LevelStateTest, TheLevelDrivesItsEffectsAndParticles)
+{
+    ASSERT_NE(m_pLevel->GetTextEffect(), nullptr);
+    ASSERT_NE(m_pLevel->GetPointerEffect(), nullptr);
+    ASSERT_NE(m_pLevel->GetLightningEffect(), nullptr);
+    ASSERT_NE(m_pLevel->GetYoyoEffect(), nullptr);
+    m_pLevel->GetTextEffect()->Add("ab", 0.0f, 0.0f);
+    m_pLevel->Tick(); // in every state, also None
+    EXPECT_GT(m_pLevel->GetTextEffect()->GetAge(0), 0.0f);
+
+    cParticleHolder* holder = m_pLevel->GetParticles();
+    ASSERT_NE(holder->m_pSystem, nullptr);
+    EmitSmoke(holder, 1.0f, 1.0f, 1.0f, vec3());
+    EXPECT_EQ(holder->m_pSystem->GetSmoke().GetEmitterCount(), 1u);
+    m_pLevel->Update(0.05f); // in every state, also None
+    m_pLevel->Render();
+    EmitSmoke(holder, 1.0f, 1.0f, 1.0f, vec3());
+    m_pLevel->Clear();
+    EXPECT_EQ(holder->m_pSystem->GetSmoke().GetEmitterCount(), 0u);
+    EXPECT_FALSE(m_pLevel->GetTextEffect()->IsUsed(0));
 }
 
 } // namespace
