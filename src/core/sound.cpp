@@ -404,6 +404,11 @@ bool cSound::Play(bool restart)
     return false;
 }
 
+bool cSound::Pause()
+{
+    return m_hChannel && BASS_ChannelPause(m_hChannel);
+}
+
 bool cSound::IsPlaying() const
 {
     return m_hChannel && BASS_ChannelIsActive(m_hChannel) == BASS_ACTIVE_PLAYING;

@@ -110,6 +110,9 @@ public:
 
     // Without a channel: false, and a warning the first time.
     bool Play(bool restart);
+    // Holds the channel where it is; the next Play without restart goes on from there. False without
+    // a channel or when it was not playing.
+    bool Pause();
     bool IsPlaying() const;
     bool IsLooped() const;
     // The channel, 0 for none; objects that keep a sound pause it or ask its activity directly.

@@ -9,6 +9,7 @@
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/outline.h"
+#include "objects/brick.h"
 #include "objects/flak_requests.h"
 #include "objects/object.h"
 #include "objects/wall.h"
@@ -152,9 +153,14 @@ bool cLevel::OnObjectDeath(cObject* object)
     return true;
 }
 
-bool cLevel::IsTargetBrick(cObject*)
+bool cLevel::IsTargetBrick(cObject* object)
 {
-    return false;
+    // Every object of the brick family is a cBrick; nothing else has a strength to ask for.
+    if (!object || !object->IsKindOf(cObject::e_Brick)) return false;
+    if (object->GetListKind() == cObject::e_ListNone) return false;
+    const unsigned type = object->GetType();
+    if (type == cObject::e_Gate || type == cObject::e_Flak) return false;
+    return static_cast<const cBrick*>(object)->GetStrength() != 0.0f;
 }
 
 orv::cBreak::cPhysics* cLevel::CreateBreakPhysics(int kind)
@@ -191,5 +197,19 @@ void cLevel::FlakAttack(int targetId, bool pick)
 
 int cLevel::GetRandomBrick()
 {
+    // Two walks of their own instead of a list: nothing is allocated, and a search the caller has
+    // under way stays where it is.
+    auto damaged = [this](iterator it) {
+        if (!MatchesKind(*it, cObject::e_Brick) || IsRemovalQueued(it.GetId())) return false;
+        const cBrick* brick = static_cast<const cBrick*>(*it);
+        return brick->GetState() != cObject::e_Death && brick->GetStrike() != 0.0f;
+    };
+    int count = 0;
+    for (iterator it = Begin(); it != End(); ++it)
+        if (damaged(it)) ++count;
+    if (count == 0) return 0;
+    int pick = RandomDraw() % count;
+    for (iterator it = Begin(); it != End(); ++it)
+        if (damaged(it) && pick-- == 0) return static_cast<int>(it.GetId());
     return 0;
 }

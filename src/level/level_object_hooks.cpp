@@ -1,23 +1,62 @@
 // The level's operations that make or command particular object kinds: the bat, balls, bricks,
 // groups, robots and bosses, and what a change of level state does to the bat, gates and robots.
 // Each kind's code fills its share; until a kind exists the level makes none of it.
+#include "core/input.h"
 #include "level/level.h"
+#include "objects/ball.h"
+#include "objects/bat.h"
+#include "objects/brick.h"
+#include "objects/brick_factory.h"
 #include "objects/flak_requests.h"
 #include "objects/object.h"
 
-int cLevel::AddBat(const orv::string&)
+namespace
 {
-    return 0;
+
+cBat* BatOf(cLevel& level, unsigned id)
+{
+    if (!level.IsObject(id)) return nullptr;
+    cObject* object = level.GetObject(id);
+    return object->GetType() == cObject::e_Bat ? static_cast<cBat*>(object) : nullptr;
 }
 
-int cLevel::AddBall(const orv::string&)
+} // namespace
+
+int cLevel::AddBat(const orv::string& name)
 {
-    return 0;
+    cBat* bat = new cBat(this);
+    bat->SetBase(name, name);
+    bat->SetPosXYZ(0.0f, GetBottom(), 0.0f);
+    // The whole bat stays between the outline's lower ends, at the width it has now.
+    if (IsObject(static_cast<unsigned>(m_WallId)))
+    {
+        m_BatMinX += bat->GetWidth() * 0.5f;
+        m_BatMaxX -= bat->GetWidth() * 0.5f;
+    }
+    m_BatId = static_cast<int>(bat->GetId());
+    return m_BatId;
 }
 
-int cLevel::AddBrick(const orv::string&)
+int cLevel::AddBall(const orv::string& mode)
 {
-    return 0;
+    cBall* ball = new cBall(this);
+    if (mode == "attach")
+        if (cBat* bat = BatOf(*this, static_cast<unsigned>(m_BatId)))
+        {
+            ball->SetPos(bat->GetPos() + vec3(3.0f, 0.0f, 0.0f));
+            bat->AttachBall(ball->GetId());
+        }
+    return static_cast<int>(ball->GetId());
+}
+
+int cLevel::AddBrick(const orv::string& line)
+{
+    const std::vector<orv::string> fields = orv::SplitString(line, ",");
+    if (fields.size() < 9) return 0;
+    cBrick* brick = CreateBrick(this, orv::StrToInt(fields[8]));
+    // The brick exists whatever the line holds.
+    brick->SetParams(line);
+    return static_cast<int>(brick->GetId());
 }
 
 int cLevel::AddGroup(const orv::string&, const std::vector<orv::string>&)
@@ -37,9 +76,19 @@ int cLevel::AddBoss(const orv::string&)
 
 void cLevel::PlaceBosses() {}
 
-void cLevel::AttachBall(int, int) {}
+void cLevel::AttachBall(int batId, int ballId)
+{
+    cBat* bat = BatOf(*this, static_cast<unsigned>(batId));
+    if (!bat) return;
+    // No ball is caught while the player holds the launch button.
+    if (orv::g_pInput && orv::g_pInput->GetState(orv::cInput::e_MouseButtonDown, 0) != 0.0f) return;
+    bat->AttachBall(static_cast<unsigned>(ballId));
+}
 
-void cLevel::ReleaseBatBalls() {}
+void cLevel::ReleaseBatBalls()
+{
+    if (cBat* bat = BatOf(*this, static_cast<unsigned>(m_BatId))) bat->ReleaseBalls();
+}
 
 void cLevel::SetGateRobotTimers(float, unsigned) {}
 

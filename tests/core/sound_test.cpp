@@ -196,6 +196,31 @@ TEST_F(SoundManagerTest, SoundsPlayTheirBufferAndReplayAfterTheEnd)
     EXPECT_TRUE(m_Log.entries.empty());
 }
 
+TEST_F(SoundManagerTest, PauseHoldsALoopUntilThePlayWithoutRestart)
+{
+    const unsigned index = AddTone("attraction", 1000, 1, BASS_SAMPLE_OVER_POS | BASS_SAMPLE_LOOP);
+    cSound loop(index);
+    ASSERT_TRUE(loop.Play(true));
+    EXPECT_EQ(SoundingFrames(Render(4410)), 4410u);
+
+    EXPECT_TRUE(loop.Pause());
+    EXPECT_FALSE(loop.IsPlaying());
+    EXPECT_EQ(BASS_ChannelIsActive(loop.GetChannel()), BASS_ACTIVE_PAUSED);
+    EXPECT_EQ(SoundingFrames(Render(4410)), 0u);
+    // Only a playing channel pauses.
+    EXPECT_FALSE(loop.Pause());
+
+    EXPECT_TRUE(loop.Play(false));
+    EXPECT_TRUE(loop.IsPlaying());
+    EXPECT_EQ(SoundingFrames(Render(4410)), 4410u);
+
+    // Without a channel there is nothing to pause, and nothing is said about it.
+    cSound none(0u);
+    m_Log.entries.clear();
+    EXPECT_FALSE(none.Pause());
+    EXPECT_TRUE(m_Log.entries.empty());
+}
+
 TEST_F(SoundManagerTest, TakeOverStalesTheOldSoundButOnePlaybackIsShared)
 {
     const unsigned hits = AddTone("hit", 20000, 3);

@@ -7,6 +7,7 @@
 #include "fixtures/seeded_random.h"
 #include "level/level.h"
 #include "level/outline.h"
+#include "objects/brick.h"
 #include "objects/flak_requests.h"
 #include "objects/wall.h"
 
@@ -368,6 +369,80 @@ TEST_F(LevelFlakTest, QueueHoldsAtMostFiveHundredAndOneAndTheLevelClearEmptiesIt
     m_pLevel->Clear();
     EXPECT_TRUE(GetFlakRequests().empty());
     EXPECT_EQ(m_pLevel->m_FlakIndex, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A brick that answers with another type id of the brick family.
+class cTypedBrick : public cBrick
+{
+public:
+    cTypedBrick(cLevel* level, unsigned type) : cBrick(level), m_Type(type) {}
+    unsigned GetType() const override { return m_Type; }
+    // Dying without what a brick's death does.
+    void MarkDying() { m_State = e_Death; }
+
+private:
+    unsigned m_Type;
+};
+
+class LevelBrickTest : public orv_test::cEmptyLevelTest
+{
+protected:
+    cTypedBrick* Brick(float strength, float strike, int listKind = cObject::e_ListStatic, unsigned type = cObject::e_Brick)
+    {
+        cTypedBrick* brick = new cTypedBrick(m_pLevel, type);
+        brick->SetStrength(strength);
+        brick->SetStrike(strike);
+        brick->SetListKind(listKind);
+        return brick;
+    }
+};
+
+TEST_F(LevelBrickTest, TargetBricksAreTheOnesToDestroy)
+{
+    struct
+    {
+        float strength;
+        int listKind;
+        unsigned type;
+        bool target;
+    } cases[] = {
+        {1.0f, cObject::e_ListStatic, cObject::e_Brick, true},
+        {0.5f, cObject::e_ListMoving, cObject::e_ExplBrick, true},
+        {0.0f, cObject::e_ListStatic, cObject::e_Brick, false},        // a one-way or magnet brick
+        {1.0f, cObject::e_ListNone, cObject::e_Brick, false},          // out of the collision lists
+        {5.0f, cObject::e_ListStatic, cObject::e_Gate, false},         // whatever its strength
+        {5.0f, cObject::e_ListStatic, cObject::e_Flak, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_pLevel->IsTargetBrick(Brick(c.strength, 0.0f, c.listKind, c.type)), c.target)
+            << std::hex << c.type << " strength " << c.strength << " list " << c.listKind;
+    EXPECT_FALSE(m_pLevel->IsTargetBrick(nullptr));
+    EXPECT_FALSE(m_pLevel->IsTargetBrick(AddStandIn(cObject::e_Ball, vec3())));
+}
+
+TEST_F(LevelBrickTest, RandomBrickIsADamagedOneDrawnOnce)
+{
+    EXPECT_EQ(m_pLevel->GetRandomBrick(), 0);
+    Brick(3.0f, 0.0f);                                   // whole
+    const int a = static_cast<int>(Brick(3.0f, 1.0f)->GetId());
+    Brick(3.0f, 2.0f)->MarkDying();
+    const int b = static_cast<int>(Brick(3.0f, 2.0f, cObject::e_ListStatic, cObject::e_Gate)->GetId());
+    cTypedBrick* leaving = Brick(3.0f, 1.0f);
+    m_pLevel->RemoveObject(leaving->GetId());
+    const int c = static_cast<int>(Brick(3.0f, 0.5f)->GetId());
+    const int damaged[] = {a, b, c};
+    for (uint32_t seed : {0u, 1u, 2u, 12345u, 0xFFFFFFFFu})
+    {
+        orv_test::cSeededRandom random(seed);
+        const uint32_t next = seed * 69069u + 1u;
+        EXPECT_EQ(m_pLevel->GetRandomBrick(), damaged[(next & 0x7FFFu) % 3]) << seed;
+        EXPECT_EQ(g_RandomSeed, next) << "one step";
+    }
 }
 
 } // namespace
