@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include "app/kelvaro.h"
+#include "app/bonus_list_ctrl.h"
 #include "app/kelvaro_lua.h"
+#include "app/robots2life_ctrl.h"
 #include "app/message_box_wf.h"
 #include "core/file_system.h"
 #include "core/game_test_util.h"
@@ -319,6 +321,43 @@ TEST_F(KelvaroTest, TheChainAfterALevel)
     m_pGameApp->OnWindowClosed("messagebox");
     EXPECT_TRUE(Shown("main"));
     EXPECT_EQ(m_pGameApp->GetHighscores().size(), 1u);
+}
+
+TEST_F(KelvaroTest, TheLevelsHudSinksReachTheControlsOfTheirWindow)
+{
+    ASSERT_TRUE(orv::g_pScript->DoString("local w = cWindow(theGUI, nil) w:SetName('impact')\n"
+                                         "cBonusListCtrl(w, 'lstBonuses') cRobots2LifeCtrl(w, 'effRobots2Life')\n"
+                                         "local s = cWindow(theGUI, nil) s:SetName('scroller')\n"
+                                         "cLabelCtrl(s, 'lstBonuses')\n"));
+    cHudBonusList* list = m_pGameApp->GetBonusList("impact");
+    cHudRobotsLife* effect = m_pGameApp->GetRobotsLifeEffect("impact");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(effect, nullptr);
+    auto* control = GUI().FindControlAs<cBonusListCtrl>("impact", "lstBonuses");
+    auto* flash = GUI().FindControlAs<cRobots2LifeCtrl>("impact", "effRobots2Life");
+    ASSERT_NE(control, nullptr);
+    const float timer = 5.0f;
+    list->AddBonus("bonus_gun", &timer);
+    EXPECT_EQ(control->GetItemCount(), 1u);
+    list->DeleteAllItems();
+    EXPECT_EQ(control->GetItemCount(), 0u);
+    EXPECT_LT(flash->GetTime(), 0.0f);
+    effect->Restart();
+    EXPECT_GE(flash->GetTime(), 0.0f);
+    // A control of another class, or none, gives no sink.
+    EXPECT_EQ(m_pGameApp->GetBonusList("scroller"), nullptr);
+    EXPECT_EQ(m_pGameApp->GetRobotsLifeEffect("scroller"), nullptr);
+    EXPECT_EQ(m_pGameApp->GetBonusList("nowhere"), nullptr);
+
+    // A level made now binds them; the application's end cuts them off before the widgets go.
+    auto* level = new cRecordingLevel("impact", 1);
+    m_pGameApp->m_pImpact = level;
+    EXPECT_EQ(level->m_pBonusList, list);
+    delete m_pGameApp;
+    m_pGameApp = nullptr;
+    EXPECT_EQ(level->m_pBonusList, nullptr);
+    EXPECT_EQ(level->m_pRobotsLifeEffect, nullptr);
+    EXPECT_EQ(GetGameServices(), nullptr);
 }
 
 TEST_F(KelvaroTest, MessageBoxIconsAndButtons)
