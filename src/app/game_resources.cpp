@@ -11,18 +11,65 @@ namespace
 {
 
 const char* const c_GameSounds[c_nGameSounds] = {
-    "ball_bat",        "ball_wall",       "ball_brick_death0", "ball_brick_death1", "ball_brick_death2",
-    "ball_brick_death3", "ball_brick_death4", "ball_brick",    "ball_brick_lock",   "ball_robot0",
-    "ball_robot1",     "ball_magnet",     "ball_reflector",    "ball_speed_down",   "ball_triple",
-    "ball_defence",    "ball_explosive",  "ball_speed_up",     "ball_blinking",     "weapon",
-    "gun",             "laser",           "attraction",        "cannon",            "brick_prize",
-    "brick_invisible", "brick_jump",      "magnetto",          "teleport",          "robot_evil",
-    "robot_death",     "kamikaze_start",  "kamikaze",          "gate",              "explosion0",
-    "explosion1",      "explosion2",      "s300",              "jetfly",            "bonus_good",
-    "bonus_bad",       "breakage",        "big",               "small",             "score",
-    "life",            "life_dec",        "bomb",              "drunk",             "crazy",
-    "freeze",          "lighting",        "meteor",            "repair0",           "repair1",
-    "level_success",   "level_fail",      "number_add",        "score_add",
+    "ball_bat",
+    "ball_wall",
+    "ball_brick_death0",
+    "ball_brick_death1",
+    "ball_brick_death2",
+    "ball_brick_death3",
+    "ball_brick_death4",
+    "ball_brick",
+    "ball_brick_lock",
+    "ball_robot0",
+    "ball_robot1",
+    "ball_magnet",
+    "ball_reflector",
+    "ball_speed_down",
+    "ball_triple",
+    "ball_defence",
+    "ball_explosive",
+    "ball_speed_up",
+    "ball_blinking",
+    "weapon",
+    "gun",
+    "laser",
+    "attraction",
+    "cannon",
+    "brick_prize",
+    "brick_invisible",
+    "brick_jump",
+    "magnetto",
+    "teleport",
+    "robot_evil",
+    "robot_death",
+    "kamikaze_start",
+    "kamikaze",
+    "gate",
+    "explosion0",
+    "explosion1",
+    "explosion2",
+    "s300",
+    "jetfly",
+    "bonus_good",
+    "bonus_bad",
+    "breakage",
+    "big",
+    "small",
+    "score",
+    "life",
+    "life_dec",
+    "bomb",
+    "drunk",
+    "crazy",
+    "freeze",
+    "lighting",
+    "meteor",
+    "repair0",
+    "repair1",
+    "level_success",
+    "level_fail",
+    "number_add",
+    "score_add",
 };
 
 bool StartsWith(const orv::string& s, const char* prefix)
@@ -38,8 +85,8 @@ const char* GetGameSoundName(int sound)
 }
 
 template <class T>
-void ParseStages(const std::vector<orv::string>& names, const std::function<T*(const orv::string&)>& find, T* none,
-                 std::map<orv::string, std::vector<T*>>& stages, std::map<orv::string, T*>& effects)
+void ParseStages(const std::vector<orv::string>& names, const std::function<T*(const orv::string&)>& find,
+                 T* none, std::map<orv::string, std::vector<T*>>& stages, std::map<orv::string, T*>& effects)
 {
     stages.clear();
     effects.clear();
@@ -64,9 +111,9 @@ void ParseStages(const std::vector<orv::string>& names, const std::function<T*(c
             if (entry.second[i] == none) entry.second[i] = entry.second[i - 1];
 }
 
-template void ParseStages<cMesh>(const std::vector<orv::string>&, const std::function<cMesh*(const orv::string&)>&,
-                                 cMesh*, std::map<orv::string, std::vector<cMesh*>>&,
-                                 std::map<orv::string, cMesh*>&);
+template void ParseStages<cMesh>(const std::vector<orv::string>&,
+                                 const std::function<cMesh*(const orv::string&)>&, cMesh*,
+                                 std::map<orv::string, std::vector<cMesh*>>&, std::map<orv::string, cMesh*>&);
 template void ParseStages<cMaterial>(const std::vector<orv::string>&,
                                      const std::function<cMaterial*(const orv::string&)>&, cMaterial*,
                                      std::map<orv::string, std::vector<cMaterial*>>&,
@@ -107,13 +154,15 @@ std::vector<int> BuildSoundTable(const std::vector<orv::string>& bufferNames)
     {
         const orv::string& name = bufferNames[i];
         const char* const* end = c_GameSounds + c_nGameSounds;
-        const char* const* found = std::find_if(c_GameSounds, end, [&name](const char* s) { return name == s; });
+        const char* const* found =
+            std::find_if(c_GameSounds, end, [&name](const char* s) { return name == s; });
         if (found != end)
             table[static_cast<size_t>(found - c_GameSounds)] = static_cast<int>(i);
         else if (name != "click" && name != "typing")
             orv::LogWarn("cKelvaro", "ParseResources: unusable sound found: %s\n", name);
     }
     for (int n = 0; n < c_nGameSounds; ++n)
-        if (table[static_cast<size_t>(n)] == 0) orv::LogWarn("cKelvaro", "ParseResources: sound not loaded: %i\n", n);
+        if (table[static_cast<size_t>(n)] == 0)
+            orv::LogWarn("cKelvaro", "ParseResources: sound not loaded: %i\n", n);
     return table;
 }

@@ -16,8 +16,8 @@ const char* GetGameSoundName(int sound);
 // `find` gives the element of a name or `none` (the manager's default), which is skipped. A missing
 // stage takes the stage below it; a missing stage 0 stays `none`.
 template <class T>
-void ParseStages(const std::vector<orv::string>& names, const std::function<T*(const orv::string&)>& find, T* none,
-                 std::map<orv::string, std::vector<T*>>& stages, std::map<orv::string, T*>& effects);
+void ParseStages(const std::vector<orv::string>& names, const std::function<T*(const orv::string&)>& find,
+                 T* none, std::map<orv::string, std::vector<T*>>& stages, std::map<orv::string, T*>& effects);
 
 // Mesh names (the manager's default left out) that are bats: beginning with "bat" and not ending in
 // "_"; sorted byte-wise.

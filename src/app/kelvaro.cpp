@@ -206,10 +206,14 @@ const orv::string& cKelvaro::GetMessageText(int kind) const
     static const orv::string s_Empty;
     switch (kind)
     {
-    case 0: return m_Texts.ErrorOnePlayer;
-    case 1: return m_Texts.ConfirmDeletePlayer;
-    case 2: return m_Texts.ConfirmExitGame;
-    default: return s_Empty;
+    case 0:
+        return m_Texts.ErrorOnePlayer;
+    case 1:
+        return m_Texts.ConfirmDeletePlayer;
+    case 2:
+        return m_Texts.ConfirmExitGame;
+    default:
+        return s_Empty;
     }
 }
 

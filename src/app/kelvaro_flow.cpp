@@ -16,7 +16,8 @@ namespace
 
 const cTheme& UnnamedTheme()
 {
-    static const cTheme s_Theme = [] {
+    static const cTheme s_Theme = []
+    {
         cTheme theme;
         theme.name = "unnamed";
         return theme;
@@ -26,7 +27,8 @@ const cTheme& UnnamedTheme()
 
 const cThemeLevel& UnnamedLevel()
 {
-    static const cThemeLevel s_Level = [] {
+    static const cThemeLevel s_Level = []
+    {
         cThemeLevel level;
         level.name = "unnamed";
         return level;
@@ -42,7 +44,8 @@ void cKelvaro::LoadThemes()
 {
     orv::LogText("cKV", "Loading themes...\n");
     orv::cFileSystem fs;
-    for (orv::filename entry = fs.GetFirst(orv::filename(c_ThemeFolder)); !entry.empty(); entry = fs.GetNext())
+    for (orv::filename entry = fs.GetFirst(orv::filename(c_ThemeFolder)); !entry.empty();
+         entry = fs.GetNext())
     {
         if (entry.ext() != "lvs") continue;
         LoadTheme(entry.name());
@@ -50,7 +53,8 @@ void cKelvaro::LoadThemes()
         picture.replace_ext("");
         cDataManagerMiddle::ReadTexture(picture);
     }
-    std::sort(m_Themes.begin(), m_Themes.end(), [](const cTheme& a, const cTheme& b) { return a.name < b.name; });
+    std::sort(m_Themes.begin(), m_Themes.end(),
+              [](const cTheme& a, const cTheme& b) { return a.name < b.name; });
 }
 
 int cKelvaro::LoadTheme(const orv::string& name)
@@ -73,8 +77,8 @@ int cKelvaro::LoadTheme(const orv::string& name)
     const int count = static_cast<int>(target.levels.size());
     const orv::string themeName = target.name;
     if (!found) m_Themes.push_back(std::move(fresh));
-    orv::LogText("cKV", "  Theme '%s' successfuly %s. Levels count: %i\n", themeName, found ? "changed" : "added",
-                 count);
+    orv::LogText("cKV", "  Theme '%s' successfuly %s. Levels count: %i\n", themeName,
+                 found ? "changed" : "added", count);
     return 0;
 }
 
@@ -163,11 +167,20 @@ void cKelvaro::EndLevel(cLevel* level)
     if (orv::g_pGame) orv::g_pGame->SetFocusWidget("menu");
     switch (level->GetResult())
     {
-    case e_resNone: orv::LogWarn("cKV", "EndLevel: unknown game result\n"); break;
-    case e_resAbort: ShowMessage(m_Texts.GameSaved, orv::g_Locale.Information, 0x400, "abort"); break;
-    case e_resComplete: OpenWindow("statistics", 2); break;
-    case e_resGameOver: ShowMessage(m_Texts.GameOverText, m_Texts.GameOverHeader, 0x800, "gameover"); break;
-    default: break;
+    case e_resNone:
+        orv::LogWarn("cKV", "EndLevel: unknown game result\n");
+        break;
+    case e_resAbort:
+        ShowMessage(m_Texts.GameSaved, orv::g_Locale.Information, 0x400, "abort");
+        break;
+    case e_resComplete:
+        OpenWindow("statistics", 2);
+        break;
+    case e_resGameOver:
+        ShowMessage(m_Texts.GameOverText, m_Texts.GameOverHeader, 0x800, "gameover");
+        break;
+    default:
+        break;
     }
     level->SetState(e_lvlNone);
     if (m_pLevel == level) m_pLevel = nullptr;
@@ -266,5 +279,6 @@ void cKelvaro::SetPlayerBat(const orv::string& name)
 int cKelvaro::AddPlayerHighscore(const orv::string& theme, int level)
 {
     if (!m_pPlayer) return -1;
-    return m_Highscores.AddPlayerHighscore(*m_pPlayer, theme, level, [this] { return CreateHighscoreNode(); });
+    return m_Highscores.AddPlayerHighscore(*m_pPlayer, theme, level,
+                                           [this] { return CreateHighscoreNode(); });
 }

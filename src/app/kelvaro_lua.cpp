@@ -76,7 +76,8 @@ namespace
 // filter choose the tables; an empty filter writes all four.
 void DumpGameInformation(const orv::string& filter)
 {
-    auto wanted = [&filter](const char* word) { return filter.empty() || filter.find(word) != orv::string::npos; };
+    auto wanted = [&filter](const char* word)
+    { return filter.empty() || filter.find(word) != orv::string::npos; };
     orv::LogPrint("-----------------------------   Game Information   ----------------------------\n");
     if (wanted("mesh") && GetMeshes()) GetMeshes()->Dump();
     if (wanted("material") && GetMaterials()) GetMaterials()->Dump();
@@ -266,8 +267,8 @@ void BindBalance(lua_State* L)
 void BindKelvaro(lua_State* L)
 {
     using namespace luabind;
-    module(L)[def("luaDumpKV2", &DumpGameInformation), def("IsArray", &IsArrayName), def("IsString", &IsStringName),
-              def("IsInt", &IsIntName), def("IsFloat", &IsFloatName),
+    module(L)[def("luaDumpKV2", &DumpGameInformation), def("IsArray", &IsArrayName),
+              def("IsString", &IsStringName), def("IsInt", &IsIntName), def("IsFloat", &IsFloatName),
               def("GetRegisteredMembers", &GetRegisteredMembers)];
     RegisterGameControlsLua(L);
     BindLoaderLua(L);
@@ -284,7 +285,8 @@ void BindKelvaro(lua_State* L)
                   .def("GetSetting", &GetSettingLua)
                   .property("m_Settings", &SettingsLua),
               // The application object owns every widget, also those a script makes.
-              class_<orv::cWidget, orv::lua_kept<orv::cWidget>>("orv::cWidget").def("GetName", &orv::cWidget::GetName),
+              class_<orv::cWidget, orv::lua_kept<orv::cWidget>>("orv::cWidget")
+                  .def("GetName", &orv::cWidget::GetName),
               class_<cClearWidget, bases<orv::cWidget>, orv::lua_kept<cClearWidget>>("cClearWidget")
                   .def(constructor<const orv::string&>())
                   .def("SetColor", &cClearWidget::SetColor),
@@ -295,11 +297,10 @@ void BindKelvaro(lua_State* L)
                   .def_readwrite("iCheatMode", &cSettings::iCheatMode)];
     BindBalance(L);
     BindCameraLua(L);
-    module(L)[class_<cResultNames>("cResult").enum_("eResult")[value("Ok", orv::cDataManager::Ok),
-                                                                value("Stop", orv::cDataManager::Stop),
-                                                                value("FileNotFound", orv::cDataManager::FileNotFound),
-                                                                value("InternalError",
-                                                                      orv::cDataManager::InternalError)],
+    module(L)[class_<cResultNames>("cResult").enum_(
+                  "eResult")[value("Ok", orv::cDataManager::Ok), value("Stop", orv::cDataManager::Stop),
+                             value("FileNotFound", orv::cDataManager::FileNotFound),
+                             value("InternalError", orv::cDataManager::InternalError)],
               class_<cDataManagerKV, bases<orv::cDataManager>>("cDataManagerKV")];
     BindTextureInfoLua(L);
     BindAnimationLua(L);

@@ -42,8 +42,8 @@ void cKelvaro::ParseResources()
     if (meshes)
     {
         ParseStages<cMesh>(
-            g_BrickMeshes, [meshes](const orv::string& name) { return meshes->GetByName(name); }, meshes->Get(0),
-            m_Resources.meshStages, m_Resources.effectMeshes);
+            g_BrickMeshes, [meshes](const orv::string& name) { return meshes->GetByName(name); },
+            meshes->Get(0), m_Resources.meshStages, m_Resources.effectMeshes);
         m_Bats = ListBats(WithoutDefault(NamesOf(meshes, [](const cMesh& m) { return m.m_strName; })));
     }
     if (materials)
@@ -74,7 +74,8 @@ void cKelvaro::PlaySound(int sound)
 
 int cKelvaro::GetSoundBuffer(int sound) const
 {
-    return sound >= 0 && static_cast<size_t>(sound) < m_Sounds.size() ? m_Sounds[static_cast<size_t>(sound)] : 0;
+    return sound >= 0 && static_cast<size_t>(sound) < m_Sounds.size() ? m_Sounds[static_cast<size_t>(sound)]
+                                                                      : 0;
 }
 
 void cKelvaro::SetCursor(const orv::string& name)

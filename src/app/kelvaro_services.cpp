@@ -138,23 +138,28 @@ template <class F> bool CallSettingsFunction(const char* function, const orv::st
 int CallWriteSettings(const orv::string& text)
 {
     int result = 0;
-    CallSettingsFunction("WriteSettings", text, [&result](lua_State* L) {
-        if (lua_type(L, -1) == LUA_TNUMBER) result = static_cast<int>(lua_tonumber(L, -1));
-    });
+    CallSettingsFunction("WriteSettings", text,
+                         [&result](lua_State* L)
+                         {
+                             if (lua_type(L, -1) == LUA_TNUMBER)
+                                 result = static_cast<int>(lua_tonumber(L, -1));
+                         });
     return result;
 }
 
 orv::string CallGetSettingsConst(const orv::string& key)
 {
     orv::string result;
-    CallSettingsFunction("GetSettingsConst", key, [&result](lua_State* L) {
-        if (lua_type(L, -1) == LUA_TSTRING)
-        {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, -1, &length);
-            result.assign(text, length);
-        }
-    });
+    CallSettingsFunction("GetSettingsConst", key,
+                         [&result](lua_State* L)
+                         {
+                             if (lua_type(L, -1) == LUA_TSTRING)
+                             {
+                                 size_t length = 0;
+                                 const char* text = lua_tolstring(L, -1, &length);
+                                 result.assign(text, length);
+                             }
+                         });
     return result;
 }
 

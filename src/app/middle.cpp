@@ -202,8 +202,9 @@ int cMiddle::GetPlayerCount() const
 
 cPlayer* cMiddle::GetPlayerAt(int index)
 {
-    return index >= 0 && static_cast<size_t>(index) < m_Players.size() ? m_Players[static_cast<size_t>(index)].get()
-                                                                       : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < m_Players.size()
+               ? m_Players[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 const orv::string& cMiddle::GetPlayerName() const
@@ -229,12 +230,14 @@ std::vector<orv::string> cMiddle::GetHighscores() const
 
 std::vector<orv::string> cMiddle::ReceiveOnlineHighscores()
 {
-    return ::ReceiveOnlineHighscores(*m_pTransfer, m_Settings.strCoderChain, [this] { return CreateHighscoreNode(); });
+    return ::ReceiveOnlineHighscores(*m_pTransfer, m_Settings.strCoderChain,
+                                     [this] { return CreateHighscoreNode(); });
 }
 
 bool cMiddle::SendOnlineHighscores()
 {
-    return ::SendOnlineHighscores(m_Highscores, m_Settings.strLinkHiscores, m_Settings.strCoderChain, *m_pTransfer);
+    return ::SendOnlineHighscores(m_Highscores, m_Settings.strLinkHiscores, m_Settings.strCoderChain,
+                                  *m_pTransfer);
 }
 
 bool cMiddle::IsTransferStarted()
@@ -289,7 +292,8 @@ void cMiddle::RefreshWindows()
 
 void cMiddle::SetCursor(const orv::string&) {}
 
-orv::cWindow* cMiddle::AddWindow(const orv::string& name, const orv::filename& file, orv::cWindowFunction* function)
+orv::cWindow* cMiddle::AddWindow(const orv::string& name, const orv::filename& file,
+                                 orv::cWindowFunction* function)
 {
     return AddWindowFromFile(GUI(), name, file, function);
 }

@@ -49,8 +49,7 @@ void MakeFolders()
     // Engine paths are lower case, so a missing desktop folder would be made as "desktop"; the
     // user's home gets the usual spelling instead (later lookups match it without case).
     const orv::filename desktop("{UserPath}/Desktop/");
-    if (!fs.Exist(desktop))
-        mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
+    if (!fs.Exist(desktop)) mkdir((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), 0755);
     for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{UserPath}/Desktop/"})
     {
         const orv::filename name(folder);

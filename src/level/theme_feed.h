@@ -14,7 +14,7 @@ struct cLevelFeed
     orv::string background; // texture name
     orv::string bat;        // the player's bat; empty takes firstBat
     orv::string firstBat;
-    bool showTip = false;   // the tip shows on the player's first start of the level only
+    bool showTip = false; // the tip shows on the player's first start of the level only
 };
 
 // "music004" for a scrolling level, "music001" for a boss level, else "music003" for odd and

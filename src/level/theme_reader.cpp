@@ -43,20 +43,30 @@ public:
     {
         switch (m_Block)
         {
-        case e_blkOutside: Outside(line); break;
+        case e_blkOutside:
+            Outside(line);
+            break;
         case e_blkSystem:
             if (line == "}")
                 m_Block = e_blkOutside;
             else
                 System(line);
             break;
-        case e_blkMeshes: Collect(line, m_Theme.meshes); break;
-        case e_blkTextures: Collect(line, m_Theme.textures); break;
-        case e_blkScenes: Collect(line, m_Scenes); break;
+        case e_blkMeshes:
+            Collect(line, m_Theme.meshes);
+            break;
+        case e_blkTextures:
+            Collect(line, m_Theme.textures);
+            break;
+        case e_blkScenes:
+            Collect(line, m_Scenes);
+            break;
         case e_blkFloors:
             if (line == "}") m_Block = e_blkOutside;
             break;
-        case e_blkLevel: Level(line); break;
+        case e_blkLevel:
+            Level(line);
+            break;
         case e_blkBricks:
             if (line == "}")
                 m_Block = e_blkLevel;
@@ -156,7 +166,8 @@ private:
         else if (key == "scene")
         {
             const int i = orv::StrToInt(value);
-            if (i >= 0 && static_cast<size_t>(i) < m_Scenes.size()) level.scene = m_Scenes[static_cast<size_t>(i)];
+            if (i >= 0 && static_cast<size_t>(i) < m_Scenes.size())
+                level.scene = m_Scenes[static_cast<size_t>(i)];
         }
         else if (key == "wall")
             level.wall = value;

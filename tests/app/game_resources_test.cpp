@@ -26,7 +26,8 @@ protected:
         m_Elements.push_back(std::make_unique<cMaterial>("default"));
         for (const std::string& name : names)
             if (name[0] != '-') m_Elements.push_back(std::make_unique<cMaterial>(name));
-        auto find = [this](const orv::string& name) -> cMaterial* {
+        auto find = [this](const orv::string& name) -> cMaterial*
+        {
             for (const auto& e : m_Elements)
                 if (e->m_strName == name) return e.get();
             return m_Elements.front().get();
@@ -96,7 +97,8 @@ TEST(GameResources, BatsAndBackgrounds)
 {
     EXPECT_EQ(ListBats({"bat2", "bat1", "bat3_", "battery", "ba", "robot", "bat_x"}),
               (std::vector<std::string>{"bat1", "bat2", "bat_x", "battery"}));
-    const std::vector<std::string> backgrounds = ListBackgrounds({"back01", "back00", "back001", "bac", "font"});
+    const std::vector<std::string> backgrounds =
+        ListBackgrounds({"back01", "back00", "back001", "bac", "font"});
     EXPECT_EQ(backgrounds, (std::vector<std::string>{"back01", "back001"}));
     EXPECT_EQ(PickBackground({}, 3), "back");
     EXPECT_EQ(PickBackground({"a", "b", "c"}, 4), "b");

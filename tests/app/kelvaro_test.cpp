@@ -3,11 +3,11 @@
 #include <lua.hpp>
 #include <sys/stat.h>
 
-#include "app/kelvaro.h"
 #include "app/bonus_list_ctrl.h"
+#include "app/kelvaro.h"
 #include "app/kelvaro_lua.h"
-#include "app/robots2life_ctrl.h"
 #include "app/message_box_wf.h"
+#include "app/robots2life_ctrl.h"
 #include "core/file_system.h"
 #include "core/game_test_util.h"
 #include "core/script.h"
@@ -34,7 +34,10 @@ public:
         calls.push_back("Clear");
         cLevel::Clear();
     }
-    void SetBottom(float bottom) override { calls.push_back("SetBottom " + std::to_string(static_cast<int>(bottom))); }
+    void SetBottom(float bottom) override
+    {
+        calls.push_back("SetBottom " + std::to_string(static_cast<int>(bottom)));
+    }
     int SetScene(const string& name) override { return Note("SetScene " + name); }
     int SetBackground(const string& name) override { return Note("SetBackground " + name); }
     int SetTip(const string& text) override { return Note("SetTip " + text); }
@@ -112,7 +115,8 @@ protected:
     // The screens the flow opens, and a message box that records.
     void AddScreens()
     {
-        for (const char* name : {"main", "statistics", "rpg", "highscores", "profile_select", "impact", "scroller"})
+        for (const char* name :
+             {"main", "statistics", "rpg", "highscores", "profile_select", "impact", "scroller"})
             m_pGameApp->AddWindow(name, orv::filename("none.lua"), new orv::cWindowFunction);
         m_pBox = new cRecordingBox;
         m_pGameApp->m_pMessageBox = m_pBox;
@@ -260,8 +264,8 @@ TEST_F(KelvaroTest, TheHookTakesOnlyPlainThemeNames)
         const char* name;
         bool ok;
     };
-    const Case cases[] = {{"grass_land-2", true}, {"", false},      {"../etc", false}, {"a b", false},
-                          {"Upper", false},       {"a/b", false},   {"x\\y", false}};
+    const Case cases[] = {{"grass_land-2", true}, {"", false},    {"../etc", false}, {"a b", false},
+                          {"Upper", false},       {"a/b", false}, {"x\\y", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsHookThemeName(c.name), c.ok) << c.name;
     EXPECT_TRUE(IsHookThemeName(string(64, 'a')));
@@ -325,10 +329,11 @@ TEST_F(KelvaroTest, TheChainAfterALevel)
 
 TEST_F(KelvaroTest, TheLevelsHudSinksReachTheControlsOfTheirWindow)
 {
-    ASSERT_TRUE(orv::g_pScript->DoString("local w = cWindow(theGUI, nil) w:SetName('impact')\n"
-                                         "cBonusListCtrl(w, 'lstBonuses') cRobots2LifeCtrl(w, 'effRobots2Life')\n"
-                                         "local s = cWindow(theGUI, nil) s:SetName('scroller')\n"
-                                         "cLabelCtrl(s, 'lstBonuses')\n"));
+    ASSERT_TRUE(
+        orv::g_pScript->DoString("local w = cWindow(theGUI, nil) w:SetName('impact')\n"
+                                 "cBonusListCtrl(w, 'lstBonuses') cRobots2LifeCtrl(w, 'effRobots2Life')\n"
+                                 "local s = cWindow(theGUI, nil) s:SetName('scroller')\n"
+                                 "cLabelCtrl(s, 'lstBonuses')\n"));
     cHudBonusList* list = m_pGameApp->GetBonusList("impact");
     cHudRobotsLife* effect = m_pGameApp->GetRobotsLifeEffect("impact");
     ASSERT_NE(list, nullptr);
@@ -369,8 +374,11 @@ TEST_F(KelvaroTest, MessageBoxIconsAndButtons)
         const char* icon;
         bool cancel;
     };
-    const Case cases[] = {{0x300, "icon_error", false}, {0x401, "icon_info", true}, {0x200, "icon_warning", false},
-                          {0x800, "icon_kv2", false},   {0, "", false}};
+    const Case cases[] = {{0x300, "icon_error", false},
+                          {0x401, "icon_info", true},
+                          {0x200, "icon_warning", false},
+                          {0x800, "icon_kv2", false},
+                          {0, "", false}};
     for (const Case& c : cases)
     {
         m_pGameApp->ShowMessage("text", "head", c.flags, "box");
@@ -422,7 +430,8 @@ TEST_F(KelvaroTest, UpgradePointsAndFactors)
 {
     AddPlayer("ann");
     cBalance& balance = m_pGameApp->GetBalance(m_pGameApp->GetDifficulty());
-    balance.arrNextRPG = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+    balance.arrNextRPG = {100, 200,  300,  400,  500,  600,  700,  800,
+                          900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
     struct Case
     {
         int score;
@@ -505,7 +514,8 @@ TEST_F(KelvaroTest, RegisteredMembersAndNamingTests)
         "balance = {} GetRegisteredMembers('cBalance', balance) count = #balance\n"
         "none = {} GetRegisteredMembers('cKelvaro', none) kelvaro = table.concat(none, ',')\n"));
     lua_State* L = orv::g_pScript->GetState();
-    auto global = [L](const char* name) {
+    auto global = [L](const char* name)
+    {
         lua_getglobal(L, name);
         string s = lua_isstring(L, -1) ? lua_tostring(L, -1) : (lua_toboolean(L, -1) ? "true" : "false");
         lua_pop(L, 1);
@@ -596,7 +606,8 @@ TEST_F(KelvaroTest, SettingsFileIsReplacedOnlyByASuccessfulWrite)
         {"function WriteSettings(path) local f = io.open(path, 'w') f:close() return 1 end", false},
         {"function WriteSettings(path) local f = io.open(path, 'w') f:write('x') f:close() error('late') end",
          false},
-        {"function WriteSettings(path) local f = io.open(path, 'w') f:write('-- new\\n') f:close() return 1 end",
+        {"function WriteSettings(path) local f = io.open(path, 'w') f:write('-- new\\n') f:close() return 1 "
+         "end",
          true},
     };
     for (const Case& c : cases)

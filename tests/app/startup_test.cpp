@@ -38,7 +38,8 @@ protected:
         // Settings of a windowed display, so start-up does not switch to full screen.
         const std::string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
         MakeDirs(conf);
-        WriteFile(conf + "/settings.lua", "function LoadHardwareSettings() end\nfunction LoadSettings() end\n");
+        WriteFile(conf + "/settings.lua",
+                  "function LoadHardwareSettings() end\nfunction LoadSettings() end\n");
         ASSERT_EQ(chdir(At("work").c_str()), 0);
     }
     void TearDown() override

@@ -57,8 +57,9 @@ TEST_F(cGameFlowTest, FirstStartOpensTheRenameScreenAndTheNextReadsItsSettings)
     std::remove((Conf() + "/settings.lua").c_str());
     ASSERT_EQ(Wait(Start()), 0) << Output() << Log();
     std::string log = Log();
-    ExpectInOrder(log, {"Show splash screen...", "End splash screen", "Start loading...", "Parse resources...",
-                        "Loading themes...", "Found 0 Player profiles", "Game initialization complete. Run game...",
+    ExpectInOrder(log, {"Show splash screen...", "End splash screen", "Start loading...",
+                        "Parse resources...", "Loading themes...", "Found 0 Player profiles",
+                        "Game initialization complete. Run game...",
                         "Set focus to widget with name &#39;menu&#39;."});
     EXPECT_TRUE(IsShownInDump(log, "profile_rename")) << log;
     EXPECT_FALSE(IsShownInDump(log, "main"));
@@ -75,7 +76,8 @@ TEST_F(cGameFlowTest, FirstStartOpensTheRenameScreenAndTheNextReadsItsSettings)
     EXPECT_TRUE(IsShownInDump(log, "main")) << log;
     EXPECT_FALSE(IsShownInDump(log, "profile_rename"));
     // The same player and counter written again.
-    auto settingsPart = [](const std::string& text) { return text.substr(text.find("function LoadSettings()")); };
+    auto settingsPart = [](const std::string& text)
+    { return text.substr(text.find("function LoadSettings()")); };
     EXPECT_EQ(settingsPart(ReadFile(Conf() + "/settings.lua")), settingsPart(settings));
 }
 

@@ -9,7 +9,8 @@ namespace
 {
 
 // The mesh and texture lists most cases index.
-const char* const c_Lists = "meshes{\nbrick\nstone\n}\ntextures{\nskin0\nskin1\n}\nscenes{\nscene0\nscene1\n}\n";
+const char* const c_Lists =
+    "meshes{\nbrick\nstone\n}\ntextures{\nskin0\nskin1\n}\nscenes{\nscene0\nscene1\n}\n";
 
 cTheme Read(const std::string& text)
 {
@@ -92,9 +93,10 @@ TEST(ThemeReader, LevelKeys)
 
 TEST(ThemeReader, GroupsTakeTheirFiveKeysInOrderOrAreDropped)
 {
-    const cTheme theme = Read("level{\nsplines{\n1 2 3\n}\n"
-                              "group{\nindices=4 5\npoints=0 0 1 1\nreserved=0\ntime=2.5\nanim=3\nother=9\n}\n"
-                              "group{\nanim=1\ntime=1\nreserved=0\npoints=0 0\n}\n}\n");
+    const cTheme theme =
+        Read("level{\nsplines{\n1 2 3\n}\n"
+             "group{\nindices=4 5\npoints=0 0 1 1\nreserved=0\ntime=2.5\nanim=3\nother=9\n}\n"
+             "group{\nanim=1\ntime=1\nreserved=0\npoints=0 0\n}\n}\n");
     ASSERT_EQ(theme.levels.size(), 1u);
     EXPECT_EQ(theme.levels[0].groups, (std::vector<std::string>{"3 2.5 0 0 0 1 1 4 5 "}));
     EXPECT_EQ(theme.levels[0].splines, (std::vector<std::string>{"1 2 3"}));
