@@ -42,7 +42,10 @@ TEST(ThemeReader, BlocksAndKeysFollowTheGrammar)
     {
         const cTheme theme = Read(c.text);
         ASSERT_EQ(theme.levels.size(), c.levels) << c.what;
-        if (c.levels) EXPECT_EQ(theme.levels.back().name, c.name) << c.what;
+        if (c.levels)
+        {
+            EXPECT_EQ(theme.levels.back().name, c.name) << c.what;
+        }
     }
 }
 
