@@ -365,6 +365,31 @@ TEST_F(KelvaroTest, TheLevelsHudSinksReachTheControlsOfTheirWindow)
     EXPECT_EQ(GetGameServices(), nullptr);
 }
 
+TEST_F(KelvaroTest, OpeningAScreenHidesTheOthersButTheDebugOverlay)
+{
+    AddScreens();
+    for (const char* name : {"dump", "options", "profile_add"})
+        m_pGameApp->AddWindow(name, orv::filename("none.lua"), new orv::cWindowFunction);
+    for (const char* name : {"dump", "statistics", "rpg"})
+        GUI().ShowWindow(name);
+    EXPECT_TRUE(m_pGameApp->OpenWindow("options", 7));
+    EXPECT_EQ(m_pGameApp->GetWindowParam(), 7);
+    EXPECT_TRUE(Shown("dump"));
+    EXPECT_FALSE(Shown("statistics"));
+    EXPECT_FALSE(Shown("rpg"));
+    EXPECT_TRUE(Shown("options"));
+
+    // The profile list replaces the add screen only.
+    GUI().ShowWindow("profile_add");
+    EXPECT_TRUE(m_pGameApp->OpenWindow("profile_select", 1));
+    EXPECT_FALSE(Shown("profile_add"));
+    EXPECT_TRUE(Shown("options"));
+    EXPECT_TRUE(Shown("profile_select"));
+
+    EXPECT_FALSE(m_pGameApp->OpenWindow("nothing", 3));
+    EXPECT_EQ(m_pGameApp->GetWindowParam(), 3) << "stored all the same";
+}
+
 TEST_F(KelvaroTest, MessageBoxIconsAndButtons)
 {
     AddScreens();
