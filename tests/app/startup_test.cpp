@@ -140,6 +140,20 @@ TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactiv
     EXPECT_EQ(log.find("Meshes.\n", head), std::string::npos);
 }
 
+TEST_F(StartUpTest, TheSplashEndsOnce)
+{
+    WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
+    ASSERT_TRUE(RunStartUp());
+    RunFrame(0.1);
+    orv::g_pScript->DoString("theEngine:SetFocusWidget('splash')");
+    for (int i = 0; i < 3; ++i)
+        RunFrame(0.1);
+    EXPECT_EQ(CountOf("End splash screen"), 1u);
+    EXPECT_EQ(CountOf("Start loading..."), 1u);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "splash") << "no second loading screen took over";
+}
+
 TEST_F(StartUpTest, ASystemScriptThatFocusesItsOwnWidgetKeepsIt)
 {
     WriteFile(At("work/data/conf/system.lua"), "local w = cClearWidget('clear')\n"
