@@ -91,9 +91,8 @@ cBall::cBall(cLevel* level) : cObject(level)
     m_pTail->SetLife(0.3f, 0.3f);
     m_pTail->SetSize(1.5f, 1.5f);
 
-    if (cGameServices* services = GetGameServices())
-        if (const int buffer = services->GetSoundBuffer(e_sndAttraction))
-            m_pAttractionSound.reset(new orv::cSound(static_cast<unsigned>(buffer)));
+    if (const int buffer = GetGameSoundBuffer(e_sndAttraction))
+        m_pAttractionSound.reset(new orv::cSound(static_cast<unsigned>(buffer)));
 
     SetListKind(e_ListMoving);
 }

@@ -59,18 +59,6 @@ const char* const c_PartNames[cBat::e_PartCount] = {
 int s_NextFlyOff = 0;
 int s_NextExplosionSound = e_sndExplosion0;
 
-int RpgLevel(int kind)
-{
-    const cGameServices* services = GetGameServices();
-    return services ? services->GetRpgLevel(kind) : 0;
-}
-
-float RpgFactor(int kind, float maxFactor)
-{
-    const cGameServices* services = GetGameServices();
-    return services ? services->GetRpgFactor(kind, maxFactor) : 1.0f;
-}
-
 const cMesh::cSurface* SurfaceOf(const cMesh* mesh, int index)
 {
     if (!mesh || index < 0 || static_cast<unsigned>(index) >= mesh->GetSurfaceCount()) return nullptr;
@@ -230,7 +218,7 @@ float cBat::GetWidth() const
 
 float cBat::GetEnlargedScale() const
 {
-    return RpgFactor(e_rpgBatSize, 1.3f) * 1.2f;
+    return GetRpgFactor(e_rpgBatSize, 1.3f) * 1.2f;
 }
 
 void cBat::Enlarge(bool on)
@@ -374,7 +362,7 @@ void cBat::SetGun(bool on)
 {
     if (on)
     {
-        m_fGunShots = static_cast<float>(gb().nBulletsGun) * RpgFactor(e_rpgAmmo, 3.0f);
+        m_fGunShots = static_cast<float>(gb().nBulletsGun) * GetRpgFactor(e_rpgAmmo, 3.0f);
         PlayGameSound(e_sndWeapon);
     }
     else
@@ -396,7 +384,7 @@ void cBat::FireGun(bool on)
     const vec3 pos = GetPos();
     vec3 a, b;
     vec3 min, max;
-    if (GetPartBox(e_PartGun + RpgLevel(e_rpgAmmo), min, max))
+    if (GetPartBox(e_PartGun + GetRpgLevel(e_rpgAmmo), min, max))
     {
         a = max;
         b = min;
@@ -418,14 +406,14 @@ void cBat::FireGun(bool on)
     const float delta = gb().fTimeGunDelta;
     if (m_GunKickFader.GetTarget() == m_GunKickFader.Get() && delta > 0.0f)
     {
-        m_GunKickFader.m_fSpeed = RpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
+        m_GunKickFader.m_fSpeed = GetRpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
         m_GunKickFader.Start(1.2f);
     }
     cParticleHolder* particles = m_pLevel->GetParticles();
     EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + a);
     EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + b);
     m_fGunShots -= 1.0f;
-    m_fRefireTime = m_fGunShots > 0.0f ? delta / RpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
+    m_fRefireTime = m_fGunShots > 0.0f ? delta / GetRpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
     if (m_fGunShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusGun);
 }
 
@@ -455,9 +443,9 @@ void cBat::FireLaser()
     if (object->GetType() != e_Laser || IsLaserFiring(object)) return;
     vec3 muzzle;
     vec3 min, max;
-    if (GetPartBox(e_PartLaser + RpgLevel(e_rpgPower), min, max))
+    if (GetPartBox(e_PartLaser + GetRpgLevel(e_rpgPower), min, max))
         muzzle = vec3((min.x + max.x) * 0.5f, std::max(min.y, max.y), (min.z + max.z) * 0.5f);
-    FireLaserBeam(object, RpgFactor(e_rpgPower, 3.0f), RpgFactor(e_rpgPower, 2.5f) * 5.0f, GetPos() + muzzle);
+    FireLaserBeam(object, GetRpgFactor(e_rpgPower, 3.0f), GetRpgFactor(e_rpgPower, 2.5f) * 5.0f, GetPos() + muzzle);
     m_fLaserShots -= 1.0f;
     if (m_fLaserShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusLaser);
 }
@@ -721,14 +709,14 @@ void cBat::Render()
 {
     const bool preview = IsBatPreview();
     ApplyMaterial(m_pMaterial, 0);
-    DrawPart(m_pMesh, GetPartSurface(e_PartBase + RpgLevel(e_rpgDefence)), m_RenderMatrix);
+    DrawPart(m_pMesh, GetPartSurface(e_PartBase + GetRpgLevel(e_rpgDefence)), m_RenderMatrix);
     DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix, preview ? GetEnlargedScale() : m_WidthFader.Get());
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartGun + RpgLevel(e_rpgAmmo)), m_GunKickMatrix * m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)), m_GunKickMatrix * m_RenderMatrix);
     if (m_fCannonShots != 0.0f)
         DrawPart(m_pMesh, GetPartSurface(e_PartCannon), m_CannonKickMatrix * m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartLaser + RpgLevel(e_rpgPower)), m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartLaser + GetRpgLevel(e_rpgPower)), m_RenderMatrix);
 }
 
 void cBat::RenderEffects()
@@ -741,9 +729,9 @@ void cBat::RenderEffects()
     if (m_pLevel->m_TimeBatAttraction != 0.0f)
         DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartAttractor), m_RenderMatrix, w);
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartGun + RpgLevel(e_rpgAmmo)), m_RenderMatrix);
+        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)), m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartLaser + RpgLevel(e_rpgPower)), m_RenderMatrix);
+        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartLaser + GetRpgLevel(e_rpgPower)), m_RenderMatrix);
 }
 
 void cBat::RenderDebug()
