@@ -20,8 +20,7 @@ protected:
         cBallBatTest::SetUp();
         audio_test::PrepareMemoryAudio();
         ASSERT_TRUE(orv::CreateSoundManager());
-        const HSAMPLE handle =
-            audio_test::LoadTone(1000, 16384, 1, BASS_SAMPLE_OVER_POS | BASS_SAMPLE_LOOP);
+        const HSAMPLE handle = audio_test::LoadTone(1000, 16384, 1, BASS_SAMPLE_OVER_POS | BASS_SAMPLE_LOOP);
         ASSERT_NE(handle, 0u);
         new orv::cSoundManager::cSoundBuffer("attraction", handle);
         m_Services.bufferSound = 22;

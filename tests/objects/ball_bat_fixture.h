@@ -15,6 +15,7 @@
 #include "level/particle_emitter.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/brick.h"
 
 namespace orv_test
 {
@@ -68,6 +69,11 @@ protected:
         cBody* bat = new cBody("bat", false);
         new cBox(bat, "bat", vec3(c_fBatWidth, 2.0f, 2.0f));
         new cBox(bat, "base", vec3(c_fBatWidth, 3.0f, 3.0f));
+        m_pAssets->AddMesh("brick", {"a"});
+        m_pAssets->AddMesh("brick_1", {"a"});
+        m_pAssets->AddMaterial("stone");
+        m_pAssets->AddBoxBody("brick", vec3(4, 2, 2));
+        m_pAssets->FillBrickResources(m_Services.bricks);
         m_pLevel->SetState(e_lvlPlaying);
         m_Services.sounds.clear();
         m_Log.entries.clear();
@@ -99,13 +105,24 @@ protected:
         ball->SetState(cObject::e_Life);
         return ball;
     }
+    // A plain brick 4 wide and 2 high at (x, y).
+    cBrick* MakeBrick(float x, float y, float strength)
+    {
+        cBrick* brick = new cBrick(m_pLevel);
+        EXPECT_TRUE(brick->SetParams(std::to_string(x) + "," + std::to_string(y) +
+                                     ",0,brick,stone,16777215,0," + std::to_string(strength) + ",0"));
+        return brick;
+    }
     cBat* AddBat()
     {
         if (!m_bBallBody) AddBallBody();
         m_pLevel->AddBat("bat");
         return Bat();
     }
-    cBat* Bat() const { return static_cast<cBat*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_BatId))); }
+    cBat* Bat() const
+    {
+        return static_cast<cBat*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_BatId)));
+    }
     // One tick and one frame of the level.
     void Step(int count = 1)
     {

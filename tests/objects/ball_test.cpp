@@ -6,18 +6,18 @@
 
 #include "ball_bat_fixture.h"
 #include "fixtures/seeded_random.h"
+#include "objects/brick.h"
 #include "objects/reflector.h"
 
 namespace
 {
 
 using orv_test::cBallBatTest;
+using orv_test::cStandIn;
 using orv_test::ExpectNear;
 using orv_test::Unit;
-using orv_test::cStandIn;
 
 constexpr float c_fEps = 1e-5f;
-
 
 class BallTest : public cBallBatTest
 {
@@ -90,13 +90,9 @@ TEST_F(BallTest, SpeedStepsUpAndDownOnceEachWay)
         float factor;
         float expected;
     } cases[] = {
-        {b, e_Up, f, b * f},
-        {b * f, e_Up, f, b * f}, // a second step up is refused
-        {b * f, e_Down, f, b},
-        {b, e_Down, f, b / f},
-        {b / f, e_Down, f, b / f},
-        {b / f, e_Up, f, b},
-        {b, e_Down, 0.0f, b}, // no factor, no step down
+        {b, e_Up, f, b * f},   {b * f, e_Up, f, b * f}, // a second step up is refused
+        {b * f, e_Down, f, b}, {b, e_Down, f, b / f},   {b / f, e_Down, f, b / f},
+        {b / f, e_Up, f, b},   {b, e_Down, 0.0f, b}, // no factor, no step down
     };
     for (const auto& c : cases)
     {
@@ -112,7 +108,8 @@ TEST_F(BallTest, SpeedStepsUpAndDownOnceEachWay)
         ball->Update(0.0f);
         ball->Update(0.0f);
         const float glided = std::fabs(ball->GetSpeed() - c.start);
-        EXPECT_NEAR(glided, std::min(std::fabs(c.expected - c.start), 2.0f), 1e-3f) << c.start << " " << c.step;
+        EXPECT_NEAR(glided, std::min(std::fabs(c.expected - c.start), 2.0f), 1e-3f)
+            << c.start << " " << c.step;
         for (int i = 0; i < 60; ++i)
             ball->Update(0.0f);
         EXPECT_FLOAT_EQ(ball->GetSpeed(), c.expected);
@@ -137,7 +134,7 @@ TEST_F(BallTest, TheDeathLineItselfStillFlies)
 TEST_F(BallTest, CollisionPartnersByStateAndType)
 {
     const unsigned types[] = {cObject::e_Ball, cObject::e_Receiver, cObject::e_Magnetto, cObject::e_Brick,
-                              cObject::e_Wall, cObject::e_Bat, cObject::e_Robot};
+                              cObject::e_Wall, cObject::e_Bat,      cObject::e_Robot};
     struct
     {
         int state;
@@ -176,7 +173,8 @@ TEST_F(BallTest, SizeScalesThePictureGraduallyAndTheBoundAtOnce)
         ball->SetSize(c.size);
         ASSERT_EQ(ball->GetBound(0)->GetType(), cBound::e_btSphere);
         EXPECT_FLOAT_EQ(static_cast<cSphere*>(ball->GetBound(0))->m_Radius, c.scale);
-        EXPECT_FLOAT_EQ(ball->GetTail()->GetRecord() ? ball->GetTail()->GetRecord()->m_fSizeMax : 1.5f * c.scale,
+        EXPECT_FLOAT_EQ(ball->GetTail()->GetRecord() ? ball->GetTail()->GetRecord()->m_fSizeMax
+                                                     : 1.5f * c.scale,
                         1.5f * c.scale);
         // One unit a second from 1.4.
         for (int i = 0; i < 3; ++i)
@@ -203,7 +201,8 @@ TEST_F(BallTest, SizeWithoutASphereBoundWarnsAndChangesOnlyThePicture)
     ASSERT_EQ(bare->GetBoundCount(), 0);
     bare->SetSize(1);
     EXPECT_EQ(GetDefaultBound()->GetType(), cBound::e_btSphere);
-    EXPECT_EQ(m_Log.All(), "warning cBall: SetSize: base bound invalid\nwarning cBall: SetSize: base bound not found\n");
+    EXPECT_EQ(m_Log.All(),
+              "warning cBall: SetSize: base bound invalid\nwarning cBall: SetSize: base bound not found\n");
 }
 
 TEST_F(BallTest, ABlinkingBallHidesAndShowsEachHalfPeriodWithASoundOnEachShow)
@@ -305,6 +304,56 @@ TEST_F(BallTest, AReflectorServesOneBounceAndGoes)
     Step(4);
     EXPECT_LT(second->GetDirection().y, 0.0f);
     EXPECT_LT(second->GetPos().y, -35.0f);
+}
+
+TEST_F(BallTest, ABrickThatCannotBeHurtSoundsItsLockAtMostEveryTenthOfASecond)
+{
+    cBrick* brick = MakeBrick(0, 0, 0);
+    const unsigned brickId = brick->GetId();
+    brick->Tick();
+    brick->Tick();
+    ASSERT_EQ(brick->GetStrength(), 0.0f);
+    cBall* ball = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
+    Step(8);
+    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_LT(ball->GetDirection().y, 0.0f);
+    EXPECT_EQ(brick->GetState(), cObject::e_Life);
+    // Hit again within the tenth of a second: silent.
+    ball->SetPos(vec3(0, -3.5f, 0));
+    ball->SetDirection(vec3(0, 1, 0));
+    Step(1);
+    EXPECT_EQ(CountSound(8), 1);
+    ball->SetState(cObject::e_Death);
+
+    // A defence ball breaks it without the lock's sound.
+    cBall* defence = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
+    defence->SetDefence(true);
+    Step(8);
+    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_FALSE(Alive(brickId));
+}
+
+TEST_F(BallTest, BricksAheadJumpOutOfTheWayWhileTheBonusRuns)
+{
+    cBrick* ahead = MakeBrick(0, 10, 1);
+    cBrick* aside = MakeBrick(20, 10, 1);
+    cBrick* behind = MakeBrick(0, -30, 1);
+    cBall* ball = LiveBall(vec3(0, -15, 0), vec3(0, 1, 0));
+    Step(6);
+    EXPECT_FALSE(ahead->IsJumping()); // no bonus, no jump
+    m_pLevel->m_TimeJumpingBricks = 10.0f;
+    ball->SetPos(vec3(0, -15, 0));
+    int steps = 0;
+    while (!ahead->IsJumping() && steps++ < 30)
+        Step();
+    ASSERT_TRUE(ahead->IsJumping());
+    // Once the flight to its sphere takes at most (1 + 7) / 30 s, checked every tenth of a second.
+    const float gap = ahead->GetPos().y - 2.0f - ball->GetPos().y;
+    EXPECT_LE(gap, 40.0f * 8.0f / 30.0f);
+    EXPECT_GT(gap, 40.0f * 8.0f / 30.0f - 40.0f * 0.15f);
+    EXPECT_FALSE(aside->IsJumping());
+    EXPECT_FALSE(behind->IsJumping());
+    EXPECT_EQ(CountSound(26), 1);
 }
 
 } // namespace

@@ -11,11 +11,9 @@ namespace
 {
 
 using orv_test::cBallBatTest;
+using orv_test::cStandIn;
 using orv_test::ExpectNear;
 using orv_test::Unit;
-using orv_test::cStandIn;
-
-
 
 class BatTest : public cBallBatTest
 {
@@ -160,7 +158,8 @@ TEST_F(BatTest, HeldBallsRideOnTheBatUntilReleased)
     EXPECT_GT(ball->GetPos().y, m_pLevel->GetBottom() + 2.0f);
 
     // Only the exact mode attaches.
-    cBall* free = static_cast<cBall*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBall("Attach"))));
+    cBall* free =
+        static_cast<cBall*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBall("Attach"))));
     EXPECT_NE(free->GetState(), cBall::e_Held);
     EXPECT_FALSE(bat->HasBall(free->GetId()));
 }
@@ -283,4 +282,70 @@ TEST_F(BatTest, DeadlyHitsEndTheLifeExceptInAScrollingLevel)
     bat->Collide(&boss);
     EXPECT_EQ(bat->GetState(), cObject::e_Death);
 }
+TEST_F(BatTest, HoldingFireEmptiesTheGunAtItsRefireRateThenStops)
+{
+    cBat* bat = AddBat();
+    Step(2);
+    bat->FireGun(true); // nothing to fire
+    EXPECT_EQ(bat->GetRefireTime(), 0.0f);
+    cBalance& balance = m_Services.balance[m_Services.difficulty];
+    balance.nBulletsGun = 2;
+    balance.fTimeGunDelta = 0.2f;
+    m_Services.rpg[1] = 4; // ammo: three times the shots, twice the rate
+    bat->SetGun(true);
+    EXPECT_EQ(bat->GetGunShots(), 6.0f);
+    EXPECT_EQ(m_Services.sounds, std::vector<int>{19});
+    bat->FireGun(true);
+    EXPECT_EQ(bat->GetGunShots(), 5.0f);
+    EXPECT_FLOAT_EQ(bat->GetRefireTime(), 0.1f);
+    Step(2);
+    EXPECT_EQ(bat->GetGunShots(), 5.0f);
+    Step(2);
+    EXPECT_EQ(bat->GetGunShots(), 4.0f);
+    Step(20);
+    EXPECT_EQ(bat->GetGunShots(), 0.0f);
+    EXPECT_EQ(bat->GetRefireTime(), 0.0f);
+
+    // Letting go stops the automatic fire with shots left.
+    bat->SetGun(true);
+    bat->FireGun(true);
+    bat->FireGun(false);
+    Step(10);
+    EXPECT_EQ(bat->GetGunShots(), 5.0f);
+    bat->SetGun(false);
+    EXPECT_EQ(bat->GetGunShots(), 0.0f);
+
+    // Without its beam object the laser keeps its shots.
+    bat->SetLaser(true);
+    bat->FireLaser();
+    EXPECT_EQ(bat->GetLaserShots(), static_cast<float>(balance.nLaser));
+    bat->SetCannon(true);
+    EXPECT_EQ(bat->GetCannonShots(), static_cast<float>(balance.nCannons));
+    bat->SetCannon(false);
+    EXPECT_EQ(bat->GetCannonShots(), 0.0f);
+}
+
+TEST_F(BatTest, ABoundPlacedOffTheBatsCentreKeepsItsSizeAndWidth)
+{
+    // The box "bat" sits one unit above the bat's origin: its place moves the top, not the sizes.
+    cBody* body = new cBody("raised", false);
+    cBox* box = new cBox(body, "bat", vec3(c_fBatWidth, 2.0f, 2.0f));
+    box->m_Frames.front().SetTranslationXYZ(0.0f, 1.0f, 0.0f);
+    new cBox(body, "base", vec3(c_fBatWidth, 3.0f, 3.0f));
+    cBat* bat = new cBat(m_pLevel);
+    bat->SetBase("bat", "raised");
+    bat->SetPos(vec3(0, -30, 0));
+    EXPECT_EQ(bat->GetBatBox().GetSize(), vec3(c_fBatWidth, 2, 2));
+    EXPECT_FLOAT_EQ(bat->GetWidth(), c_fBatWidth);
+    bat->Enlarge(true);
+    for (int i = 0; i < 30; ++i)
+        bat->Update(c_fStep);
+    EXPECT_NEAR(bat->GetBatBox().GetSize().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(bat->GetWidth(), c_fBatWidth * 1.2f, 1e-4f);
+    // Held on top of the raised box: -30 + 1 to its centre, 1 to its top, 1 to the ball's centre.
+    cBall* ball = MakeBall(vec3(2, 0, 0));
+    bat->AttachBall(ball->GetId());
+    ExpectNear(ball->GetPos(), vec3(2, -27, 0));
+}
+
 } // namespace

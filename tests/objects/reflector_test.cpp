@@ -90,4 +90,17 @@ TEST_F(ReflectorRenderTest, TheStripIsDrawnAdditivelyInOneCallAndBlendingComesBa
     EXPECT_EQ(RenderState(d3d8gl::D3DRS_DESTBLEND), static_cast<d3d8gl::DWORD>(d3d8gl::D3DBLEND_INVSRCALPHA));
 }
 
+TEST_F(ReflectorRenderTest, EachReflectorsDebugBoxHasItsOwnSize)
+{
+    cReflector* shorter = new cReflector(Level(), vec3(-20, -35, 0), vec3(20, -35, 0));
+    cReflector* longer = new cReflector(Level(), vec3(-40, -36, 0), vec3(40, -36, 0));
+    Clear();
+    shorter->RenderDebug();
+    longer->RenderDebug();
+    // The unit wire box is scaled to half of each box's sizes.
+    EXPECT_EQ(Calls().Count("SetTransform(256, [20 0 0 0 0 0.5 0 0 0 0 0.5 0 0 -35 0 1]"), 1u)
+        << Calls().Dump();
+    EXPECT_EQ(Calls().Count("SetTransform(256, [40 0 0 0 0 0.5 0 0 0 0 0.5 0 0 -36 0 1]"), 1u);
+}
+
 } // namespace
