@@ -229,9 +229,15 @@ TEST_F(BonusTest, OutsideTheOutlineItGoesAtTheNextCheck)
     }
     EXPECT_EQ(ticks, 151) << "0.033333335 added per tick reaches 5 at the 151st";
     EXPECT_EQ(inside->GetState(), cObject::e_Life);
-    for (int i = 0; i < 151; ++i)
+    // Pushed outside right after a check it passed, it lives until the next check comes round.
+    inside->SetPos(vec3(-100, 0, 0));
+    ticks = 0;
+    while (inside->GetState() == cObject::e_Life && ticks < 400)
+    {
         inside->Tick();
-    EXPECT_EQ(inside->GetState(), cObject::e_Life) << "the check starts again after passing";
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 151) << "the clock starts again after each check";
 }
 
 class BonusRenderTest : public orv_test::cRecordLevelTest
