@@ -85,7 +85,10 @@ TEST_F(LaserTest, TheLengthComesFromTheOutlineOrItsOpenSide)
         laser->Fire(c.from, c.direction, 0.0f);
         EXPECT_EQ(laser->IsFiring(), c.fires) << c.from.x << "," << c.from.y;
         EXPECT_EQ(laser->GetPos(), c.from) << "placed in any case";
-        if (c.fires) EXPECT_FLOAT_EQ(laser->GetBeamLength(), c.length) << c.from.x << "," << c.from.y;
+        if (c.fires)
+        {
+            EXPECT_FLOAT_EQ(laser->GetBeamLength(), c.length) << c.from.x << "," << c.from.y;
+        }
     }
 
     m_pLevel->Clear();
