@@ -233,3 +233,23 @@ TEST_F(ShellsTest, ACannonBallArcsForTwoSecondsOrExplodesAtOnceOnTheSpot)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ShellsTest, TheBombingAndTheMeteorShowerMakeTheirProjectiles)
+{
+    m_pLevel->DropBomb(vec3(3, 30, 0));
+    cObject* bomb = m_pLevel->FindFirst(cObject::e_Bomb);
+    ASSERT_NE(bomb, m_pLevel->GetNullObject());
+    EXPECT_EQ(bomb->GetPos(), vec3(3, 30, 0));
+    EXPECT_EQ(bomb->GetListKind(), cObject::e_ListMoving);
+
+    m_pLevel->LaunchMeteor(vec3(0, 0, 40), vec3(0, 0, -1));
+    cObject* meteor = m_pLevel->FindFirst(cObject::e_Meteor);
+    ASSERT_NE(meteor, m_pLevel->GetNullObject());
+    Frames(2);
+    ExpectNear(meteor->GetPos(), vec3(0, 0, 40 - 40.0f / 60.0f * 2.0f), 1e-3f);
+}
+
+} // namespace
