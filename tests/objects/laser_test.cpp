@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "fixtures/test_assets.h"
+#include "graphics/animation.h"
 #include "objects/weapons_fixture.h"
 
 namespace
@@ -193,6 +195,38 @@ TEST_F(LaserTest, AMoverBesideTheGunIsNotHitByTheLaserObject)
         m_pLevel->Collide();
     EXPECT_EQ(Shots(robot), 0u);
     EXPECT_EQ(Shots(later), 0u);
+}
+
+} // namespace
+
+namespace
+{
+
+class LaserRenderTest : public orv_test::cRecordLevelTest
+{
+};
+
+TEST_F(LaserRenderTest, TheBeamIsDrawnOnlyWhileItFiresStretchedAlongItsDirection)
+{
+    orv_test::cTestAssetPack assets(m_Log);
+    assets.AddMesh("laser", {"beam"}); // no extent of its own: one unit long
+    assets.AddMaterial("laser");
+    (new cAnimations("laser", false))->Create("fire", 3);
+    ASSERT_NE(Level()->AddWall("-40,-40 -40,40 40,40 40,-40"), 0);
+    cLaser* laser = new cLaser(Level(), 0);
+    laser->SetWidth(2.0f);
+    Clear();
+    laser->RenderEffects();
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"), 0u) << "idle";
+
+    laser->Fire(vec3(0, 10, 0), vec3(0, 1, 0), 0.0f);
+    laser->RenderEffects();
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"), 1u);
+    const mat4& world = Render().GetTransform(orv::cRender::e_World);
+    // The mesh's x axis runs 30 units up to the wall, its other axes twice as wide.
+    ExpectNear(vec3(world.m[0], world.m[1], world.m[2]), vec3(0, 30, 0), 1e-4f);
+    ExpectNear(vec3(world.m[4], world.m[5], world.m[6]), vec3(-2, 0, 0), 1e-4f);
+    ExpectNear(world.GetTranslation(), vec3(0, 10, 0));
 }
 
 } // namespace
