@@ -74,12 +74,12 @@ TEST_F(LaserTest, TheLengthComesFromTheOutlineOrItsOpenSide)
         float length;
     };
     const cCase cases[] = {
-        {vec3(0, 0, 0), vec3(1, 0, 0), true, 40.0f},     // the right side
-        {vec3(-50, 0, 0), vec3(1, 0, 0), true, 10.0f},   // the first segment met, from outside
-        {vec3(0, -40, 0), vec3(0, -1, 0), true, 0.0f},   // on the open bottom: a beam of no length
-        {vec3(0, -30, 0), vec3(0, -1, 0), true, 10.0f},  // down through the open bottom
-        {vec3(0, -60, 0), vec3(0, -1, 0), false, 0.0f},  // below it, turned away
-        {vec3(0, -60, 0), vec3(1, 0, 0), false, 0.0f},   // along it
+        {vec3(0, 0, 0), vec3(1, 0, 0), true, 40.0f},    // the right side
+        {vec3(-50, 0, 0), vec3(1, 0, 0), true, 10.0f},  // the first segment met, from outside
+        {vec3(0, -40, 0), vec3(0, -1, 0), true, 0.0f},  // on the open bottom: a beam of no length
+        {vec3(0, -30, 0), vec3(0, -1, 0), true, 10.0f}, // down through the open bottom
+        {vec3(0, -60, 0), vec3(0, -1, 0), false, 0.0f}, // below it, turned away
+        {vec3(0, -60, 0), vec3(1, 0, 0), false, 0.0f},  // along it
     };
     for (const cCase& c : cases)
     {
