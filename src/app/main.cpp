@@ -1,7 +1,7 @@
 // The program's entry: one instance at a time, the engine object, its window, the main loop.
 #include <lua.hpp>
 
-#include "app/startup.h"
+#include "app/kelvaro.h"
 #include "core/game.h"
 #include "core/script.h"
 #include "platform/mutex.h"
@@ -55,9 +55,12 @@ int main()
     RunInfo("render sound");
     const float gamma = orv::g_pGame->GetGamma();
 
-    RunStartUp();
-    const int code = orv::g_pGame->Run();
-    ShutDown();
+    int code = 1;
+    {
+        cKelvaro* game = new cKelvaro;
+        if (game->Init() == 0) code = orv::g_pGame->Run();
+        delete game;
+    }
 
     orv::g_pGame->SetGamma(gamma);
     orv::g_pGame->DestroyWindow();

@@ -19,6 +19,8 @@ std::string ClearScript(int r, int g, int b)
            "theEngine:SetFocusWidget('clear')\n";
 }
 
+// Without a settings file start-up goes full screen after system.lua, which makes the window anew:
+// the script's quit and its code outlive the window's own quit.
 TEST_F(cProgramTest, ExitCodeComesFromTheScript)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
@@ -56,6 +58,7 @@ TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZer
 {
     if (!HasDisplay()) GTEST_SKIP() << "no X display";
     WriteSystemLua(ClearScript(64, 128, 192));
+    WriteWindowedSettings();
     const pid_t pid = Start();
     std::string seen;
     EXPECT_TRUE(WaitForColour(64, 128, 192, &seen)) << "seen " << seen << "\n" << Output() << Log();

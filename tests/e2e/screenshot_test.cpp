@@ -130,6 +130,7 @@ TEST_F(cProgramTest, PrintScreenSavesTheNextFreeNumberWithTheWindowsPicture)
                    ")\n"
                    "theEngine:SetFocusWidget('clear')\n"
                    "theEngine:EnableConsole(true)\n");
+    WriteWindowedSettings();
     const pid_t pid = Start();
     std::string seen;
     ASSERT_TRUE(WaitForColour(kRed, kGreen, kBlue, &seen)) << "seen " << seen << "\n" << Output() << Log();
