@@ -14,6 +14,7 @@
 #include "graphics/animation.h"
 #include "graphics/mesh_manager.h"
 #include "level/particle_holder.h"
+#include "objects/ball.h"
 #include "objects/bonus.h"
 #include "objects/mesh_break.h"
 
@@ -60,6 +61,14 @@ protected:
         return brick;
     }
     static size_t SparkBursts() { return g_pParticles->m_pSystem->GetSpark().GetEmitterCount(); }
+    static size_t LiveSparks()
+    {
+        const cSparkPool& pool = g_pParticles->m_pSystem->GetSpark();
+        size_t live = 0;
+        for (unsigned i = 0; i < pool.GetCapacity(); ++i)
+            live += pool.GetParticle(i).fTimeLeft > 0.0f;
+        return live;
+    }
 
     orv_test::cTestAssetPack m_Assets{m_Log};
     std::vector<cMesh*> m_Stages;
@@ -468,3 +477,96 @@ TEST_F(BrickTest, RotationAndAngle)
 }
 
 } // namespace
+
+class BrickBallTest : public BrickTest
+{
+protected:
+    void SetUp() override
+    {
+        BrickTest::SetUp();
+        m_Assets.AddSphereBody("ball", 0.5f);
+        m_pLevel->SetState(e_lvlPlaying);
+    }
+    // A living ball at `from` flying straight up.
+    cBall* Launch(const vec3& from, bool defence = false)
+    {
+        cBall* ball = new cBall(m_pLevel);
+        ball->SetPos(from);
+        ball->SetDirectionXYZ(0, 1, 0);
+        ball->SetDefence(defence);
+        ball->Tick();
+        return ball;
+    }
+    // Frames of the level at 60 per second until the brick was hit (or a second has passed).
+    void PlayUntilHit(cBrick* brick)
+    {
+        const float strike = brick->GetStrike();
+        for (int frame = 0;
+             frame < 60 && brick->GetStrike() == strike && brick->GetState() != cObject::e_Death; ++frame)
+        {
+            if (frame % 2 == 0) m_pLevel->Tick();
+            m_pLevel->Update(1.0f / 60.0f);
+        }
+    }
+    static int Count(const std::vector<int>& sounds, int sound)
+    {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+    }
+};
+
+TEST_F(BrickBallTest, AStrengthThreeBrickUnderThreeBalls)
+{
+    orv_test::cSeededRandom random(2024);
+    cBrick* brick = MakeBrick(0.0f, 2);
+    brick->SetPosXYZ(0, 10, 0);
+    m_pLevel->Tick();
+    for (int hit = 1; hit <= 3; ++hit)
+    {
+        m_Services.sounds.clear();
+        const size_t sparks = LiveSparks();
+        Launch(vec3(0, 6, 0));
+        PlayUntilHit(brick);
+        if (hit < 3)
+        {
+            EXPECT_EQ(brick->GetStrike(), static_cast<float>(hit));
+            EXPECT_EQ(brick->GetMesh(), m_Stages[hit]) << hit;
+            EXPECT_EQ(Count(m_Services.sounds, 7), 1) << hit;
+            EXPECT_GT(LiveSparks(), sparks) << hit;
+        }
+    }
+    EXPECT_EQ(brick->GetState(), cObject::e_Death);
+    EXPECT_EQ(Count(m_Services.sounds, 7), 0);
+    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    EXPECT_EQ(m_Services.score, gb().nScoreBrick);
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 1);
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Bonus), 1);
+    m_pLevel->Tick();
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Brick), 0);
+}
+
+TEST_F(BrickBallTest, StrengthZeroAgainstNormalAndDefenceBalls)
+{
+    cBrick* brick = MakeBrick();
+    brick->SetStrength(0);
+    brick->SetPosXYZ(0, 10, 0);
+    m_pLevel->Tick();
+    cBall* ball = Launch(vec3(0, 6, 0));
+    for (int frame = 0; frame < 30; ++frame)
+        m_pLevel->Update(1.0f / 60.0f);
+    EXPECT_LT(ball->GetDirection().y, 0.0f) << "the ball bounced";
+    EXPECT_EQ(brick->GetState(), cObject::e_Life);
+    EXPECT_EQ(Count(m_Services.sounds, 7), 0) << "not even a sound from the brick";
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 0);
+
+    m_Services.sounds.clear();
+    Launch(vec3(0, 6, 0), true);
+    PlayUntilHit(brick);
+    EXPECT_EQ(brick->GetState(), cObject::e_Death);
+    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    // And a defence ball takes any strength at once.
+    cBrick* strong = MakeBrick(20.0f);
+    strong->SetPosXYZ(20, 10, 0);
+    Launch(vec3(20, 6, 0), true);
+    PlayUntilHit(strong);
+    EXPECT_EQ(strong->GetState(), cObject::e_Death);
+}
