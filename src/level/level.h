@@ -301,3 +301,8 @@ private:
 
 // How many level widgets exist; the last one gone frees the particle system.
 int GetLevelCount();
+
+// The class a theme's boss id makes; null for an id that names no boss.
+const char* GetBossClass(const orv::string& id);
+// Every boss id, in table order.
+std::vector<orv::string> GetBossIds();

@@ -59,22 +59,10 @@ int cLevel::AddBrick(const orv::string& line)
     return static_cast<int>(brick->GetId());
 }
 
-int cLevel::AddGroup(const orv::string&, const std::vector<orv::string>&)
-{
-    return 0;
-}
-
 int cLevel::AddRobot(const orv::string&)
 {
     return 0;
 }
-
-int cLevel::AddBoss(const orv::string&)
-{
-    return 0;
-}
-
-void cLevel::PlaceBosses() {}
 
 void cLevel::AttachBall(int batId, int ballId)
 {

@@ -1,10 +1,52 @@
 #include "objects/brick_factory.h"
 
+#include "core/log.h"
 #include "objects/brick.h"
+
+namespace
+{
+
+// The kind codes of the brick line and the class each one makes, by code.
+const char* const s_KindClasses[] = {
+    "cBrick",       "cLockBrick", "cKeyBrick",   "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
+    "cBallFactory", "cGate",      "cMagnetto",   "cTransmitter", "cReceiver",  "cFlak",
+};
+constexpr int c_KindCount = static_cast<int>(sizeof(s_KindClasses) / sizeof(s_KindClasses[0]));
+
+} // namespace
+
+const char* GetBrickKindClass(int kindCode)
+{
+    return kindCode >= 0 && kindCode < c_KindCount ? s_KindClasses[kindCode] : s_KindClasses[0];
+}
+
+bool IsBrickKindBuilt(int kindCode)
+{
+    // Only the plain brick so far; each kind's class joins the switch below when it is built.
+    return kindCode <= 0 || kindCode >= c_KindCount;
+}
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
-    // The kinds 1 to 12 are chosen here as their classes are built; until then every code is plain.
-    static_cast<void>(kindCode);
-    return new cBrick(level);
+    switch (kindCode)
+    {
+    case 1:  // cLockBrick
+    case 2:  // cKeyBrick
+    case 3:  // cExplBrick
+    case 4:  // cBombBrick
+    case 5:  // cOneWayBrick
+    case 6:  // cBallBrick
+    case 7:  // cBallFactory
+    case 8:  // cGate
+    case 9:  // cMagnetto
+    case 10: // cTransmitter
+    case 11: // cReceiver
+    case 12: // cFlak
+        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
+        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n", kindCode,
+                     orv::string(GetBrickKindClass(kindCode)));
+        return new cBrick(level);
+    default: return new cBrick(level);
+    }
 }
