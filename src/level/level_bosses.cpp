@@ -16,9 +16,9 @@ struct cBossKind
     const char* className;
 };
 const cBossKind s_BossKinds[] = {
-    {"01", "cBoss01"},   {"011", "cBoss011"}, {"012", "cBoss012"}, {"02", "cBoss02"}, {"021", "cBoss021"},
-    {"022", "cBoss022"}, {"03", "cBoss03"},   {"031", "cBoss031"}, {"032", "cBoss032"}, {"04", "cBoss04"},
-    {"05", "cBoss05"},
+    {"01", "cBoss01"},   {"011", "cBoss011"}, {"012", "cBoss012"}, {"02", "cBoss02"},
+    {"021", "cBoss021"}, {"022", "cBoss022"}, {"03", "cBoss03"},   {"031", "cBoss031"},
+    {"032", "cBoss032"}, {"04", "cBoss04"},   {"05", "cBoss05"},
 };
 
 // The height bosses stand at.

@@ -64,11 +64,14 @@ int cLevel::AddGroup(const orv::string& line, const std::vector<orv::string>& sp
         points.push_back(ParseVec3(tokens[3]));
         points.push_back(ParseVec3(tokens[4]));
         break;
-    case cGroup::e_Rotation: points.push_back(ParseVec3(tokens[3])); break;
+    case cGroup::e_Rotation:
+        points.push_back(ParseVec3(tokens[3]));
+        break;
     case cGroup::e_Spline:
         if (!ReadSpline(splines, orv::StrToInt(tokens[3]), points)) return 0;
         break;
-    default: break;
+    default:
+        break;
     }
 
     const size_t first = anim == cGroup::e_Line ? 5 : 4;
@@ -100,6 +103,7 @@ int cLevel::AddGroup(const orv::string& line, const std::vector<orv::string>& sp
         indices.erase(at);
     }
     if (!indices.empty())
-        orv::LogWarn("cLevel", "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
+        orv::LogWarn("cLevel",
+                     "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
     return groupId;
 }

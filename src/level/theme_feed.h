@@ -19,7 +19,7 @@ struct cLevelFeed
     // The bats the game has, the first being the one an empty or unknown bat name falls back to. Empty:
     // the name is used as it is.
     std::vector<orv::string> bats;
-    bool showTip = false;   // the tip shows on the player's first start of the level only
+    bool showTip = false; // the tip shows on the player's first start of the level only
 };
 
 // "music004" for a scrolling level, "music001" for a boss level, else "music003" for odd and

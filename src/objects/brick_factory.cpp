@@ -8,8 +8,8 @@ namespace
 
 // The kind codes of the brick line and the class each one makes, by code.
 const char* const s_KindClasses[] = {
-    "cBrick",       "cLockBrick", "cKeyBrick",   "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
-    "cBallFactory", "cGate",      "cMagnetto",   "cTransmitter", "cReceiver",  "cFlak",
+    "cBrick",       "cLockBrick", "cKeyBrick", "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
+    "cBallFactory", "cGate",      "cMagnetto", "cTransmitter", "cReceiver",  "cFlak",
 };
 constexpr int c_KindCount = static_cast<int>(sizeof(s_KindClasses) / sizeof(s_KindClasses[0]));
 
@@ -22,31 +22,19 @@ const char* GetBrickKindClass(int kindCode)
 
 bool IsBrickKindBuilt(int kindCode)
 {
-    // Only the plain brick so far; each kind's class joins the switch below when it is built.
+    // Only the plain brick so far.
     return kindCode <= 0 || kindCode >= c_KindCount;
 }
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
-    switch (kindCode)
+    // Each kind's class is made here once it is built (and IsBrickKindBuilt answers true for it).
+    if (!IsBrickKindBuilt(kindCode))
     {
-    case 1:  // cLockBrick
-    case 2:  // cKeyBrick
-    case 3:  // cExplBrick
-    case 4:  // cBombBrick
-    case 5:  // cOneWayBrick
-    case 6:  // cBallBrick
-    case 7:  // cBallFactory
-    case 8:  // cGate
-    case 9:  // cMagnetto
-    case 10: // cTransmitter
-    case 11: // cReceiver
-    case 12: // cFlak
         // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
         // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
-        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n", kindCode,
-                     orv::string(GetBrickKindClass(kindCode)));
-        return new cBrick(level);
-    default: return new cBrick(level);
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
+                     kindCode, orv::string(GetBrickKindClass(kindCode)));
     }
+    return new cBrick(level);
 }

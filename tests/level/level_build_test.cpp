@@ -35,7 +35,8 @@ protected:
     int GroupOf(int ordinal) { return Brick(ordinal)->GetGroup(); }
     cBrick* Brick(int ordinal)
     {
-        return static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_Bricks[static_cast<size_t>(ordinal)])));
+        return static_cast<cBrick*>(
+            m_pLevel->GetObject(static_cast<unsigned>(m_Bricks[static_cast<size_t>(ordinal)])));
     }
 
     std::vector<int> m_Bricks;
@@ -52,11 +53,15 @@ TEST_F(LevelBuildTest, GroupLinesAreCheckedAndTakeTheirBricksByOrdinal)
         const char* warning;      // the log after the line, "" for none
     };
     const Case cases[] = {
-        {"0 0 0 x 1 3", true, {1, 3}, ""},                 // anim 0 ignores token 3
-        {"1 2 0 0,0,0 4,0,0 2 0", true, {0, 2}, ""},       // a line: two points, then the indices
-        {"2 3 1 1,1,0 4 4", true, {4},                     // an ordinal given twice attaches once
+        {"0 0 0 x 1 3", true, {1, 3}, ""},           // anim 0 ignores token 3
+        {"1 2 0 0,0,0 4,0,0 2 0", true, {0, 2}, ""}, // a line: two points, then the indices
+        {"2 3 1 1,1,0 4 4",
+         true,
+         {4}, // an ordinal given twice attaches once
          "warning cLevel: AddGroup: parameter <indices> invalid - not all indices used, but group created\n"},
-        {"3 4 1 0 0 9", true, {0},
+        {"3 4 1 0 0 9",
+         true,
+         {0},
          "warning cLevel: AddGroup: parameter <indices> invalid - not all indices used, but group created\n"},
         {"0 0 0 x", false, {}, "warning cLevel: AddGroup: param invalid\n"},
         {"4 1 0 x 1", false, {}, "warning cLevel: AddGroup: param <anim> invalid\n"},
@@ -69,7 +74,10 @@ TEST_F(LevelBuildTest, GroupLinesAreCheckedAndTakeTheirBricksByOrdinal)
         {"0 0 0 x -2 -3", false, {}, "warning cLevel: AddGroup: parameter <indices> invalid\n"},
         {"3 1 0 2 1", false, {}, "warning cLevel: AddGroup: parameter <points> invalid\n"},
         {"3 1 0 -1 1", false, {}, "warning cLevel: AddGroup: parameter <points> invalid\n"},
-        {"3 1 0 1 1", false, {}, "warning cLevel: AddGroup: parameter <points> invalid - spline is not correct\n"},
+        {"3 1 0 1 1",
+         false,
+         {},
+         "warning cLevel: AddGroup: parameter <points> invalid - spline is not correct\n"},
     };
     for (const Case& c : cases)
     {
@@ -116,7 +124,8 @@ TEST_F(LevelBuildTest, EveryKindCodeMakesABrickAndSaysWhichClassStandsIn)
             EXPECT_EQ(LevelLog(), "") << code;
         else
             EXPECT_EQ(LevelLog(), "warning cLevel: AddBrick: brick kind " + std::to_string(code) + " (" +
-                                       GetBrickKindClass(code) + ") is not built yet, a plain brick stands in\n")
+                                      GetBrickKindClass(code) +
+                                      ") is not built yet, a plain brick stands in\n")
                 << code;
     }
     EXPECT_STREQ(GetBrickKindClass(8), "cGate");

@@ -23,7 +23,7 @@ class ShippedPlayTest : public ::testing::Test, public orv_test::cCapturedLog
 {
 protected:
     static constexpr float c_fStep = 1.0f / 30.0f;
-    // Game seconds a level may take.
+    // Ticks a level may take: 15 game minutes.
     static constexpr int c_nMaxTicks = 30 * 60 * 15;
 
     void SetUp() override
@@ -64,7 +64,8 @@ protected:
     int TargetBricks()
     {
         int count = 0;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             count += m_pLevel->IsTargetBrick(o) ? 1 : 0;
         return count;
     }
@@ -80,7 +81,8 @@ protected:
             return;
         }
         int seen = 0;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             if (m_pLevel->IsTargetBrick(o) && std::uniform_int_distribution<int>(0, seen++)(m_Random) == 0)
             {
                 m_Target = o->GetPos();
@@ -102,7 +104,8 @@ protected:
     std::string LeftBricks()
     {
         std::string out;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             if (m_pLevel->IsTargetBrick(o))
                 out += " (" + std::to_string(o->GetPos().x) + ", " + std::to_string(o->GetPos().y) + ")";
         return out;
@@ -131,15 +134,17 @@ protected:
             else
             {
                 // Follow the lowest ball; pick a new point of the bat to meet it with at each turn down.
-                for (cObject* b = m_pLevel->FindNext(); b != m_pLevel->GetNullObject(); b = m_pLevel->FindNext())
+                for (cObject* b = m_pLevel->FindNext(); b != m_pLevel->GetNullObject();
+                     b = m_pLevel->FindNext())
                     if (b->GetPos().y < ball->GetPos().y) ball = b;
                 const float y = ball->GetPos().y;
                 const bool falling = y < lastY;
                 if (falling && !m_bFalling) PickTarget();
                 m_bFalling = falling;
                 lastY = y;
-                const float x = std::min(std::max(ball->GetPos().x - AimAt(ball->GetPos()), m_pLevel->m_BatMinX),
-                                         m_pLevel->m_BatMaxX);
+                const float x =
+                    std::min(std::max(ball->GetPos().x - AimAt(ball->GetPos()), m_pLevel->m_BatMinX),
+                             m_pLevel->m_BatMaxX);
                 bat->SetPosXYZ(x, m_pLevel->GetBottom(), 0.0f);
             }
             m_pLevel->Tick();
@@ -171,8 +176,8 @@ TEST_F(ShippedPlayTest, EveryNormalLevelCanBeCleared)
             // The scrolling level's falling groups are its own widget's; the plain one cannot play them.
             if (level.scroller) continue;
             const int ticks = Play(level);
-            EXPECT_GE(ticks, 0) << theme.name << " / " << level.name << ": " << TargetBricks() << " bricks left"
-                                << LeftBricks();
+            EXPECT_GE(ticks, 0) << theme.name << " / " << level.name << ": " << TargetBricks()
+                                << " bricks left" << LeftBricks();
             ++played;
             RecordProperty(theme.name + "/" + level.name, ticks / 30); // game seconds it took
         }

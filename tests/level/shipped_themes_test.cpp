@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 
 #include "core/filename.h"
+#include "fixtures/shipped_themes.h"
 #include "level/level.h"
 #include "level/theme.h"
-#include "fixtures/shipped_themes.h"
 
 namespace
 {
@@ -19,9 +19,9 @@ using orv_test::ReadShippedThemes;
 
 bool IsLowerCaseName(const std::string& name)
 {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return !name.empty() &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 TEST(ShippedThemes, EveryThemeReadsIntoWellFormedLevels)
@@ -122,7 +122,8 @@ TEST(ShippedThemes, EachThemeHasItsPicture)
     for (const cTheme& theme : ReadShippedThemes())
     {
         const std::string base = ORV_TEST_BINARY_DIR "/data/theme/" + theme.name;
-        EXPECT_TRUE(stat((base + ".jpg").c_str(), &st) == 0 || stat((base + ".png").c_str(), &st) == 0) << base;
+        EXPECT_TRUE(stat((base + ".jpg").c_str(), &st) == 0 || stat((base + ".png").c_str(), &st) == 0)
+            << base;
     }
 }
 

@@ -21,16 +21,17 @@ namespace
 using orv_test::cEmptyLevelTest;
 
 // Two levels: a normal one with bricks, a broken group, a gate, a boss and a tip, and a scrolling one.
-const char* const c_Theme = "meshes{\nbrick01\n}\ntextures{\nred\n}\nscenes{\nlevel01\n}\n"
-                            "level{\nname=Rows\nscene=0\nbottom=-25\nwall=-30,-40 -30,34 30,34 30,-40\n"
-                            "boss=02 99\ntip=one\\ntwo\n"
-                            "bricks{\n-8,20,0,0,0,16777215,0,1,0\n0,20,0,0,0,16777215,3,1,0\n"
-                            "8,20,0,0,0,16777215,0,2,0\n0,28,0,0,0,0,0,3,8,{10,0,12,0}\n7,7,0,5,0,0,0,1,0\n}\n"
-                            "group{\nanim=1\ntime=2\nreserved=0\npoints=0,0,0 4,0,0\nindices=0 2\n}\n"
-                            "group{\nanim=2\ntime=0\nreserved=0\npoints=0,20,0\nindices=1\n}\n}\n"
-                            "level{\nname=Falling\ntype=scroller\nscene=0\nwall=-30,-40 -30,34 30,34 30,-40\n"
-                            "bricks{\n0,0,0,0,0,0,0,1,0\n4,0,0,0,0,0,0,1,0\n}\n"
-                            "group{\nanim=0\ntime=0\nreserved=0\npoints=0\nindices=1\n}\n}\n";
+const char* const c_Theme =
+    "meshes{\nbrick01\n}\ntextures{\nred\n}\nscenes{\nlevel01\n}\n"
+    "level{\nname=Rows\nscene=0\nbottom=-25\nwall=-30,-40 -30,34 30,34 30,-40\n"
+    "boss=02 99\ntip=one\\ntwo\n"
+    "bricks{\n-8,20,0,0,0,16777215,0,1,0\n0,20,0,0,0,16777215,3,1,0\n"
+    "8,20,0,0,0,16777215,0,2,0\n0,28,0,0,0,0,0,3,8,{10,0,12,0}\n7,7,0,5,0,0,0,1,0\n}\n"
+    "group{\nanim=1\ntime=2\nreserved=0\npoints=0,0,0 4,0,0\nindices=0 2\n}\n"
+    "group{\nanim=2\ntime=0\nreserved=0\npoints=0,20,0\nindices=1\n}\n}\n"
+    "level{\nname=Falling\ntype=scroller\nscene=0\nwall=-30,-40 -30,34 30,34 30,-40\n"
+    "bricks{\n0,0,0,0,0,0,0,1,0\n4,0,0,0,0,0,0,1,0\n}\n"
+    "group{\nanim=0\ntime=0\nreserved=0\npoints=0\nindices=1\n}\n}\n";
 
 class ThemeFeedTest : public cEmptyLevelTest
 {
@@ -139,8 +140,9 @@ TEST_F(ThemeFeedTest, TheTipShowsOnlyWhenAskedAndTheBatFallsBackToTheFirst)
         FeedLevel(*m_pLevel, m_Theme.levels[0], m_Feed);
         EXPECT_EQ(m_pLevel->m_Tip, "") << c.bat;
         const std::vector<orv::string> warnings = LevelWarnings();
-        const bool warned = std::any_of(warnings.begin(), warnings.end(),
-                                        [](const orv::string& w) { return w.rfind("FeedLevel: bat '", 0) == 0; });
+        const bool warned =
+            std::any_of(warnings.begin(), warnings.end(),
+                        [](const orv::string& w) { return w.rfind("FeedLevel: bat '", 0) == 0; });
         EXPECT_EQ(warned, c.warned) << c.bat;
         EXPECT_EQ(ChooseLevelBat(c.bat, m_Feed.bats), c.used);
         // The chosen bat has its box, so it has a width and can hold a ball.

@@ -18,14 +18,65 @@ using orv_test::cEmptyLevelTest;
 
 // Pieces a theme is made of, so that random texts reach deep into the grammar.
 const char* const c_Pieces[] = {
-    "level{",  "}",         "bricks{",    "group{",   "splines{",    "meshes{",       "textures{",  "scenes{",
-    "system{", "floors{",   "anim=",      "time=",    "reserved=",   "points=",       "indices=",   "wall=",
-    "scene=",  "boss=",     "tip=",       "type=",    "scroller",    "bottom=",       "name=",      "version=",
-    "delta=",  "\n",        "\r\n",       " ",        "\t",          ",",             ";",          "=",
-    "0",       "1",         "2",          "3",        "-1",          "8",             "12",         "99",
-    "1e38",    "-1e38",     "nan",        "inf",      "0.0001",      "2147483647",    "-2147483648", "{",
-    "\\n",     "brick01",   "red",        "01",       "021",         "0,0,0",         "1,2",        "{1,2,3,4}",
-    "-30,-40 -30,34 30,34 30,-40",        "1,2,0,0,0,16777215,0,1,0", "0,0,0 5,5,0 10,0,0",
+    "level{",
+    "}",
+    "bricks{",
+    "group{",
+    "splines{",
+    "meshes{",
+    "textures{",
+    "scenes{",
+    "system{",
+    "floors{",
+    "anim=",
+    "time=",
+    "reserved=",
+    "points=",
+    "indices=",
+    "wall=",
+    "scene=",
+    "boss=",
+    "tip=",
+    "type=",
+    "scroller",
+    "bottom=",
+    "name=",
+    "version=",
+    "delta=",
+    "\n",
+    "\r\n",
+    " ",
+    "\t",
+    ",",
+    ";",
+    "=",
+    "0",
+    "1",
+    "2",
+    "3",
+    "-1",
+    "8",
+    "12",
+    "99",
+    "1e38",
+    "-1e38",
+    "nan",
+    "inf",
+    "0.0001",
+    "2147483647",
+    "-2147483648",
+    "{",
+    "\\n",
+    "brick01",
+    "red",
+    "01",
+    "021",
+    "0,0,0",
+    "1,2",
+    "{1,2,3,4}",
+    "-30,-40 -30,34 30,34 30,-40",
+    "1,2,0,0,0,16777215,0,1,0",
+    "0,0,0 5,5,0 10,0,0",
 };
 constexpr int c_PieceCount = static_cast<int>(sizeof(c_Pieces) / sizeof(c_Pieces[0]));
 
@@ -95,10 +146,18 @@ TEST_F(ThemeFuzzTest, MutatedShippedThemes)
             const size_t at = static_cast<size_t>(Int(0, static_cast<int>(text.size()) - 1));
             switch (Int(0, 3))
             {
-            case 0: text.erase(at, static_cast<size_t>(Int(1, 40))); break;
-            case 1: text.insert(at, c_Pieces[Int(0, c_PieceCount - 1)]); break;
-            case 2: text[at] = static_cast<char>(Int(1, 255)); break;
-            default: text.insert(at, text.substr(static_cast<size_t>(Int(0, static_cast<int>(at))), 30)); break;
+            case 0:
+                text.erase(at, static_cast<size_t>(Int(1, 40)));
+                break;
+            case 1:
+                text.insert(at, c_Pieces[Int(0, c_PieceCount - 1)]);
+                break;
+            case 2:
+                text[at] = static_cast<char>(Int(1, 255));
+                break;
+            default:
+                text.insert(at, text.substr(static_cast<size_t>(Int(0, static_cast<int>(at))), 30));
+                break;
             }
         }
         Feed(text);
