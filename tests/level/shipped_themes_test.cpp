@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 
 #include "core/filename.h"
@@ -22,6 +24,22 @@ bool IsLowerCaseName(const std::string& name)
     return !name.empty() &&
            std::all_of(name.begin(), name.end(),
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+bool IsPlainNumber(const std::string& text)
+{
+    size_t i = text[0] == '-' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i)
+    {
+        if (text[i] >= '0' && text[i] <= '9')
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 TEST(ShippedThemes, EveryThemeReadsIntoWellFormedLevels)
@@ -45,7 +63,15 @@ TEST(ShippedThemes, EveryThemeReadsIntoWellFormedLevels)
                 EXPECT_EQ(orv::SplitString(point, ",").size(), 2u) << point;
             EXPECT_FALSE(level.bricks.empty());
             for (const std::string& brick : level.bricks)
-                EXPECT_GE(orv::SplitString(brick, ",").size(), 9u) << brick;
+            {
+                const std::vector<orv::string> fields = orv::SplitString(brick, ",");
+                ASSERT_GE(fields.size(), 9u) << brick;
+                // Plain decimal numbers: no sign "+", no exponent.
+                for (size_t i : {0, 1, 2, 5, 6, 7, 8})
+                    EXPECT_TRUE(IsPlainNumber(fields[i])) << brick;
+                const long colour = std::stol(fields[5]);
+                EXPECT_TRUE(colour >= 0 && colour <= 16777215) << brick;
+            }
             for (const std::string& group : level.groups)
             {
                 const std::vector<orv::string> tokens = orv::SplitString(group, " ");
@@ -113,6 +139,26 @@ TEST(ShippedThemes, EveryKindCodeGroupCurveAndBossIsPlayedSomewhere)
     for (const orv::string& id : GetBossIds())
         EXPECT_TRUE(bosses.count(id)) << "boss " << id;
     EXPECT_GE(scrollers, 3) << "a scrolling level in each theme";
+}
+
+TEST(ShippedThemes, KeysHaveNoBlanksAroundTheirEqualsSignAndEveryGroupIsKept)
+{
+    for (const cTheme& theme : ReadShippedThemes())
+    {
+        std::ifstream in(ORV_TEST_SOURCE_DIR "/data/theme/" + theme.name + ".lvs");
+        std::string line;
+        size_t groups = 0;
+        while (std::getline(in, line))
+        {
+            EXPECT_EQ(line.find(" ="), std::string::npos) << theme.name << ": " << line;
+            EXPECT_EQ(line.find("= "), std::string::npos) << theme.name << ": " << line;
+            groups += line.find("group{") != std::string::npos ? 1 : 0;
+        }
+        size_t read = 0;
+        for (const cThemeLevel& level : theme.levels)
+            read += level.groups.size();
+        EXPECT_EQ(read, groups) << theme.name << ": a group block lost one of its keys";
+    }
 }
 
 TEST(ShippedThemes, EachThemeHasItsPicture)
