@@ -1,5 +1,5 @@
-// The level's operations that make or command particular object kinds: the bat, balls, bricks,
-// groups, robots and bosses, and what a change of level state does to the bat, gates and robots.
+// The level's operations that make or command particular object kinds: the bat, balls, bricks and
+// robots, and what a change of level state does to the bat, gates and robots.
 // Each kind's code fills its share; until a kind exists the level makes none of it.
 #include "core/input.h"
 #include "level/level.h"
