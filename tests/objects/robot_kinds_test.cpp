@@ -265,14 +265,20 @@ TEST_F(ProviderTest, AProviderKilledWhileCarryingTakesTheBrickAndOneWhoseBrickIs
     provider->SetState(cObject::e_Death);
     EXPECT_EQ(brick->GetState(), cObject::e_Death);
 
-    // The next one loses its brick on the way.
-    m_pLevel->m_DestroyedBricks.push_back("-20,-10,0,brick,stone,16777215,0,2,0");
+    // The brick died on the provider, and its line says so: the next one brings a brick from afar
+    // and loses it on the way.
+    Step();
+    ASSERT_EQ(m_pLevel->m_DestroyedBricks.size(), 1u);
+    EXPECT_EQ(m_pLevel->m_DestroyedBricks[0].substr(0, 13), "0.000,20.000,");
+    m_pLevel->m_DestroyedBricks[0] = "-20,-10,0,brick,stone,16777215,0,2,0";
     provider = nullptr;
-    for (int f = 0; f < 200 && !provider; ++f)
+    for (int f = 0; f < 400 && !provider; ++f)
     {
         Step();
         for (cObject* p = m_pLevel->FindFirst(cObject::e_Provider); p != m_pLevel->GetNullObject(); p = m_pLevel->FindNext())
+        {
             if (p->GetState() == cObject::e_Life) provider = static_cast<cProvider*>(p);
+        }
     }
     ASSERT_NE(provider, nullptr);
     ASSERT_FALSE(provider->IsGoingToGate());
