@@ -9,6 +9,10 @@
 #include "fixtures/seeded_random.h"
 #include "graphics/scene.h"
 #include "objects/ball.h"
+#include "objects/bullets.h"
+#include "objects/explosion.h"
+#include "objects/laser.h"
+#include "objects/shells.h"
 #include "objects/gate_robot.h"
 #include "objects/mesh_break.h"
 #include "objects/robot.h"
@@ -98,6 +102,57 @@ TEST_F(RobotTest, ABallHitUpToTheStrengthKillsInTheSameCollideAndHitSoundsAltern
     EXPECT_EQ(b->GetShakeTime(), 0.0f);
     EXPECT_TRUE(b->IsPushed());
     EXPECT_FLOAT_EQ(b->GetPush().Get().y, 25.0f);
+}
+
+TEST_F(RobotTest, WhatEachKindOfHitDoes)
+{
+    cBullets* bullets = new cBullets(m_pLevel.get(), 0);
+    bullets->SetDirection(vec3(1, 0, 0));
+    cLaser* laser = new cLaser(m_pLevel.get(), 0);
+    laser->SetBeam(2.5f, 1.0f);
+    cObject* explosion = new cExplosion(m_pLevel.get(), 3.0f);
+    cObject* shell = new cShell(m_pLevel.get());
+    cObject* bomb = new cBomb(m_pLevel.get(), 0);
+    const struct
+    {
+        cObject* other;
+        float strike;
+        bool dies, pushed;
+    } cases[] = {
+        {bullets, 1.0f, false, true}, {laser, 2.5f, false, false}, {explosion, 0.0f, true, false},
+        {shell, 0.0f, true, false},   {bomb, 0.0f, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        cRobot* robot = AddRobot(vec3(), 3.0f);
+        EXPECT_TRUE(robot->CanCollide(c.other) || c.other == explosion || c.other == shell) << c.other->GetType();
+        robot->Collide(c.other);
+        EXPECT_EQ(robot->GetStrike(), c.strike) << c.other->GetType();
+        EXPECT_EQ(robot->GetState() == cObject::e_Death, c.dies) << c.other->GetType();
+        EXPECT_EQ(robot->IsPushed(), c.pushed) << c.other->GetType();
+    }
+    // Explosions and shells reach robots by calling them, never through the pass.
+    cRobot* robot = AddRobot(vec3(), 3.0f);
+    EXPECT_FALSE(robot->CanCollide(explosion));
+    EXPECT_FALSE(robot->CanCollide(shell));
+    robot->SetState(cObject::e_Death);
+    EXPECT_FALSE(robot->CanCollide(bullets));
+}
+
+TEST_F(RobotTest, ARobotWalkingFreelyIntoAWallTurnsAwayThenWalksOff)
+{
+    cRobot* robot = AddRobot(vec3(37, 0, 0));
+    cObject* wall = m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_WallId));
+    ASSERT_TRUE(robot->CanCollide(wall));
+    int frames = 0;
+    while (!robot->IsTurning() && frames++ < 60)
+        Step();
+    ASSERT_TRUE(robot->IsTurning());
+    EXPECT_FLOAT_EQ(std::fabs(robot->GetHeading().GetTarget()), 3.1415927f);
+    EXPECT_FALSE(robot->CanCollide(wall));
+    Step(90);
+    EXPECT_LT(robot->GetPos().x, 37.0f);
+    EXPECT_LT(robot->GetDirection().x, -0.99f);
 }
 
 TEST_F(RobotTest, APushDecaysWithinItsTimeAndTheWalkResumesFromWhereItLeftTheRobot)
