@@ -321,7 +321,7 @@ protected:
     void ReleaseBatBalls();
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);
-    // "AddRobot: param unknown" once per name for the widget's life: gates keep asking every tick.
+    // "AddRobot: param unknown" once per name until the level is cleared: gates keep asking every tick.
     void WarnUnknownRobot(const orv::string& name);
     // The player's credit for a destroyed robot: gate timers, the robot counter and its extra life.
     void CreditRobot(cObject& robot);

@@ -234,6 +234,12 @@ TEST_F(GateTest, KindsNoLevelKnowsAreNeverAskedForAndARefusedNameIsWarnedOnce)
     Step(90);
     EXPECT_GT(m_pLevel->asked.size(), 50u);
     EXPECT_EQ(CountLog("AddRobot: param unknown: provider"), 1);
+    // The next level built tells it again.
+    m_pLevel->Clear();
+    m_pLevel->SetState(e_lvlPlaying);
+    AddGate(vec3(20, 20, 0), "{1,0,0,0}");
+    Step(60);
+    EXPECT_EQ(CountLog("AddRobot: param unknown: provider"), 2);
 }
 
 } // namespace
