@@ -1,10 +1,12 @@
 // The system functions as scripts call them: info, dump_orv15, sound, shot and display.
+#include <csignal>
 #include <cstdio>
 #include <lua.hpp>
 
 #include "core/game.h"
 #include "core/script.h"
 #include "core/sound.h"
+#include "core/system_info.h"
 #include "game_test_util.h"
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
@@ -223,6 +225,32 @@ TEST_F(cDisplayTest, SameSettingsDoNothingAndAFailedWindowFallsBack)
     wnd::cMessage msg;
     while (wnd::PeekMessage(&msg, true))
         EXPECT_NE(msg.message, wnd::WM_QUIT);
+}
+
+// Made before the switch, a close ends the program from the new window: a close signal, delivered
+// by the switch itself, and the window's own close.
+TEST_F(cDisplayTest, ACloseOutlivesTheNewWindow)
+{
+    wnd::InstallCloseSignals();
+    for (bool signal : {false, true})
+    {
+        SCOPED_TRACE(signal ? "signal" : "window's close");
+        wnd::ResetMessageQueue();
+        if (signal)
+            std::raise(SIGTERM);
+        else
+            wnd::PostMessage(orv::g_hWnd, wnd::WM_CLOSE, 0, 0);
+        const int width = signal ? 800 : 640;
+        orv::Display(true, width, 480, 0);
+        ASSERT_NE(orv::g_hWnd, nullptr);
+        EXPECT_EQ(ClientSize(), std::make_pair(width, 480));
+        wnd::cMessage msg;
+        bool quit = false;
+        while (!quit && wnd::PeekMessage(&msg, true))
+            quit = msg.message == wnd::WM_QUIT;
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(msg.wParam, 0u);
+    }
 }
 
 TEST_F(cDisplayTest, WhenNoWindowCanBeMadeTheProgramQuitsWithOne)

@@ -113,21 +113,25 @@ TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
 TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
+    // Each ready line comes just before the script runs: a signal before it would find no script to
+    // end, as start-up stops at a close (the full-screen switch alone can outlast the wait).
     const struct
     {
         const char* file;
         const char* ready;
     } places[] = {
-        {"conf/system.lua", "Resizing GUI... Ok"},
-        {"conf/loading.lua", "Resizing GUI... Ok"},
-        {"gui/game_loading.lua", "Resizing GUI... Ok"},
+        {"conf/system.lua", "CreateAnimationManager: </span><span class='text'>Ok"},
+        {"conf/loading.lua", "End splash screen"},
+        {"gui/game_loading.lua", "End splash screen"},
         {"conf/autoexec.lua", "Loading complete"},
     };
     for (const auto& place : places)
     {
         SCOPED_TRACE(place.file);
-        std::system(
-            ("rm -rf '" + m_Root + "/work/data' && mkdir -p '" + m_Root + "/work/data/conf'").c_str());
+        // The last run's log goes too, or its lines would pass for this run's.
+        std::system(("rm -rf '" + m_Root + "/work/data' '" + LogPath() + "' && mkdir -p '" + m_Root +
+                     "/work/data/conf'")
+                        .c_str());
         WriteData(place.file, "local n = 0\nwhile true do n = n + 1 end\n");
         const pid_t pid = Start();
         EndWithSignal(pid, SIGTERM, place.ready);
