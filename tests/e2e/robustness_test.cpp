@@ -258,9 +258,9 @@ TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     ASSERT_EQ(mkdir((m_Root + "/work/data/model").c_str(), 0700), 0);
     ASSERT_EQ(
-        std::system(("cp '" + BundledData() + "/model/box.3ds' '" + m_Root + "/work/data/model/'").c_str()),
+        std::system(("cp '" + BundledData() + "/model/ball.3ds' '" + m_Root + "/work/data/model/'").c_str()),
         0);
-    WriteData("conf/loading.lua", "cLoadMesh('{StaticPath}/model/box.3ds')\n");
+    WriteData("conf/loading.lua", "cLoadMesh('{StaticPath}/model/ball.3ds')\n");
     WriteData("conf/autoexec.lua", "theEngine:Exit(0)\n");
     ASSERT_EQ(Wait(Start()), 0) << Output();
     const std::string folder = m_Root + "/share/vantor/Kelvaro2/cache/model";
@@ -268,7 +268,7 @@ TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
     if (DIR* dir = opendir(folder.c_str()))
     {
         while (dirent* e = readdir(dir))
-            if (std::string(e->d_name).rfind("box.3ds.", 0) == 0) cache = folder + "/" + e->d_name;
+            if (std::string(e->d_name).rfind("ball.3ds.", 0) == 0) cache = folder + "/" + e->d_name;
         closedir(dir);
     }
     ASSERT_FALSE(cache.empty()) << Log();
