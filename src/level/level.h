@@ -320,6 +320,11 @@ protected:
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);
     void ClearFlakRequests();
+    // A boss has finished dying: the others share the width anew, and the last one completes the level
+    // unless a result was decided already.
+    void OnBossDeath();
+    // Every boss recomputes its patrol limits; the dying one is still registered and takes part.
+    void UpdateBossRanges();
 
 private:
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.

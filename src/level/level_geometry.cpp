@@ -150,6 +150,8 @@ bool cLevel::OnObjectDeath(cObject* object)
     {
         if (cGameServices* services = GetGameServices()) ++services->GetStatistics().m_BricksDestroyed;
     }
+    else if (object->GetType() == cObject::e_Boss)
+        OnBossDeath();
     return true;
 }
 

@@ -94,6 +94,23 @@ void cLevel::SetGateRobotTimers(float, unsigned) {}
 
 void cLevel::DropScoreBonus(cObject*) {}
 
+void cLevel::OnBossDeath()
+{
+    if (!IsBossLevel()) return;
+    --m_BossCount;
+    if (m_BossCount > 0)
+    {
+        UpdateBossRanges();
+        return;
+    }
+    // A lost game already in its Finish keeps its result: the bat may be gone by now.
+    if (m_State == e_lvlFinish) return;
+    SetResult(e_resComplete);
+    SetState(e_lvlFinish);
+}
+
+void cLevel::UpdateBossRanges() {}
+
 void cLevel::ClearFlakRequests()
 {
     ClearFlakRequestQueue();
