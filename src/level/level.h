@@ -3,6 +3,7 @@
 // and every frame, resolves their collisions, draws them, keeps the level's state and result, and
 // offers the objects their services (lookups, paths, walls, bricks, break physics, flak requests).
 // The normal and the scrolling level derive from it; the base is never the running level itself.
+#include <set>
 #include <vector>
 
 #include "core/string.h"
@@ -200,7 +201,8 @@ public:
     virtual void Collide();
     virtual void FlushRemoved();
     // True when both have bounds, both agree to collide and a's sweep touches b. The distance is set to
-    // 0 first, so a hit test that tells none counts as touching at the start of the step.
+    // 0 first, so a hit test that tells none counts as touching at the start of the step. With the
+    // bullets or a laser as b and anything else as a, false: only their own test places them.
     virtual bool TestCollision(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
 
     // Bonus timers and the timed effects.
@@ -319,6 +321,10 @@ protected:
     void ReleaseBatBalls();
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);
+    // "AddRobot: param unknown" once per name for the widget's life: gates keep asking every tick.
+    void WarnUnknownRobot(const orv::string& name);
+    // The player's credit for a destroyed robot: gate timers, the robot counter and its extra life.
+    void CreditRobot(cObject& robot);
     void ClearFlakRequests();
     // A boss has finished dying: the others share the width anew, and the last one completes the level
     // unless a result was decided already.
@@ -327,6 +333,7 @@ protected:
     void UpdateBossRanges();
 
 private:
+    std::set<orv::string> m_WarnedRobots;
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
 };
