@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/boss.h"
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
 #include "objects/flak_requests.h"
@@ -129,7 +130,12 @@ void cLevel::OnBossDeath()
     SetState(e_lvlFinish);
 }
 
-void cLevel::UpdateBossRanges() {}
+void cLevel::UpdateBossRanges()
+{
+    // A walk of its own: each boss's range counts the bosses with another one.
+    for (iterator it = Begin(); it != End(); ++it)
+        if (cBoss* boss = dynamic_cast<cBoss*>(*it)) boss->UpdateXRange();
+}
 
 void cLevel::ClearFlakRequests()
 {

@@ -22,7 +22,6 @@ struct cBossVariant
     float fLowY;       // band above the bat line
     float fHighY;
     float fStrength;
-    bool bBreaksParts; // false: parts fly apart only in the final break-up
     cBossDifficulty difficulty[3]; // easy, medium, hard
 };
 

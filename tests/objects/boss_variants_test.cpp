@@ -77,17 +77,15 @@ TEST(BossVariants, AttacksByDifficulty)
     }
 }
 
-TEST(BossVariants, BandsStrengthsAndTheBossThatKeepsItsParts)
+TEST(BossVariants, BandsAndStrengths)
 {
     struct
     {
         const char* id;
         float low, high, strength;
-        bool breaks;
     } cases[] = {
-        {"01", 30, 100, 20, true},  {"011", 30, 100, 25, true}, {"02", 35, 100, 30, true},
-        {"022", 35, 100, 55, true}, {"03", 35, 60, 70, true},   {"032", 35, 60, 65, true},
-        {"04", 25, 100, 90, false}, {"05", 40, 100, 140, true},
+        {"01", 30, 100, 20}, {"011", 30, 100, 25}, {"02", 35, 100, 30}, {"022", 35, 100, 55},
+        {"03", 35, 60, 70},  {"032", 35, 60, 65},  {"04", 25, 100, 90}, {"05", 40, 100, 140},
     };
     for (const auto& c : cases)
     {
@@ -96,7 +94,6 @@ TEST(BossVariants, BandsStrengthsAndTheBossThatKeepsItsParts)
         EXPECT_FLOAT_EQ(variant->fLowY, c.low) << c.id;
         EXPECT_FLOAT_EQ(variant->fHighY, c.high) << c.id;
         EXPECT_FLOAT_EQ(variant->fStrength, c.strength) << c.id;
-        EXPECT_EQ(variant->bBreaksParts, c.breaks) << c.id;
     }
 }
 
