@@ -124,7 +124,7 @@ void cBoss::ApplyVariant(const cBossVariant& variant)
     SetGunBurst(d.fGunInterval, d.nGunBurst);
     SetLaserBeam(d.fLaserPower, d.fLaserThickness);
     // After the periods, so that the boss finds the weapon parts of the phases it has.
-    cGateRobot::SetBase(variant.model, variant.model);
+    SetBase(variant.model, variant.model);
     SetYRange(variant.fLowY, variant.fHighY);
     SetStrength(variant.fStrength);
 }
