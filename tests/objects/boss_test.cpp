@@ -315,6 +315,46 @@ TEST_F(Boss, DiveFliesAtTheBatAndBackToTheBand)
     EXPECT_EQ(boss->GetState(), cObject::e_Life);
 }
 
+TEST_F(Boss, BallHitStopsTheDiveAndItFliesBackAtOnce)
+{
+    cTestBoss* boss = MakeBoss(vec3(0, 10, 0), {{e_bossDive, 50.0f}});
+    boss->SetState(e_bossDive);
+    // Under way down to the bat.
+    ASSERT_GT(StepBossUntil(boss, [&] { return boss->GetPos().y < 0.0f; }), 0);
+    const float hitAt = boss->GetPos().y;
+    boss->Collide(LiveBall(boss->GetPos(), vec3(0, 1, 0)));
+    float lowest = hitAt;
+    const int steps = StepBossUntil(boss, [&] {
+        lowest = std::min(lowest, boss->GetPos().y);
+        return boss->GetState() != e_bossDive;
+    });
+    ASSERT_GT(steps, 0);
+    // It went no further down than the push allowed and flew up to the low edge of its band.
+    EXPECT_GT(lowest, Bat()->GetPos().y + 10.0f);
+    EXPECT_NEAR(boss->GetPos().y, boss->GetRangeMinY(), 1e-3f);
+    EXPECT_FLOAT_EQ(boss->GetWalkSpeed(), gb().fSpeedBoss);
+}
+
+TEST_F(Boss, WhatItCollidesWith)
+{
+    cTestBoss* boss = MakeBoss(vec3(0, 10, 0), {{e_bossDive, 50.0f}});
+    cBomb* bomb = new cBomb(m_pLevel, 0);
+    cBall* ball = LiveBall(vec3(0, 0, 0), vec3(0, 1, 0));
+    EXPECT_FALSE(boss->CanCollide(bomb));
+    EXPECT_TRUE(boss->CanCollide(ball));
+    // In the dive it meets the bat until it has touched it once.
+    boss->SetState(e_bossDive);
+    EXPECT_TRUE(boss->CanCollide(Bat()));
+    boss->Collide(Bat());
+    EXPECT_FALSE(boss->CanCollide(Bat()));
+    // Dying, it meets nothing and takes no more hits.
+    boss->SetState(cObject::e_Death);
+    const float strike = boss->GetStrike();
+    EXPECT_FALSE(boss->CanCollide(ball));
+    boss->Collide(LiveBall(vec3(0, 0, 0), vec3(0, 1, 0)));
+    EXPECT_FLOAT_EQ(boss->GetStrike(), strike);
+}
+
 TEST_F(Boss, BrickThrowTakesTheHighestTargetBrickInTheBand)
 {
     MakeBrick(-20, 5, 1);
