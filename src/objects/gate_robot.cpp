@@ -121,7 +121,7 @@ void cGateRobot::UpdateGate()
     const vec3 pos = GetPos();
     const vec3 offset(hit.x - pos.x, hit.y - pos.y, 0.0f);
     mat4 turn = m_RenderMatrix;
-    turn.SetTranslation(vec3());
+    turn.SetPosition(vec3());
     turn.Invert();
     const vec3 local = TransformCoord(offset, turn);
     const unsigned count = m_ViewBody.GetBoundCount();
@@ -130,7 +130,7 @@ void cGateRobot::UpdateGate()
         cBound* view = m_ViewBody.GetBound(i);
         const cBound* own = m_Body.GetBound(i);
         if (!view || !own || view->m_Frames.empty()) continue;
-        view->m_Frames[0].SetTranslation(own->GetFrame(0).GetTranslation() + local);
+        view->m_Frames[0].SetPosition(own->GetFrame(0).GetTranslation() + local);
     }
 }
 

@@ -134,7 +134,7 @@ void cRobot::FaceAngle()
 {
     const vec3 pos = GetPos();
     m_World.SetRotationZ(GetAngle());
-    m_World.SetTranslation(pos);
+    m_World.SetPosition(pos);
 }
 
 void cRobot::Tick()
