@@ -304,7 +304,8 @@ void cBoss::CreatePartSmoke(int part, const vec3& minVelocity, const vec3& maxVe
 
 void cBoss::StartPartSmoke(int part)
 {
-    cEmitterHandle* smoke = part >= 0 && part < e_bpCount ? m_PartSmoke[static_cast<size_t>(part)].get() : nullptr;
+    cEmitterHandle* smoke =
+        part >= 0 && part < e_bpCount ? m_PartSmoke[static_cast<size_t>(part)].get() : nullptr;
     vec3 centre;
     if (!smoke || !GetPartCentre(centre, part)) return;
     smoke->SetPos(centre);
@@ -328,14 +329,16 @@ void cBoss::CreateWeapons()
 {
     for (int i = e_bpGunFirst; i < e_bpLaserFirst; ++i)
     {
-        if (m_Parts[static_cast<size_t>(i)] == -1 || IsLive(m_Weapons[static_cast<size_t>(i)], e_Bullets)) continue;
+        if (m_Parts[static_cast<size_t>(i)] == -1 || IsLive(m_Weapons[static_cast<size_t>(i)], e_Bullets))
+            continue;
         cBullets* bullets = new cBullets(m_pLevel, GetId());
         bullets->SetDirection(vec3(0.0f, -1.0f, 0.0f));
         m_Weapons[static_cast<size_t>(i)] = bullets->GetId();
     }
     for (int i = e_bpLaserFirst; i < e_bpShellFirst; ++i)
     {
-        if (m_Parts[static_cast<size_t>(i)] == -1 || IsLive(m_Weapons[static_cast<size_t>(i)], e_Laser)) continue;
+        if (m_Parts[static_cast<size_t>(i)] == -1 || IsLive(m_Weapons[static_cast<size_t>(i)], e_Laser))
+            continue;
         cLaser* laser = new cLaser(m_pLevel, GetId());
         laser->SetBeam(m_fLaserPower, m_fLaserThickness);
         m_Weapons[static_cast<size_t>(i)] = laser->GetId();
@@ -391,7 +394,8 @@ bool cBoss::OnStateChange(int oldState, int newState)
     case e_Death:
         for (unsigned id : m_Weapons)
             if (id != 0 && m_pLevel->IsObject(id)) m_pLevel->GetObject(id)->SetState(e_Death);
-        if (m_nCarried != 0 && m_pLevel->IsObject(m_nCarried)) m_pLevel->GetObject(m_nCarried)->SetState(e_Death);
+        if (m_nCarried != 0 && m_pLevel->IsObject(m_nCarried))
+            m_pLevel->GetObject(m_nCarried)->SetState(e_Death);
         // The boss bar shows the whole strength gone.
         SetStrike(GetStrength());
         m_fTimer = m_fCount = 0.0f;
@@ -479,7 +483,8 @@ void cBoss::Tick()
         cGateRobot::Tick();
 
     cObject* bat = m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->m_BatId));
-    const bool hasBat = m_pLevel->IsObject(static_cast<unsigned>(m_pLevel->m_BatId)) && bat->GetType() == e_Bat;
+    const bool hasBat =
+        m_pLevel->IsObject(static_cast<unsigned>(m_pLevel->m_BatId)) && bat->GetType() == e_Bat;
     switch (GetState())
     {
     case e_Birth:

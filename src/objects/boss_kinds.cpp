@@ -30,17 +30,50 @@ const cBossMaker c_Makers[] = {
 
 } // namespace
 
-cBoss01::cBoss01(cLevel* level) : cBoss(level) { ApplyVariant(Row("01")); }
-cBoss011::cBoss011(cLevel* level) : cBoss(level) { ApplyVariant(Row("011")); }
-cBoss012::cBoss012(cLevel* level) : cBoss(level) { ApplyVariant(Row("012")); }
-cBoss02::cBoss02(cLevel* level) : cBoss(level) { ApplyVariant(Row("02")); }
-cBoss021::cBoss021(cLevel* level) : cBoss(level) { ApplyVariant(Row("021")); }
-cBoss022::cBoss022(cLevel* level) : cBoss(level) { ApplyVariant(Row("022")); }
-cBoss03::cBoss03(cLevel* level) : cBoss(level) { ApplyVariant(Row("03")); }
-cBoss031::cBoss031(cLevel* level) : cBoss(level) { ApplyVariant(Row("031")); }
-cBoss032::cBoss032(cLevel* level) : cBoss(level) { ApplyVariant(Row("032")); }
-cBoss04::cBoss04(cLevel* level) : cBoss(level) { ApplyVariant(Row("04")); }
-cBoss05::cBoss05(cLevel* level) : cBoss(level) { ApplyVariant(Row("05")); }
+cBoss01::cBoss01(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("01"));
+}
+cBoss011::cBoss011(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("011"));
+}
+cBoss012::cBoss012(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("012"));
+}
+cBoss02::cBoss02(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("02"));
+}
+cBoss021::cBoss021(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("021"));
+}
+cBoss022::cBoss022(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("022"));
+}
+cBoss03::cBoss03(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("03"));
+}
+cBoss031::cBoss031(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("031"));
+}
+cBoss032::cBoss032(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("032"));
+}
+cBoss04::cBoss04(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("04"));
+}
+cBoss05::cBoss05(cLevel* level) : cBoss(level)
+{
+    ApplyVariant(Row("05"));
+}
 
 cBoss* CreateBoss(cLevel* level, const orv::string& id)
 {

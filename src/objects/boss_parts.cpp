@@ -9,7 +9,7 @@ namespace
 {
 
 const char* const c_PartNames[e_bpCount] = {
-    "base",  "l_hand",  "r_hand",  "gun00",   "gun01",   "gun02",   "laser00",
+    "base",    "l_hand",  "r_hand",  "gun00",   "gun01",   "gun02",   "laser00",
     "laser01", "laser02", "shell00", "shell01", "shell02", "shell03",
 };
 

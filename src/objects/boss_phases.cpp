@@ -47,7 +47,8 @@ void cBossPhaseClock::Delay(float seconds)
 
 bool cBossBallHits::Contains(unsigned ballId) const
 {
-    return std::any_of(m_Hits.begin(), m_Hits.end(), [ballId](const cHit& hit) { return hit.ball == ballId; });
+    return std::any_of(m_Hits.begin(), m_Hits.end(),
+                       [ballId](const cHit& hit) { return hit.ball == ballId; });
 }
 
 void cBossBallHits::Add(unsigned ballId)
@@ -59,6 +60,7 @@ void cBossBallHits::Tick()
 {
     for (cHit& hit : m_Hits)
         hit.seconds -= c_fBossTick;
-    m_Hits.erase(std::remove_if(m_Hits.begin(), m_Hits.end(), [](const cHit& hit) { return hit.seconds <= 0.0f; }),
-                 m_Hits.end());
+    m_Hits.erase(
+        std::remove_if(m_Hits.begin(), m_Hits.end(), [](const cHit& hit) { return hit.seconds <= 0.0f; }),
+        m_Hits.end());
 }

@@ -39,7 +39,10 @@ public:
     void Delay(float seconds);
 
 private:
-    static bool IsPhase(int state) { return state >= e_bossPhaseFirst && state < e_bossPhaseFirst + e_bossPhaseCount; }
+    static bool IsPhase(int state)
+    {
+        return state >= e_bossPhaseFirst && state < e_bossPhaseFirst + e_bossPhaseCount;
+    }
 
     float m_Period[e_bossPhaseCount] = {};
     float m_Time[e_bossPhaseCount] = {};

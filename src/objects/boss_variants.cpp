@@ -14,6 +14,8 @@ constexpr cBossDifficulty Attacks(float brick, float dive, float guns, float las
     return {{brick, dive, guns, lasers, shells, bomb}, gunInterval, gunBurst, laserPower, laserThickness};
 }
 
+// One boss a row: id, model, band, strength, then its attacks on easy, medium and hard.
+// clang-format off
 const cBossVariant c_Variants[] = {
     {"01", "boss01", 30.0f, 100.0f, 20.0f,
      {Attacks(0, 6.3f, 0, 0, 0, 0), Attacks(0, 4.2f, 0, 0, 0, 0), Attacks(0, 2.1f, 8.7f, 0, 0, 0, 0.2f, 4)}},
@@ -45,6 +47,7 @@ const cBossVariant c_Variants[] = {
      {Attacks(0, 0, 2.6f, 0, 4.1f, 0, 0.17f, 4), Attacks(0, 0, 1.4f, 3.3f, 2.2f, 0, 0.18f, 4, 1.0f, 1.0f),
       Attacks(0, 0, 1.4f, 2.1f, 2.4f, 0, 0.2f, 5, 1.0f, 1.5f)}},
 };
+// clang-format on
 
 constexpr int c_nVariants = static_cast<int>(sizeof(c_Variants) / sizeof(c_Variants[0]));
 

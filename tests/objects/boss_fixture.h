@@ -45,8 +45,9 @@ protected:
 
     void AddBossModel(const char* name)
     {
-        cMesh* mesh = m_pAssets->AddMesh(name, {"base", "l_hand", "r_hand", "gun00", "gun01", "gun02", "laser00",
-                                                "laser01", "laser02", "shell00", "shell01", "shell02", "shell03"});
+        cMesh* mesh =
+            m_pAssets->AddMesh(name, {"base", "l_hand", "r_hand", "gun00", "gun01", "gun02", "laser00",
+                                      "laser01", "laser02", "shell00", "shell01", "shell02", "shell03"});
         for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i)
         {
             const float x = 2.0f * static_cast<float>(i) - 12.0f;

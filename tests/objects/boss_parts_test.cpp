@@ -32,8 +32,9 @@ std::vector<int> OnlyParts(std::initializer_list<int> attached)
 
 TEST(BossParts, NamesByIndex)
 {
-    const char* expected[e_bpCount] = {"base",    "l_hand",  "r_hand",  "gun00",   "gun01",   "gun02",  "laser00",
-                                       "laser01", "laser02", "shell00", "shell01", "shell02", "shell03"};
+    const char* expected[e_bpCount] = {"base",    "l_hand",  "r_hand",  "gun00",   "gun01",
+                                       "gun02",   "laser00", "laser01", "laser02", "shell00",
+                                       "shell01", "shell02", "shell03"};
     for (int i = 0; i < e_bpCount; ++i)
         EXPECT_STREQ(GetBossPartName(i), expected[i]) << i;
     EXPECT_STREQ(GetBossPartName(-1), "");
@@ -138,8 +139,10 @@ protected:
         for (int i = 0; i < e_bpCount; ++i)
         {
             if (m_PartBounds[i] == -1) continue;
-            EXPECT_EQ(m_Own.GetBound(static_cast<unsigned>(m_PartBounds[i]))->m_strName, GetBossPartName(i)) << i;
-            EXPECT_EQ(m_View.GetBound(static_cast<unsigned>(m_PartBounds[i]))->m_strName, GetBossPartName(i)) << i;
+            EXPECT_EQ(m_Own.GetBound(static_cast<unsigned>(m_PartBounds[i]))->m_strName, GetBossPartName(i))
+                << i;
+            EXPECT_EQ(m_View.GetBound(static_cast<unsigned>(m_PartBounds[i]))->m_strName, GetBossPartName(i))
+                << i;
         }
     }
 

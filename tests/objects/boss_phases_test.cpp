@@ -35,7 +35,8 @@ TEST_F(BossPhaseClock, PeriodsOnlyForTheAttackStates)
         clock.SetPeriod(state, 2.0f);
         EXPECT_FLOAT_EQ(clock.GetPeriod(state), 0.0f);
         ASSERT_EQ(m_Log.entries.size(), 1u) << state;
-        EXPECT_EQ(m_Log.entries[0], "warning cBoss: SetPeriod: state invalid (" + std::to_string(state) + ")\n");
+        EXPECT_EQ(m_Log.entries[0],
+                  "warning cBoss: SetPeriod: state invalid (" + std::to_string(state) + ")\n");
     }
 }
 

@@ -19,8 +19,8 @@ protected:
     {
         cRecordLevelTest::SetUp();
         m_pAssets.reset(new orv_test::cTestAssetPack(m_Log));
-        m_pAssets->AddMesh("rboss", {"base", "l_hand", "r_hand", "gun00", "gun01", "gun02", "laser00", "laser01",
-                                     "laser02", "shell00", "shell01", "shell02", "shell03"});
+        m_pAssets->AddMesh("rboss", {"base", "l_hand", "r_hand", "gun00", "gun01", "gun02", "laser00",
+                                     "laser01", "laser02", "shell00", "shell01", "shell02", "shell03"});
         cBody* body = new cBody("rboss", false);
         for (int i = 0; i < e_bpCount; ++i)
             new cSphere(body, GetBossPartName(i), 1.0f);

@@ -39,7 +39,8 @@ TEST_F(Boss, EveryClassTakesItsRowForTheDifficulty)
             const cBossVariant& row = *FindBossVariant(id);
             const cBossDifficulty& d = GetBossDifficulty(row, difficulty);
             for (int phase = e_bossBrickThrow; phase <= e_bossBomb; ++phase)
-                EXPECT_FLOAT_EQ(boss->GetPeriod(phase), d.periods[phase - e_bossPhaseFirst]) << id << " " << phase;
+                EXPECT_FLOAT_EQ(boss->GetPeriod(phase), d.periods[phase - e_bossPhaseFirst])
+                    << id << " " << phase;
             EXPECT_EQ(boss->GetType(), cObject::e_Boss);
             EXPECT_EQ(boss->GetMesh()->m_strName, row.model) << id;
             EXPECT_FLOAT_EQ(boss->GetStrength(), row.fStrength) << id;
@@ -53,7 +54,8 @@ TEST_F(Boss, EveryClassTakesItsRowForTheDifficulty)
             EXPECT_NE(boss->GetPartSurface(e_bpLeftHand), -1);
             EXPECT_EQ(boss->GetPartSurface(e_bpGunFirst) != -1, d.periods[e_bossGuns - 4] != 0.0f) << id;
             EXPECT_EQ(boss->GetPartSurface(e_bpLaserFirst) != -1, d.periods[e_bossLasers - 4] != 0.0f) << id;
-            EXPECT_EQ(boss->GetPartSurface(e_bpShellFirst + 3) != -1, d.periods[e_bossShells - 4] != 0.0f) << id;
+            EXPECT_EQ(boss->GetPartSurface(e_bpShellFirst + 3) != -1, d.periods[e_bossShells - 4] != 0.0f)
+                << id;
             // Every part's bound is found past the hull.
             EXPECT_EQ(boss->GetPartBound(e_bpBase), 1);
             EXPECT_EQ(boss->GetPartBound(e_bpCount - 1), e_bpCount);
@@ -150,11 +152,12 @@ TEST_F(Boss, PartBreaksEachTimeTheDamageReachesTheShare)
     for (int hit = 0; hit < 12; ++hit)
     {
         cBall* ball = LiveBall(vec3(0, 0, 0), vec3(0, 1, 0));
-        const int before = CountBossBreakableParts(std::vector<int>{
-            boss->GetPartSurface(0), boss->GetPartSurface(1), boss->GetPartSurface(2), boss->GetPartSurface(3),
-            boss->GetPartSurface(4), boss->GetPartSurface(5), boss->GetPartSurface(6), boss->GetPartSurface(7),
-            boss->GetPartSurface(8), boss->GetPartSurface(9), boss->GetPartSurface(10), boss->GetPartSurface(11),
-            boss->GetPartSurface(12)});
+        const int before = CountBossBreakableParts(
+            std::vector<int>{boss->GetPartSurface(0), boss->GetPartSurface(1), boss->GetPartSurface(2),
+                             boss->GetPartSurface(3), boss->GetPartSurface(4), boss->GetPartSurface(5),
+                             boss->GetPartSurface(6), boss->GetPartSurface(7), boss->GetPartSurface(8),
+                             boss->GetPartSurface(9), boss->GetPartSurface(10), boss->GetPartSurface(11),
+                             boss->GetPartSurface(12)});
         boss->Collide(ball);
         since += 1.0f;
         int after = 0;
@@ -255,7 +258,8 @@ TEST_F(Boss, LasersFireAfterTheTrembling)
     boss->SetState(e_bossLasers);
     EXPECT_TRUE(boss->IsTrembling());
     // Every laser's beam reaches down to the death line.
-    auto fired = [&] {
+    auto fired = [&]
+    {
         for (int i = e_bpLaserFirst; i < e_bpShellFirst; ++i)
         {
             const cLaser* laser = static_cast<cLaser*>(m_pLevel->GetObject(boss->GetWeapon(i)));
@@ -305,10 +309,12 @@ TEST_F(Boss, DiveFliesAtTheBatAndBackToTheBand)
     cTestBoss* boss = MakeBoss(vec3(0, 10, 0), {{e_bossDive, 50.0f}});
     boss->SetState(e_bossDive);
     float lowest = boss->GetPos().y;
-    const int steps = StepBossUntil(boss, [&] {
-        lowest = std::min(lowest, boss->GetPos().y);
-        return boss->GetState() != e_bossDive;
-    });
+    const int steps = StepBossUntil(boss,
+                                    [&]
+                                    {
+                                        lowest = std::min(lowest, boss->GetPos().y);
+                                        return boss->GetState() != e_bossDive;
+                                    });
     ASSERT_GT(steps, 0);
     EXPECT_NEAR(lowest, Bat()->GetPos().y, 0.5f);
     EXPECT_NEAR(boss->GetPos().y, boss->GetRangeMinY(), 1e-3f);
@@ -324,10 +330,12 @@ TEST_F(Boss, BallHitStopsTheDiveAndItFliesBackAtOnce)
     const float hitAt = boss->GetPos().y;
     boss->Collide(LiveBall(boss->GetPos(), vec3(0, 1, 0)));
     float lowest = hitAt;
-    const int steps = StepBossUntil(boss, [&] {
-        lowest = std::min(lowest, boss->GetPos().y);
-        return boss->GetState() != e_bossDive;
-    });
+    const int steps = StepBossUntil(boss,
+                                    [&]
+                                    {
+                                        lowest = std::min(lowest, boss->GetPos().y);
+                                        return boss->GetState() != e_bossDive;
+                                    });
     ASSERT_GT(steps, 0);
     // It went no further down than the push allowed and flew up to the low edge of its band.
     EXPECT_GT(lowest, Bat()->GetPos().y + 10.0f);
@@ -365,7 +373,9 @@ TEST_F(Boss, BrickThrowTakesTheHighestTargetBrickInTheBand)
     ASSERT_EQ(boss->GetState(), e_bossBrickThrow);
     EXPECT_EQ(boss->GetTargetBrick(), target->GetId());
     const unsigned id = target->GetId();
-    ASSERT_GT(StepBossUntil(boss, [&] { return boss->GetState() != e_bossBrickThrow; }, 900), 0);
+    ASSERT_GT(StepBossUntil(
+                  boss, [&] { return boss->GetState() != e_bossBrickThrow; }, 900),
+              0);
     EXPECT_EQ(CountLive(cObject::e_Shell), 1);
     EXPECT_EQ(m_pLevel->GetObject(id)->GetState(), cObject::e_Death);
     EXPECT_FLOAT_EQ(boss->GetPause(), 1.5f);

@@ -69,7 +69,8 @@ TEST(BossVariants, AttacksByDifficulty)
         ASSERT_NE(variant, nullptr);
         const cBossDifficulty& d = GetBossDifficulty(*variant, c.difficulty);
         for (int i = 0; i < e_bossPhaseCount; ++i)
-            EXPECT_FLOAT_EQ(d.periods[i], c.periods[i]) << c.id << " difficulty " << c.difficulty << " phase " << i + 4;
+            EXPECT_FLOAT_EQ(d.periods[i], c.periods[i])
+                << c.id << " difficulty " << c.difficulty << " phase " << i + 4;
         EXPECT_FLOAT_EQ(d.fGunInterval, c.gunInterval) << c.id;
         EXPECT_EQ(d.nGunBurst, c.gunBurst) << c.id;
         EXPECT_FLOAT_EQ(d.fLaserPower, c.laserPower) << c.id;
