@@ -3,63 +3,32 @@
 // the current player's difficulty. Boss 04 never loses a part to damage.
 #include "core/string.h"
 #include "objects/boss.h"
+#include "objects/boss_variants.h"
 
-class cBoss01 : public cBoss
+// The boss of row `Row` of the boss table.
+template <int Row> class cBossKind : public cBoss
 {
 public:
-    explicit cBoss01(cLevel* level);
+    explicit cBossKind(cLevel* level) : cBoss(level) { ApplyVariant(GetBossVariant(Row)); }
 };
-class cBoss011 : public cBoss
+
+using cBoss01 = cBossKind<0>;
+using cBoss011 = cBossKind<1>;
+using cBoss012 = cBossKind<2>;
+using cBoss02 = cBossKind<3>;
+using cBoss021 = cBossKind<4>;
+using cBoss022 = cBossKind<5>;
+using cBoss03 = cBossKind<6>;
+using cBoss031 = cBossKind<7>;
+using cBoss032 = cBossKind<8>;
+using cBoss05 = cBossKind<10>;
+
+class cBoss04 : public cBossKind<9>
 {
 public:
-    explicit cBoss011(cLevel* level);
-};
-class cBoss012 : public cBoss
-{
-public:
-    explicit cBoss012(cLevel* level);
-};
-class cBoss02 : public cBoss
-{
-public:
-    explicit cBoss02(cLevel* level);
-};
-class cBoss021 : public cBoss
-{
-public:
-    explicit cBoss021(cLevel* level);
-};
-class cBoss022 : public cBoss
-{
-public:
-    explicit cBoss022(cLevel* level);
-};
-class cBoss03 : public cBoss
-{
-public:
-    explicit cBoss03(cLevel* level);
-};
-class cBoss031 : public cBoss
-{
-public:
-    explicit cBoss031(cLevel* level);
-};
-class cBoss032 : public cBoss
-{
-public:
-    explicit cBoss032(cLevel* level);
-};
-class cBoss04 : public cBoss
-{
-public:
-    explicit cBoss04(cLevel* level);
+    using cBossKind<9>::cBossKind;
     // Its parts fly apart only in the final break-up.
     void BreakPart(int) override {}
-};
-class cBoss05 : public cBoss
-{
-public:
-    explicit cBoss05(cLevel* level);
 };
 
 // The boss of a theme file's boss id ("01" .. "05"); null for an unknown id.
