@@ -327,6 +327,11 @@ protected:
     // The player's credit for a destroyed robot: gate timers, the robot counter and its extra life.
     void CreditRobot(cObject& robot);
     void ClearFlakRequests();
+    // A boss has finished dying: the others share the width anew, and the last one completes the level
+    // unless a result was decided already.
+    void OnBossDeath();
+    // Every boss recomputes its patrol limits; the dying one is still registered and takes part.
+    void UpdateBossRanges();
 
 private:
     std::set<orv::string> m_WarnedRobots;

@@ -6,8 +6,8 @@
 #include "objects/bat.h"
 #include "objects/brick.h"
 #include "objects/object.h"
-#include "objects/shells.h"
 #include "objects/robot.h"
+#include "objects/shells.h"
 
 namespace
 {

@@ -151,7 +151,9 @@ bool cLevel::OnObjectDeath(cObject* object)
     {
         if (cGameServices* services = GetGameServices()) ++services->GetStatistics().m_BricksDestroyed;
     }
-    else if (object->IsKindOf(cObject::e_Robot) && !object->IsKindOf(cObject::e_Boss))
+    else if (object->GetType() == cObject::e_Boss)
+        OnBossDeath();
+    else if (object->IsKindOf(cObject::e_Robot))
         CreditRobot(*object);
     return true;
 }

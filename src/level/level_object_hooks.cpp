@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/boss.h"
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
 #include "objects/flak_requests.h"
@@ -100,6 +101,28 @@ void cLevel::DropScoreBonus(cObject* robot)
 void cLevel::WarnUnknownRobot(const orv::string& name)
 {
     if (m_WarnedRobots.insert(name).second) orv::LogWarn("cLevel", "AddRobot: param unknown: %s\n", name);
+}
+
+void cLevel::OnBossDeath()
+{
+    if (!IsBossLevel()) return;
+    --m_BossCount;
+    if (m_BossCount > 0)
+    {
+        UpdateBossRanges();
+        return;
+    }
+    // A lost game already in its Finish keeps its result: the bat may be gone by now.
+    if (m_State == e_lvlFinish) return;
+    SetResult(e_resComplete);
+    SetState(e_lvlFinish);
+}
+
+void cLevel::UpdateBossRanges()
+{
+    // A walk of its own: each boss's range counts the bosses with another one.
+    for (iterator it = Begin(); it != End(); ++it)
+        if (cBoss* boss = dynamic_cast<cBoss*>(*it)) boss->UpdateXRange();
 }
 
 void cLevel::ClearFlakRequests()
