@@ -4,18 +4,19 @@
 #include "core/log.h"
 #include "graphics/bound.h"
 #include "level/level.h"
+#include "objects/boss_kinds.h"
 #include "objects/object.h"
 
 namespace
 {
 
 // The boss ids a theme may name, each with the class it makes.
-struct cBossKind
+struct cBossId
 {
     const char* id;
     const char* className;
 };
-const cBossKind s_BossKinds[] = {
+const cBossId s_BossKinds[] = {
     {"01", "cBoss01"},   {"011", "cBoss011"}, {"012", "cBoss012"}, {"02", "cBoss02"},
     {"021", "cBoss021"}, {"022", "cBoss022"}, {"03", "cBoss03"},   {"031", "cBoss031"},
     {"032", "cBoss032"}, {"04", "cBoss04"},   {"05", "cBoss05"},
@@ -38,7 +39,7 @@ float BossRadius(cObject* boss)
 
 const char* GetBossClass(const orv::string& id)
 {
-    for (const cBossKind& kind : s_BossKinds)
+    for (const cBossId& kind : s_BossKinds)
         if (id == kind.id) return kind.className;
     return nullptr;
 }
@@ -46,19 +47,19 @@ const char* GetBossClass(const orv::string& id)
 std::vector<orv::string> GetBossIds()
 {
     std::vector<orv::string> ids;
-    for (const cBossKind& kind : s_BossKinds)
+    for (const cBossId& kind : s_BossKinds)
         ids.push_back(kind.id);
     return ids;
 }
 
 int cLevel::AddBoss(const orv::string& id)
 {
-    const char* className = GetBossClass(id);
-    if (!className) return 0;
-    // No boss class is built yet: a known id is said so and the level goes on without that boss.
-    orv::LogWarn("cLevel", "AddBoss: boss %s (%s) is not built yet, the level has no such boss\n", id,
-                 orv::string(className));
-    return 0;
+    if (!GetBossClass(id)) return 0;
+    cBoss* boss = CreateBoss(this, id);
+    if (!boss) return 0;
+    ++m_BossCount;
+    m_BossStrength += boss->GetStrength();
+    return static_cast<int>(boss->GetId());
 }
 
 void cLevel::PlaceBosses()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixtures/level_fixtures.h"
+#include "objects/boss.h"
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
 #include "objects/group.h"
@@ -138,13 +139,6 @@ TEST_F(LevelBuildTest, EveryKindCodeMakesABrickAndSaysWhichClassStandsIn)
 TEST_F(LevelBuildTest, BossIdsAreKnownOrSilentlyRefused)
 {
     EXPECT_EQ(GetBossIds().size(), 11u);
-    for (const orv::string& id : GetBossIds())
-    {
-        m_Log.entries.clear();
-        ASSERT_NE(GetBossClass(id), nullptr) << id;
-        EXPECT_EQ(m_pLevel->AddBoss(id), 0) << "no boss is built yet";
-        EXPECT_NE(m_Log.All().find("AddBoss: boss " + id + " ("), orv::string::npos) << id;
-    }
     EXPECT_STREQ(GetBossClass("021"), "cBoss021");
     m_Log.entries.clear();
     for (const char* id : {"06", "1", "", "01 "})
@@ -155,6 +149,21 @@ TEST_F(LevelBuildTest, BossIdsAreKnownOrSilentlyRefused)
     EXPECT_EQ(m_Log.All(), "") << "unknown ids are refused without a word";
     EXPECT_EQ(m_pLevel->m_BossCount, 0);
     EXPECT_FALSE(m_pLevel->IsBossLevel());
+
+    // Each known id makes its boss, counted with its strength.
+    float strength = 0.0f;
+    for (const orv::string& id : GetBossIds())
+    {
+        const int boss = m_pLevel->AddBoss(id);
+        ASSERT_NE(boss, 0) << id;
+        cObject* o = m_pLevel->GetObject(static_cast<unsigned>(boss));
+        ASSERT_NE(dynamic_cast<cBoss*>(o), nullptr) << id;
+        strength += static_cast<cBoss*>(o)->GetStrength();
+    }
+    EXPECT_EQ(m_pLevel->m_BossCount, 11);
+    EXPECT_GT(strength, 0.0f);
+    EXPECT_FLOAT_EQ(m_pLevel->m_BossStrength, strength);
+    EXPECT_TRUE(m_pLevel->IsBossLevel());
 }
 
 TEST_F(LevelBuildTest, BossesStandInARowBetweenTheOutlinesSides)

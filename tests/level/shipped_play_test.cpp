@@ -175,13 +175,15 @@ TEST_F(ShippedPlayTest, EveryNormalLevelCanBeCleared)
         {
             // The scrolling level's falling groups are its own widget's; the plain one cannot play them.
             if (level.scroller) continue;
+            // Bosses fight back; the script plays bricks only.
+            if (!level.bosses.empty()) continue;
             const int ticks = Play(level);
             EXPECT_GE(ticks, 0) << theme.name << " / " << level.name << ": " << TargetBricks()
                                 << " bricks left" << LeftBricks();
             ++played;
             RecordProperty(theme.name + "/" + level.name, ticks / 30); // game seconds it took
         }
-    EXPECT_GE(played, 21);
+    EXPECT_GE(played, 15);
 }
 
 } // namespace

@@ -95,14 +95,14 @@ TEST_F(ThemeFeedTest, ANormalLevelGetsItsObjectsBatRangeAndGroups)
     EXPECT_EQ(m_pLevel->GetState(), e_lvlStart);
     EXPECT_FLOAT_EQ(m_pLevel->GetBottom(), -25.0f);
     EXPECT_EQ(m_pLevel->m_Tip, "one\ntwo");
-    EXPECT_EQ(m_pLevel->m_Music, "music003");
+    EXPECT_EQ(m_pLevel->m_Music, "music001") << "a boss level's tune";
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Wall), 1);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Bat), 1);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Brick), 4) << "the line with mesh index 5 was dropped";
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Group), 1) << "the still-standing rotation is refused";
-    // Wall, bat with its bullets and laser, bricks, group.
-    EXPECT_EQ(m_pLevel->CountObjects(0), 1 + 3 + 4 + 1);
-    EXPECT_FALSE(m_pLevel->IsBossLevel());
+    // Wall, bat with its bullets and laser, bricks, group, boss.
+    EXPECT_EQ(m_pLevel->CountObjects(0), 1 + 3 + 4 + 1 + 1);
+    EXPECT_TRUE(m_pLevel->IsBossLevel());
 
     // The whole bat stays between the outline's lower ends.
     EXPECT_FLOAT_EQ(m_pLevel->m_BatMinX, -30.0f + c_fBatWidth * 0.5f);
@@ -119,7 +119,6 @@ TEST_F(ThemeFeedTest, ANormalLevelGetsItsObjectsBatRangeAndGroups)
     const std::vector<orv::string> expected = {
         "AddBrick: brick kind 8 (cGate) is not built yet, a plain brick stands in\n",
         "AddGroup: param <time> invalid\n",
-        "AddBoss: boss 02 (cBoss02) is not built yet, the level has no such boss\n",
     };
     EXPECT_EQ(LevelWarnings(), expected);
 }
