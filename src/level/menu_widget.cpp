@@ -19,6 +19,7 @@
 #include "level/particle_system.h"
 #include "level/theme.h"
 #include "objects/bat.h"
+#include "objects/object_support.h"
 
 namespace
 {
@@ -35,18 +36,6 @@ cScene* FindScene(const orv::string& name)
 {
     cSceneManager* scenes = GetScenes();
     return scenes ? scenes->GetByName(name) : nullptr;
-}
-
-cMaterial* FindMaterial(const orv::string& name)
-{
-    cMaterialManager* materials = GetMaterials();
-    return materials ? materials->GetByName(name) : nullptr;
-}
-
-cMesh* FindMesh(const orv::string& name)
-{
-    cMeshManager* meshes = GetMeshes();
-    return meshes ? meshes->GetByName(name) : nullptr;
 }
 
 void ApplyDefaultMaterial()
@@ -90,13 +79,7 @@ cMenuWidget::cMenuWidget() : orv::cWidget("menu"), m_pParticles(new cMenuParticl
     m_pMiddleMesh = FindMesh("gui01");
     m_pOverlayMesh = FindMesh("gui02");
     StartCamera(m_pScene);
-    cMeshManager* meshes = GetMeshes();
-    if (meshes && meshes->Find("gui00") != 0)
-        if (cAnimationManager* animations = GetAnimations())
-        {
-            m_Animation = *animations->GetByName("gui00");
-            if (m_Animation.HasAnimation("base")) m_Animation.Play("base", cFrameCounter::e_fcLoop, false);
-        }
+    if (!IsDefaultMesh(m_pBackdropMesh)) CopyAnimationSet(m_Animation, "gui00");
     CreateMenuParticles(m_pParticles.get());
     m_pBosses.reset(new cBossesEffect(m_pParticles.get()));
 }
