@@ -14,7 +14,7 @@ namespace orv
 {
 class cDeviceTexture;
 class cTexture;
-}
+} // namespace orv
 
 class cBat;
 class cBossesEffect;

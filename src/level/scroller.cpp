@@ -69,7 +69,8 @@ int cScroller::AddWall(const orv::string& points)
     if (id != 0)
     {
         cObject* object = GetObject(static_cast<unsigned>(id));
-        if (object->GetType() == cObject::e_Wall) static_cast<cWall*>(object)->GetExtents(m_WallMin, m_WallMax);
+        if (object->GetType() == cObject::e_Wall)
+            static_cast<cWall*>(object)->GetExtents(m_WallMin, m_WallMax);
     }
     return id;
 }
@@ -127,7 +128,8 @@ int cScroller::SpawnGroup()
     {
         const float t = static_cast<float>(i) / static_cast<float>(count);
         const float r = RandomUnit();
-        path.emplace_back(m_WallMin.x + (m_WallMax.x - m_WallMin.x) * r, (1.0f - t) * m_WallMax.y + t * death, 0.0f);
+        path.emplace_back(m_WallMin.x + (m_WallMax.x - m_WallMin.x) * r, (1.0f - t) * m_WallMax.y + t * death,
+                          0.0f);
     }
     group->Init(cGroup::e_Spline, path, 10.0f + 5.0f * RandomUnit(), 2);
     if (indices.empty()) return 1;
@@ -213,7 +215,8 @@ void cScroller::TickPlaying()
         const float a = RandomFloat(2.0f * m_WallMin.y, 2.0f * m_WallMax.y);
         const float b = RandomFloat(2.0f * m_WallMin.y, 2.0f * m_WallMax.y);
         const float speed = RandomFloat(0.01f, 0.03f);
-        m_pRobotsEffect->Add(static_cast<unsigned>(frame), size, vec3(x, a, -30.0f), vec3(-x, b, -30.0f), speed);
+        m_pRobotsEffect->Add(static_cast<unsigned>(frame), size, vec3(x, a, -30.0f), vec3(-x, b, -30.0f),
+                             speed);
     }
 
     const float death = GetDeathLine();
@@ -224,7 +227,8 @@ void cScroller::TickPlaying()
         if (!object->IsKindOf(cObject::e_Brick)) continue;
         const unsigned group = static_cast<unsigned>(static_cast<cBrick*>(object)->GetGroup());
         // A group that has reached the end of its path lets its bricks drop.
-        if (IsObject(group) && GetObject(group)->GetState() == cObject::e_Life) object->MoveXYZ(0.0f, -0.2f, 0.0f);
+        if (IsObject(group) && GetObject(group)->GetState() == cObject::e_Life)
+            object->MoveXYZ(0.0f, -0.2f, 0.0f);
         if (object->GetPos().y > death) continue;
         if (preview)
             RemoveObject(static_cast<int>(it.GetId()));
@@ -328,7 +332,8 @@ bool cScroller::OnStateChange(int oldState, int newState)
 void cScroller::OnInput(int kind, int value)
 {
     cLevel::OnInput(kind, value);
-    if (GetGameSettings().iCheatMode != 0 && kind == orv::cInput::e_KeyDown && value == c_KeyDelete) m_TimeLeft = 0.0f;
+    if (GetGameSettings().iCheatMode != 0 && kind == orv::cInput::e_KeyDown && value == c_KeyDelete)
+        m_TimeLeft = 0.0f;
 }
 
 void cScroller::RenderObjectsEffects(orv::cRender* render)

@@ -113,9 +113,7 @@ TEST_F(ScrollerTest, BuildingStoresLinesAndGroupsAndMakesOnlyGates)
         std::vector<int> indices; // empty: no group stored
     } cases[] = {
         {"0 10 0 100 1 2 ", {100, 1, 2}}, // the points token is read as an index too
-        {"  1   10 0  5  x7 -3 9x ", {5, 0, 0, 9}},
-        {"0 10 0", {}},
-        {"", {}},
+        {"  1   10 0  5  x7 -3 9x ", {5, 0, 0, 9}}, {"0 10 0", {}}, {"", {}},
         {"0 10 0 99999999999999", {2147483647}},
     };
     std::vector<std::vector<int>> expected;
@@ -217,7 +215,8 @@ TEST_F(ScrollerTest, GroupOfBricksThatRefuseToDieStillCompletes)
         brick->SetParams("0,10,0,brick,stone,0,0,1,0");
         brick->AttachToGroup(static_cast<int>(group->GetId()));
     }
-    cBrick* plain = static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->cLevel::AddBrick(c_Brick))));
+    cBrick* plain =
+        static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->cLevel::AddBrick(c_Brick))));
     plain->AttachToGroup(static_cast<int>(group->GetId()));
 
     EXPECT_LT(RunToEnd(3000), 3000) << "the end waits for nothing that cannot die";
