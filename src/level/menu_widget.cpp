@@ -15,9 +15,9 @@
 #include "level/flying_sprites.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/level_widgets.h"
 #include "level/particle_system.h"
 #include "level/theme.h"
+#include "level/theme_feed.h"
 #include "objects/bat.h"
 #include "objects/object_support.h"
 
@@ -26,7 +26,6 @@ namespace
 
 constexpr float c_Tick = 0.033333335f;
 constexpr float c_fAlphaRef = 0.05f;
-constexpr float c_fPreviewTime = 10.0f;
 const char* const c_Music = "music000";
 
 // Seconds to the next boss; it belongs to the run and keeps its value while a level runs.
@@ -168,19 +167,7 @@ void cMenuWidget::ShowLevel(const orv::string& theme, unsigned index)
     services->SetCurrentLevel(level);
 
     // As a started level, without bat, tip, music, bottom and dropped bricks.
-    level->Clear();
-    level->SetScene(record->scene);
-    level->SetBackground(services->GetBackground(static_cast<int>(index)));
-    level->AddWall(record->wall);
-    for (const orv::string& brick : record->bricks)
-        level->AddBrick(brick);
-    for (const orv::string& group : record->groups)
-        level->AddGroup(group, record->splines);
-    for (const orv::string& boss : record->bosses)
-        level->AddBoss(boss);
-    level->PlaceBosses();
-    if (record->scroller) SetTimeLeft(*level, c_fPreviewTime);
-    level->SetState(e_lvlPlaying);
+    FeedLevelPreview(*level, *record, services->GetBackground(static_cast<int>(index)));
     services->SetLevelPreview(true);
 }
 
