@@ -24,6 +24,7 @@
 #include "gui/window_function.h"
 #include "level/level.h"
 #include "level/level_widgets.h"
+#include "level/menu_widget.h"
 
 cKelvaro* g_pKelvaro = nullptr;
 
@@ -95,7 +96,7 @@ cKelvaro::~cKelvaro()
     // The widgets outlive the application (the application object deletes them after it): they
     // must find their levels empty, no HUD controls and no services.
     if (m_pMenu) EndMenuPreviews(*m_pMenu);
-    for (cLevel* level : {m_pImpact, m_pScroller, m_pMenu})
+    for (cLevel* level : {m_pImpact, m_pScroller})
     {
         if (!level) continue;
         level->Clear();

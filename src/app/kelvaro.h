@@ -15,6 +15,7 @@
 
 class cLevel;
 class cHudSink;
+class cMenuWidget;
 
 class cKelvaro : public cMiddle, public cGameServices, public cPlayerHost, public cScreenHost
 {
@@ -99,6 +100,10 @@ public:
     cLevel* GetImpact() const override { return m_pImpact; }
     cLevel* GetScroller() const override { return m_pScroller; }
     cLevel* GetCurrentLevel() const override { return m_pLevel; }
+    void SetLevelPreview(bool on) override { m_bLevelPreview = on; }
+    void SetBatPreview(bool on) override { m_bBatPreview = on; }
+    void SetCurrentLevel(cLevel* level) override { m_pLevel = level; }
+    const cThemeLevel* FindThemeLevel(const orv::string& theme, unsigned index) const override;
     orv::string GetTheme() const override;
     orv::string GetLevel() const override;
     cHudBonusList* GetBonusList(const orv::string& windowName) override;
@@ -123,7 +128,7 @@ public:
     int m_LevelIndex = 0;
     std::vector<int> m_Sounds;
     unsigned m_PlayerCounter = 1;
-    cLevel* m_pMenu = nullptr; // the widgets belong to the application object
+    cMenuWidget* m_pMenu = nullptr; // the widgets belong to the application object
     cLevel* m_pLevel = nullptr;
     cLevel* m_pImpact = nullptr;
     cLevel* m_pScroller = nullptr;

@@ -95,6 +95,12 @@ const cTheme& cKelvaro::GetTheme(const orv::string& name) const
     return UnnamedTheme();
 }
 
+const cThemeLevel* cKelvaro::FindThemeLevel(const orv::string& theme, unsigned index) const
+{
+    const cThemeLevel& record = GetLevel(theme, index);
+    return &record == &UnnamedLevel() ? nullptr : &record;
+}
+
 const cThemeLevel& cKelvaro::GetLevel(const orv::string& theme, unsigned index) const
 {
     const cTheme& record = GetTheme(theme);
@@ -116,6 +122,8 @@ int cKelvaro::StartLevel(const orv::string& theme, unsigned index)
     m_StartScore = m_pPlayer->nScore;
     m_pLevel = record.scroller ? m_pScroller : m_pImpact;
     if (!m_pLevel) return 1;
+    // The level now plays for real, even in the widget that showed it as the menu's preview.
+    m_bLevelPreview = false;
 
     cLevelFeed feed;
     feed.index = n;

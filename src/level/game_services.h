@@ -13,6 +13,7 @@
 #include "core/string.h"
 
 class cLevel;
+class cThemeLevel;
 class cMaterial;
 class cMesh;
 
@@ -99,6 +100,15 @@ public:
     virtual cLevel* GetImpact() const = 0;
     virtual cLevel* GetScroller() const = 0;
     virtual cLevel* GetCurrentLevel() const = 0;
+
+    // What the menu background sets while it shows its previews: the two flags above and the level it
+    // runs as the current one (null: none). The defaults store nothing.
+    virtual void SetLevelPreview(bool) {}
+    virtual void SetBatPreview(bool) {}
+    virtual void SetCurrentLevel(cLevel*) {}
+    // The record of a loaded theme's level, valid until the themes are read again; null for a theme
+    // not loaded or an index past its levels (the default: no themes).
+    virtual const cThemeLevel* FindThemeLevel(const orv::string&, unsigned) const { return nullptr; }
 
     // Background texture name of a level index; "back" when the list is empty.
     virtual orv::string GetBackground(int index) const = 0;

@@ -99,6 +99,12 @@ void cLevel::SetResult(int result)
     m_Result = result;
 }
 
+bool cLevel::IsPreviewed() const
+{
+    const cGameServices* services = GetGameServices();
+    return services && services->IsLevelPreview() && services->GetCurrentLevel() == this;
+}
+
 int cLevel::GetScore() const
 {
     const cGameServices* services = GetGameServices();
@@ -107,6 +113,7 @@ int cLevel::GetScore() const
 
 void cLevel::AddScore(int amount)
 {
+    if (IsPreviewed()) return;
     if (cGameServices* services = GetGameServices()) services->SetScore(services->GetScore() + amount);
 }
 
@@ -118,6 +125,7 @@ int cLevel::GetLives() const
 
 void cLevel::AddLives(int amount)
 {
+    if (IsPreviewed()) return;
     if (cGameServices* services = GetGameServices()) services->SetLives(services->GetLives() + amount);
     PlayGameSound(e_sndLife);
 }
@@ -126,7 +134,7 @@ void cLevel::LoseLife(int amount)
 {
     OnBonusEnd(0);
     cGameServices* services = GetGameServices();
-    if (services && GetGameSettings().iCheatMode == 0) services->SetLives(services->GetLives() - amount);
+    if (services && GetGameSettings().iCheatMode == 0 && !IsPreviewed()) services->SetLives(services->GetLives() - amount);
     PlayGameSound(e_sndLifeDec);
 }
 
@@ -143,11 +151,13 @@ int cLevel::GetRobotCount() const
 
 void cLevel::IncRobotCount()
 {
+    if (IsPreviewed()) return;
     if (cGameServices* services = GetGameServices()) services->SetRobotCount(services->GetRobotCount() + 1);
 }
 
 void cLevel::DecRobotCount()
 {
+    if (IsPreviewed()) return;
     if (cGameServices* services = GetGameServices()) services->SetRobotCount(services->GetRobotCount() - 1);
 }
 

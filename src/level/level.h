@@ -169,6 +169,8 @@ public:
     // Null while no scene is loaded.
     virtual cCamera* GetCurrentCamera();
 
+    // Everything Render draws but the screens on top: backgrounds, objects, effects, particles.
+    void RenderView();
     // Render passes; `render` may be null.
     virtual void RenderObjects(orv::cRender* render);
     virtual void RenderObjectsEffects(orv::cRender* render);
@@ -234,6 +236,11 @@ public:
 
     // The bat, null while its id names no bat.
     cBat* GetBat();
+    // True while the menu shows this level as its live preview: the level runs by its rules, but its
+    // clock stands and the player's score, lives and robot counter are left alone.
+    bool IsPreviewed() const;
+    // Goes up by one with every Clear: an id kept from before names some other object, or none.
+    unsigned GetClearCount() const { return m_ClearCount; }
     // Shots left of the bat's gun (5), laser (7) or cannon (19); 0 without a bat or for other kinds.
     float GetBatShots(int kind);
 
@@ -337,6 +344,7 @@ private:
     std::set<orv::string> m_WarnedRobots;
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
+    unsigned m_ClearCount = 0;
 };
 
 // The duration factor of the defence upgrade: timed good bonuses last F times longer, bad ones 1/F.

@@ -56,6 +56,7 @@ cCamera* cLevel::GetCurrentCamera()
 
 void cLevel::Clear()
 {
+    ++m_ClearCount;
     m_Moving.Clear();
     m_Static.Clear();
     for (unsigned id : m_Removed)

@@ -179,6 +179,12 @@ void cLevel::DrawBackgroundQuad(float x0, float y0, float x1, float y1, float sp
 
 void cLevel::Render()
 {
+    RenderView();
+    orv::cWidget::Render();
+}
+
+void cLevel::RenderView()
+{
     orv::cRender* render = orv::g_pRender;
     cScene* scene = GetCurrentScene();
     if (render)
@@ -219,7 +225,6 @@ void cLevel::Render()
     if (g_pParticles) RenderParticleSystem(*g_pParticles);
     if (GetGameSettings().iRenderInfo != 0) RenderObjectsDebug(render);
     if (render) render->SetDepthTest(false);
-    orv::cWidget::Render();
 }
 
 void cLevel::RenderObjects(orv::cRender* render)

@@ -1,18 +1,11 @@
 #include "level/level_widgets.h"
 
 #include "level/level.h"
+#include "level/menu_widget.h"
+#include "level/scroller.h"
 
 namespace
 {
-
-// The menu background: a level that shows its background under the screens and has no HUD.
-class cMenuLevel : public cLevel
-{
-public:
-    cMenuLevel() : cLevel("menu") {}
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-};
 
 class cKindLevel : public cLevel
 {
@@ -26,9 +19,9 @@ private:
 
 } // namespace
 
-cLevel* CreateMenuWidget()
+cMenuWidget* CreateMenuWidget()
 {
-    return new cMenuLevel;
+    return new cMenuWidget;
 }
 
 cLevel* CreateImpactWidget()
@@ -38,12 +31,18 @@ cLevel* CreateImpactWidget()
 
 cLevel* CreateScrollerWidget()
 {
-    return new cKindLevel("scroller", 2);
+    return new cScroller;
 }
 
-// The plain levels keep every brick and have no time limit.
+// The plain normal level keeps every brick.
 void DropOutsideBricks(cLevel&) {}
 
-void SetTimeLeft(cLevel&, float) {}
+void SetTimeLeft(cLevel& level, float seconds)
+{
+    if (cScroller* scroller = dynamic_cast<cScroller*>(&level)) scroller->SetTimeLeft(seconds);
+}
 
-void EndMenuPreviews(cLevel&) {}
+void EndMenuPreviews(cMenuWidget& menu)
+{
+    menu.EndPreviews();
+}

@@ -15,6 +15,7 @@
 #include "gui/window.h"
 #include "gui/window_function.h"
 #include "level/level.h"
+#include "level/menu_widget.h"
 #include "level/theme_feed.h"
 
 namespace
@@ -196,6 +197,43 @@ TEST_F(KelvaroTest, ThemesAreSortedAddedAndChanged)
     EXPECT_EQ(m_pGameApp->GetTheme("zzz").name, "unnamed");
     EXPECT_NE(m_Log.All().find("GetTheme: zzz not found"), string::npos);
     EXPECT_EQ(m_pGameApp->GetLevel("a", 1).name, "unnamed");
+}
+
+TEST_F(KelvaroTest, MenuPreviewsALevelWithoutBatTipOrMusicUntilARealStart)
+{
+    MakeLevels();
+    AddScreens();
+    AddPlayer("ann");
+    AddTheme("t", 2);
+    m_pGameApp->m_Backgrounds = {"back01", "back02"};
+    cMenuWidget* menu = new cMenuWidget; // the application object deletes widgets
+    m_pGameApp->m_pMenu = menu;
+
+    menu->ShowLevel("t", 1);
+    EXPECT_TRUE(m_pGameApp->IsLevelPreview());
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), m_pImpact);
+    const std::vector<string> expected = {"Clear",
+                                          "SetScene scene",
+                                          "SetBackground back02",
+                                          "AddWall 0,0 1,1",
+                                          "AddBrick 1,2,0,brick,skin,0,0,1,0",
+                                          "AddGroup 3 1 0 0 0 1 /1",
+                                          "PlaceBosses",
+                                          "SetState 1"};
+    EXPECT_EQ(m_pImpact->calls, expected);
+
+    // A level the theme does not have ends the preview instead of reading past the levels.
+    menu->ShowLevel("t", 2);
+    EXPECT_FALSE(m_pGameApp->IsLevelPreview());
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), nullptr);
+
+    // Started for real, the previewed level runs its clock and scores again.
+    menu->ShowLevel("t", 0);
+    ASSERT_EQ(m_pGameApp->StartLevel("t", 0), 0);
+    EXPECT_FALSE(m_pGameApp->IsLevelPreview());
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), m_pImpact);
+    menu->ShowLevel("", 0);
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), m_pImpact) << "hiding the chooser leaves the running level";
 }
 
 TEST_F(KelvaroTest, StartLevelFeedsTheLevelInOrderAndChecksTheIndexFirst)
