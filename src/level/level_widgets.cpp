@@ -1,5 +1,6 @@
 #include "level/level_widgets.h"
 
+#include "level/impact.h"
 #include "level/level.h"
 
 namespace
@@ -33,7 +34,7 @@ cLevel* CreateMenuWidget()
 
 cLevel* CreateImpactWidget()
 {
-    return new cKindLevel("impact", 1);
+    return new cImpact;
 }
 
 cLevel* CreateScrollerWidget()
@@ -41,8 +42,12 @@ cLevel* CreateScrollerWidget()
     return new cKindLevel("scroller", 2);
 }
 
-// The plain levels keep every brick and have no time limit.
-void DropOutsideBricks(cLevel&) {}
+void DropOutsideBricks(cLevel& level)
+{
+    if (cImpact* impact = dynamic_cast<cImpact*>(&level)) impact->DropOutsideBricks();
+}
+
+// The plain levels have no time limit.
 
 void SetTimeLeft(cLevel&, float) {}
 
