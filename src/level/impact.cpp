@@ -126,15 +126,18 @@ int cImpact::GetRandomBrick()
 {
     // Two walks of their own instead of a list: nothing is allocated, and a search the caller has
     // under way stays where it is.
-    auto worked = [this](unsigned id) {
+    auto worked = [this](unsigned id)
+    {
         for (iterator it = Begin(); it != End(); ++it)
             if ((*it)->GetType() == cObject::e_Repairer && GetRepairerBrick(*it) == static_cast<int>(id))
                 return true;
         return false;
     };
-    auto candidate = [this, &worked](iterator it) {
+    auto candidate = [this, &worked](iterator it)
+    {
         cObject* object = *it;
-        if (!MatchesKind(object, cObject::e_Brick) || object->GetType() == cObject::e_BallFactory) return false;
+        if (!MatchesKind(object, cObject::e_Brick) || object->GetType() == cObject::e_BallFactory)
+            return false;
         const cBrick* brick = static_cast<const cBrick*>(object);
         if (brick->GetState() == cObject::e_Death || brick->GetStrike() == 0.0f) return false;
         return !worked(it.GetId());
@@ -149,7 +152,8 @@ int cImpact::GetRandomBrick()
     if (count == 0) return 0;
     int pick = RandomDraw() % count;
     for (iterator it = Begin(); it != End(); ++it)
-        if (candidate(it) && (*it)->GetType() != cObject::e_Gate && pick-- == 0) return static_cast<int>(it.GetId());
+        if (candidate(it) && (*it)->GetType() != cObject::e_Gate && pick-- == 0)
+            return static_cast<int>(it.GetId());
     return 0;
 }
 
@@ -172,11 +176,13 @@ int cImpact::AddRobot(const orv::string& name)
         return MakeRobot(cObject::e_Provider, brickId);
     }
     if (name == "repairer")
-        return CountObjects(cObject::e_Repairer) < balance.nRepairerMax ? MakeRobot(cObject::e_Repairer, 0) : 0;
+        return CountObjects(cObject::e_Repairer) < balance.nRepairerMax ? MakeRobot(cObject::e_Repairer, 0)
+                                                                        : 0;
     if (name == "guard")
         return CountObjects(cObject::e_Guard) < balance.nGuardMax ? MakeRobot(cObject::e_Guard, 0) : 0;
     if (name == "kamikaze")
-        return CountObjects(cObject::e_Kamikaze) < balance.nKamikazeMax ? MakeRobot(cObject::e_Kamikaze, 0) : 0;
+        return CountObjects(cObject::e_Kamikaze) < balance.nKamikazeMax ? MakeRobot(cObject::e_Kamikaze, 0)
+                                                                        : 0;
     const orv::cFormatArg arg(name);
     orv::LogWarning("cLevel", "AddRobot: param unknown: %s\n", &arg);
     return 0;
@@ -352,8 +358,10 @@ void cImpact::Render()
     orv::FormatString(lines[0].text, "Balls: %i, Bricks: %i", &balls, &bricks);
     orv::FormatString(lines[1].text, "Objects: %i", &objects);
     orv::FormatString(lines[2].text, "State: %s", &state);
-    const orv::cFormatArg size(GetRpgLevel(0)), ammo(GetRpgLevel(1)), power(GetRpgLevel(2)), defence(GetRpgLevel(3));
-    orv::FormatString(lines[3].text, "RPG: BatSize=%i, Ammo=%i, Power=%i, Defence=%i", &size, &ammo, &power, &defence);
+    const orv::cFormatArg size(GetRpgLevel(0)), ammo(GetRpgLevel(1)), power(GetRpgLevel(2)),
+        defence(GetRpgLevel(3));
+    orv::FormatString(lines[3].text, "RPG: BatSize=%i, Ammo=%i, Power=%i, Defence=%i", &size, &ammo, &power,
+                      &defence);
     const float ys[4] = {585.0f, 570.0f, 555.0f, 540.0f};
     const float sizes[4] = {15.0f, 15.0f, 13.0f, 13.0f};
     for (int i = 0; i < 4; ++i)

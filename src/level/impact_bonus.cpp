@@ -38,7 +38,8 @@ bool cImpact::OnBonus(int kind)
     const cBalance& balance = gb();
     const float factor = GetBonusTimeFactor();
     // A timer caught again restarts: the HUD keeps its one entry.
-    auto start = [this, kind](float* timer, float duration) {
+    auto start = [this, kind](float* timer, float duration)
+    {
         const bool running = *timer != 0.0f;
         *timer = duration;
         if (!running) ShowBonusTimer(kind, timer);
@@ -138,7 +139,17 @@ bool cImpact::OnBonusEnd(int kind)
     if (cLevel::OnBonusEnd(kind) && !all) return true;
     switch (kind)
     {
-    case 0: case 2: case 8: case 14: case 15: case 18: case 25: case 27: case 29: case 33: case 35:
+    case 0:
+    case 2:
+    case 8:
+    case 14:
+    case 15:
+    case 18:
+    case 25:
+    case 27:
+    case 29:
+    case 33:
+    case 35:
         break;
     default:
         return false;
@@ -240,7 +251,8 @@ void cImpact::AddReflector()
     float y = GetBottom() - 5.0f - 0.5f * static_cast<float>(CountObjects(cObject::e_Reflector));
     float left = 0.0f;
     float right = 0.0f;
-    auto cast = [this, &left, &right](float height) {
+    auto cast = [this, &left, &right](float height)
+    {
         const vec3 from(0.0f, height, 0.0f);
         return IntersectWall(&left, from, vec3(-1.0f, 0.0f, 0.0f)) &&
                IntersectWall(&right, from, vec3(1.0f, 0.0f, 0.0f));
@@ -267,7 +279,8 @@ void cImpact::RepairBricks()
 int cImpact::PickBonuslessTarget(bool plainOnly)
 {
     // Two walks instead of a list: nothing is allocated in the frame.
-    auto candidate = [this, plainOnly](cObject* object) {
+    auto candidate = [this, plainOnly](cObject* object)
+    {
         if (plainOnly && object->GetType() != cObject::e_Brick) return false;
         return IsTargetBrick(object) && static_cast<const cBrick*>(object)->GetBonus() == 0;
     };

@@ -8,10 +8,10 @@
 
 #include "core/input.h"
 #include "fixtures/impact_level.h"
+#include "level/beam_effects.h"
 #include "level/game_services.h"
 #include "level/particle_holder.h"
 #include "level/particle_system.h"
-#include "level/beam_effects.h"
 #include "level/sprite_buffer.h"
 #include "level/text_effect.h"
 #include "objects/ball.h"
@@ -74,7 +74,8 @@ protected:
     cObject* LowestBall()
     {
         cObject* lowest = nullptr;
-        for (cObject* b = m_pLevel->FindFirst(cObject::e_Ball); b != m_pLevel->GetNullObject(); b = m_pLevel->FindNext())
+        for (cObject* b = m_pLevel->FindFirst(cObject::e_Ball); b != m_pLevel->GetNullObject();
+             b = m_pLevel->FindNext())
             if (!lowest || b->GetPos().y < lowest->GetPos().y) lowest = b;
         return lowest;
     }

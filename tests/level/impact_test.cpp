@@ -46,35 +46,39 @@ protected:
     {
         std::vector<orv::string> bricks;
         for (int i = 0; i < count; ++i)
-            bricks.push_back(std::to_string(-30 + i * 9) + "," + std::to_string(y) + ",0,brick,stone,255,0,1,0");
+            bricks.push_back(std::to_string(-30 + i * 9) + "," + std::to_string(y) +
+                             ",0,brick,stone,255,0,1,0");
         return bricks;
     }
     cBrick* BrickAt(int index)
     {
         int seen = 0;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             if (seen++ == index) return static_cast<cBrick*>(o);
         return nullptr;
     }
     std::vector<cBall*> Balls()
     {
         std::vector<cBall*> balls;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Ball); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Ball); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             balls.push_back(static_cast<cBall*>(o));
         return balls;
     }
     size_t Logged(const std::string& text) const
     {
         return static_cast<size_t>(std::count_if(m_Log.entries.begin(), m_Log.entries.end(),
-                                                 [&](const std::string& e) { return e.find(text) != std::string::npos; }));
+                                                 [&](const std::string& e)
+                                                 { return e.find(text) != std::string::npos; }));
     }
 };
 
 TEST_F(ImpactTest, TargetBricksAreCountedAsTheyAreBuiltDroppedAndDestroyed)
 {
     // Two inside the outline, one outside it, one without strength.
-    Feed(Record({"0,10,0,brick,stone,255,0,1,0", "10,10,0,brick,stone,255,0,1,0", "60,10,0,brick,stone,255,0,1,0",
-                 "-10,10,0,brick,stone,255,0,0,0"}));
+    Feed(Record({"0,10,0,brick,stone,255,0,1,0", "10,10,0,brick,stone,255,0,1,0",
+                 "60,10,0,brick,stone,255,0,1,0", "-10,10,0,brick,stone,255,0,0,0"}));
     EXPECT_EQ(m_pLevel->GetLevelKind(), 1);
     EXPECT_EQ(m_pLevel->GetName(), "impact");
     EXPECT_EQ(m_pLevel->m_TargetBricks, 2);
@@ -90,7 +94,8 @@ TEST_F(ImpactTest, TargetBricksAreCountedAsTheyAreBuiltDroppedAndDestroyed)
     outside->SetState(cObject::e_Death);
     Step();
     EXPECT_EQ(m_pLevel->m_TargetBricks, 1);
-    EXPECT_EQ(m_pLevel->m_DestroyedBricks, std::vector<orv::string>{line}) << "only the target brick's line is kept";
+    EXPECT_EQ(m_pLevel->m_DestroyedBricks, std::vector<orv::string>{line})
+        << "only the target brick's line is kept";
 }
 
 TEST_F(ImpactTest, ALevelWithoutTargetBricksIsCompletedAtTheFirstPlayingTick)
@@ -127,7 +132,8 @@ TEST_F(ImpactTest, AFinishedLevelLosesNoLifeAndEndsWithoutItsBat)
         if (c.ballDies)
         {
             m_pLevel->m_Balls = 1;
-            cBall* ball = static_cast<cBall*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBall(""))));
+            cBall* ball =
+                static_cast<cBall*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBall(""))));
             --m_pLevel->m_Balls;
             ball->SetState(cObject::e_Death);
             Step();
@@ -190,7 +196,8 @@ TEST_F(ImpactTest, TheFlakClockHelpsWithFiveBricksLeftAndOutlivesTheLevel)
     }
     EXPECT_EQ(ticks, 210) << "every 7 s";
     ASSERT_EQ(GetFlakRequests().size(), 1u);
-    EXPECT_EQ(GetFlakRequests().front().targetId, static_cast<int>(BrickAt(0)->GetId())) << "the first target";
+    EXPECT_EQ(GetFlakRequests().front().targetId, static_cast<int>(BrickAt(0)->GetId()))
+        << "the first target";
     EXPECT_EQ(cImpact::GetFlakClock(), 0.0f);
 
     for (int i = 0; i < 30; ++i)
@@ -248,7 +255,8 @@ TEST_F(ImpactTest, ReflectorsLieUnderTheBatLineOrAboveTheSideWalls)
         m_pLevel->OnBonus(16);
         m_pLevel->OnBonus(16);
         std::vector<float> heights;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Reflector); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Reflector); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             heights.push_back(o->GetPos().y);
         ASSERT_EQ(heights.size(), 2u);
         EXPECT_FLOAT_EQ(heights[0], c.first);
@@ -315,7 +323,7 @@ TEST_F(ImpactTest, EveryBonusKind)
     {
         int kind;
         bool handled;
-        int sound;           // -1: none of the level's own
+        int sound;             // -1: none of the level's own
         float cImpact::*timer; // null: no timer of the normal level
         float duration;
     };
@@ -353,7 +361,8 @@ TEST_F(ImpactTest, EveryBonusKind)
         const int caught = m_Services.statistics.m_BonusesCaught;
         EXPECT_EQ(m_pLevel->OnBonus(c.kind), c.handled);
         EXPECT_EQ(m_Services.statistics.m_BonusesCaught, caught + 1) << "every catch counts";
-        if (c.sound >= 0) EXPECT_EQ(std::count(m_Services.sounds.begin(), m_Services.sounds.end(), c.sound), 1);
+        if (c.sound >= 0)
+            EXPECT_EQ(std::count(m_Services.sounds.begin(), m_Services.sounds.end(), c.sound), 1);
         if (c.kind == 35) EXPECT_TRUE(m_Services.sounds.empty());
         if (c.timer) EXPECT_FLOAT_EQ((*m_pLevel).*(c.timer), c.duration);
         EXPECT_EQ(Logged("OnBonus: unknown bonus " + std::to_string(c.kind) + "\n"), c.handled ? 0u : 1u);
@@ -364,7 +373,8 @@ TEST_F(ImpactTest, EveryBonusKind)
     EXPECT_EQ(m_pLevel->flaksOff, std::vector<unsigned>{flak->GetId()});
     for (cBall* ball : Balls())
     {
-        EXPECT_TRUE(ball->IsDefence() && ball->IsExplosive() && ball->IsCrazy() && ball->IsBlink() && ball->IsDrunk());
+        EXPECT_TRUE(ball->IsDefence() && ball->IsExplosive() && ball->IsCrazy() && ball->IsBlink() &&
+                    ball->IsDrunk());
     }
 
     // Ending each kind undoes it; the rest is left to the base.
@@ -377,8 +387,8 @@ TEST_F(ImpactTest, EveryBonusKind)
         EXPECT_FALSE(ball->IsDefence());
     EXPECT_FALSE(m_pLevel->OnBonusEnd(1)) << "a bonus without an end";
     EXPECT_TRUE(m_pLevel->OnBonusEnd(0));
-    for (float cImpact::*timer : {&cImpact::m_TimeBallExplosive, &cImpact::m_TimeCrazyBall, &cImpact::m_TimeBlinkBall,
-                                  &cImpact::m_TimeDrunkBall, &cImpact::m_TimeHelp})
+    for (float cImpact::*timer : {&cImpact::m_TimeBallExplosive, &cImpact::m_TimeCrazyBall,
+                                  &cImpact::m_TimeBlinkBall, &cImpact::m_TimeDrunkBall, &cImpact::m_TimeHelp})
         EXPECT_EQ((*m_pLevel).*timer, 0.0f);
     EXPECT_EQ(m_pLevel->m_TimeMagnet, 0.0f);
     EXPECT_EQ(m_pLevel->m_BonusBricks, 0);
@@ -433,7 +443,8 @@ TEST_F(ImpactTest, RobotsWithinTheLimits)
     balance.nProviderMax = 5;
     while (m_pLevel->m_TargetBricks > 5)
     {
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             if (m_pLevel->IsTargetBrick(o))
             {
                 o->SetState(cObject::e_Death);
@@ -459,7 +470,8 @@ TEST_F(ImpactTest, RandomBricksForRepairers)
     cStandIn* repairer = new cStandIn(m_pLevel.get(), cObject::e_Repairer);
     m_pLevel->repairerBricks[repairer->GetId()] = static_cast<int>(worked);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(m_pLevel->GetRandomBrick(), static_cast<int>(BrickAt(3)->GetId())) << "the one nobody works on";
+        EXPECT_EQ(m_pLevel->GetRandomBrick(), static_cast<int>(BrickAt(3)->GetId()))
+            << "the one nobody works on";
 }
 
 class ImpactKeysTest : public ImpactTest
@@ -507,11 +519,7 @@ TEST_F(ImpactKeysTest, ShiftAndDigitsGrantTheBonusOnlyInCheatMode)
         std::vector<int> granted;
     };
     const cCase cases[] = {
-        {0, {2, 3}, {}},
-        {1, {2, 3}, {12}},
-        {1, {3, 4}, {23}},
-        {1, {2, 11}, {10}},
-        {1, {}, {0}},
+        {0, {2, 3}, {}}, {1, {2, 3}, {12}}, {1, {3, 4}, {23}}, {1, {2, 11}, {10}}, {1, {}, {0}},
     };
     for (const cCase& c : cases)
     {
