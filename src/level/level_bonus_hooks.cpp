@@ -6,6 +6,7 @@
 #include "objects/bat.h"
 #include "objects/brick.h"
 #include "objects/object.h"
+#include "objects/shells.h"
 
 namespace
 {
@@ -37,10 +38,18 @@ float cLevel::GetBrickMeshRadius(cObject* brick)
     return mesh ? mesh->m_fRadius : 0.0f;
 }
 
-// Bombs and meteors have no code yet; the weapons make them.
-void cLevel::DropBomb(const vec3&) {}
+void cLevel::DropBomb(const vec3& pos)
+{
+    cBomb* bomb = new cBomb(this, 0);
+    bomb->SetPos(pos);
+}
 
-void cLevel::LaunchMeteor(const vec3&, const vec3&) {}
+void cLevel::LaunchMeteor(const vec3& pos, const vec3& velocity)
+{
+    cMeteor* meteor = new cMeteor(this);
+    meteor->SetVelocity(velocity);
+    meteor->SetPos(pos);
+}
 
 cBat* cLevel::GetBat()
 {

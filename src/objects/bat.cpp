@@ -13,8 +13,6 @@
 #include "level/level.h"
 #include "level/particle_creators.h"
 #include "objects/ball.h"
-#include "objects/bullets.h"
-#include "objects/laser.h"
 #include "objects/object_support.h"
 
 namespace
@@ -27,7 +25,6 @@ constexpr float c_fPi = 3.1415927f;
 enum eSound
 {
     e_sndBallBat = 0,
-    e_sndWeapon = 19,
     e_sndExplosion0 = 34,
     e_sndExplosion2 = 36,
     e_sndJetFly = 38,
@@ -47,8 +44,6 @@ enum eRpgKind
 enum eBonusEnd
 {
     e_bonusAll = 0,
-    e_bonusGun = 5,
-    e_bonusLaser = 7,
 };
 
 const char* const c_PartNames[cBat::e_PartCount] = {
@@ -70,26 +65,6 @@ const mat4& FrameOf(const cMesh::cSurface& surface)
     static const mat4 identity;
     return surface.m_Frames.empty() ? identity : surface.m_Frames.front();
 }
-
-// The weapons' objects are found by their type ids, which have already chosen the class. These
-// calls stay out of the sanitizer's dynamic type check, which would make every program that links
-// the bat link the weapons too.
-#define ORV_CHOSEN_BY_TYPE __attribute__((no_sanitize("vptr")))
-ORV_CHOSEN_BY_TYPE void FireBullets(cObject* bullets, const vec3& position)
-{
-    static_cast<cBullets*>(bullets)->Fire(position);
-}
-ORV_CHOSEN_BY_TYPE bool IsLaserFiring(cObject* laser)
-{
-    return static_cast<cLaser*>(laser)->IsFiring();
-}
-ORV_CHOSEN_BY_TYPE void FireLaserBeam(cObject* laser, float power, float thickness, const vec3& position)
-{
-    cLaser* beam = static_cast<cLaser*>(laser);
-    beam->SetBeam(power, thickness);
-    beam->Fire(position, vec3(0.0f, 1.0f, 0.0f), 0.0f);
-}
-#undef ORV_CHOSEN_BY_TYPE
 
 mat4 Rotation(int axis, float angle)
 {
@@ -116,6 +91,7 @@ cBat::cBat(cLevel* level)
     : cObject(level), m_PartSurfaces(e_PartCount, -1), m_EffectPartSurfaces(e_PartCount, -1),
       m_BoundIndices(2, -1), m_BatBox(nullptr, "bat")
 {
+    CreateWeapons();
     SetListKind(e_ListStatic);
 }
 
@@ -361,99 +337,6 @@ bool cBat::GetPartBox(int part, vec3& min, vec3& max) const
     min = TransformCoord(surface->m_vMin, frame);
     max = TransformCoord(surface->m_vMax, frame);
     return true;
-}
-
-void cBat::SetGun(bool on)
-{
-    if (on)
-    {
-        m_fGunShots = static_cast<float>(gb().nBulletsGun) * GetRpgFactor(e_rpgAmmo, 3.0f);
-        PlayGameSound(e_sndWeapon);
-    }
-    else
-    {
-        m_fGunShots = 0.0f;
-        FireGun(false);
-    }
-}
-
-void cBat::FireGun(bool on)
-{
-    const int state = GetState();
-    if (state == e_FlyOff || state == e_Destroyed) return;
-    if (!on || m_fGunShots <= 0.0f)
-    {
-        m_fRefireTime = 0.0f;
-        return;
-    }
-    const vec3 pos = GetPos();
-    vec3 a, b;
-    vec3 min, max;
-    if (GetPartBox(e_PartGun + GetRpgLevel(e_rpgAmmo), min, max))
-    {
-        a = max;
-        b = min;
-        a.y = b.y = std::max(a.y, b.y);
-        a.z = b.z = std::max(a.z, b.z);
-        const float inset = 0.1f * (b.x - a.x);
-        a.x += inset;
-        b.x -= inset;
-    }
-    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId))
-    {
-        cObject* object = m_pLevel->GetObject(m_BulletsId);
-        if (object->GetType() == e_Bullets)
-        {
-            FireBullets(object, pos + a);
-            FireBullets(object, pos + b);
-        }
-    }
-    const float delta = gb().fTimeGunDelta;
-    if (m_GunKickFader.GetTarget() == m_GunKickFader.Get() && delta > 0.0f)
-    {
-        m_GunKickFader.m_fSpeed = GetRpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
-        m_GunKickFader.Start(1.2f);
-    }
-    cParticleHolder* particles = m_pLevel->GetParticles();
-    EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + a);
-    EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + b);
-    m_fGunShots -= 1.0f;
-    m_fRefireTime = m_fGunShots > 0.0f ? delta / GetRpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
-    if (m_fGunShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusGun);
-}
-
-void cBat::SetCannon(bool on)
-{
-    m_fCannonShots = on ? static_cast<float>(gb().nCannons) : 0.0f;
-    if (on) PlayGameSound(e_sndWeapon);
-}
-
-void cBat::FireCannon()
-{
-    // The cannon's balls come with the shell family; until then the cannon keeps its shots.
-}
-
-void cBat::SetLaser(bool on)
-{
-    m_fLaserShots = on ? static_cast<float>(gb().nLaser) : 0.0f;
-    if (on) PlayGameSound(e_sndWeapon);
-}
-
-void cBat::FireLaser()
-{
-    const int state = GetState();
-    if (state == e_FlyOff || state == e_Destroyed || m_fLaserShots <= 0.0f) return;
-    if (m_LaserId == 0 || !m_pLevel->IsObject(m_LaserId)) return;
-    cObject* object = m_pLevel->GetObject(m_LaserId);
-    if (object->GetType() != e_Laser || IsLaserFiring(object)) return;
-    vec3 muzzle;
-    vec3 min, max;
-    if (GetPartBox(e_PartLaser + GetRpgLevel(e_rpgPower), min, max))
-        muzzle = vec3((min.x + max.x) * 0.5f, std::max(min.y, max.y), (min.z + max.z) * 0.5f);
-    FireLaserBeam(object, GetRpgFactor(e_rpgPower, 3.0f), GetRpgFactor(e_rpgPower, 2.5f) * 5.0f,
-                  GetPos() + muzzle);
-    m_fLaserShots -= 1.0f;
-    if (m_fLaserShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusLaser);
 }
 
 void cBat::Tick()

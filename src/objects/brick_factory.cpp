@@ -1,10 +1,40 @@
 #include "objects/brick_factory.h"
 
+#include "core/log.h"
 #include "objects/brick.h"
+
+namespace
+{
+
+// The kind codes of the brick line and the class each one makes, by code.
+const char* const s_KindClasses[] = {
+    "cBrick",       "cLockBrick", "cKeyBrick", "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
+    "cBallFactory", "cGate",      "cMagnetto", "cTransmitter", "cReceiver",  "cFlak",
+};
+constexpr int c_KindCount = static_cast<int>(sizeof(s_KindClasses) / sizeof(s_KindClasses[0]));
+
+} // namespace
+
+const char* GetBrickKindClass(int kindCode)
+{
+    return kindCode >= 0 && kindCode < c_KindCount ? s_KindClasses[kindCode] : s_KindClasses[0];
+}
+
+bool IsBrickKindBuilt(int kindCode)
+{
+    // Only the plain brick so far.
+    return kindCode <= 0 || kindCode >= c_KindCount;
+}
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
-    // The kinds 1 to 12 are chosen here as their classes are built; until then every code is plain.
-    static_cast<void>(kindCode);
+    // Each kind's class is made here once it is built (and IsBrickKindBuilt answers true for it).
+    if (!IsBrickKindBuilt(kindCode))
+    {
+        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
+        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
+                     kindCode, orv::string(GetBrickKindClass(kindCode)));
+    }
     return new cBrick(level);
 }
