@@ -166,7 +166,7 @@ void BM_ImpactLevel(benchmark::State& state)
                                     kinds[i % 5] + "," + skins[(i / 5) % 5] + ",16777215,0,1000,0");
         cLevelFeed feed;
         feed.bat = "bat01";
-        feed.firstBat = "bat01";
+        feed.bats = {"bat01"};
         FeedLevel(level, record, feed);
         for (int tick = 0; tick < 3; ++tick)
             level.Tick();

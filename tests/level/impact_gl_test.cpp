@@ -149,7 +149,7 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
                                 kinds[i % 4] + "," + skins[(i / 4) % 4] + ",16777215,0,1,0");
     cLevelFeed feed;
     feed.bat = "bat01";
-    feed.firstBat = "bat01";
+    feed.bats = {"bat01"};
     FeedLevel(*m_pLevel, record, feed);
     ASSERT_EQ(m_pLevel->m_TargetBricks, 40);
 

@@ -8,6 +8,7 @@
 
 #include "core/input.h"
 #include "fixtures/impact_level.h"
+#include "fixtures/shipped_themes.h"
 #include "level/beam_effects.h"
 #include "level/game_services.h"
 #include "level/particle_holder.h"
@@ -144,6 +145,38 @@ TEST_F(ImpactPlayTest, ALevelPlayedToTheLastBrickEndsOnceCompleted)
         << "no live quad slot";
     ASSERT_NE(m_pLevel->GetParticles(), nullptr);
     EXPECT_EQ(LiveEmitters(*m_pLevel->GetParticles()->m_pSystem), 0);
+}
+
+TEST_F(ImpactPlayTest, TheFirstLevelOfAShippedThemeIsPlayedToItsEnd)
+{
+    const std::vector<cTheme> themes = orv_test::ReadShippedThemes();
+    ASSERT_FALSE(themes.empty());
+    const cTheme& theme = themes.front();
+    const auto normal = std::find_if(theme.levels.begin(), theme.levels.end(), [](const cThemeLevel& l) { return !l.scroller; });
+    ASSERT_NE(normal, theme.levels.end());
+    // Stand-in models of the theme's names, of the generated bricks' size.
+    for (const std::string& mesh : theme.meshes)
+        if (!GetMeshes()->Find(mesh))
+        {
+            m_Assets.AddMesh(mesh, {"a"});
+            m_Assets.AddBoxBody(mesh, vec3(4.0f, 2.0f, 1.6f));
+        }
+    for (const std::string& skin : theme.textures)
+        if (!GetMaterials()->Find(skin)) m_Assets.AddMaterial(skin);
+    m_Assets.FillBrickResources(m_Services.bricks);
+    m_Services.lives = 1000;
+    Feed(*normal);
+    const int targets = m_pLevel->m_TargetBricks;
+    ASSERT_GT(targets, 0);
+    int tick = 0;
+    for (; tick < c_nMaxTicks * 2 && m_Services.endedLevels.empty(); ++tick)
+        PlayTick(tick);
+    ASSERT_LT(tick, c_nMaxTicks * 2) << theme.name << " / " << normal->name << ": " << m_pLevel->m_TargetBricks
+                                     << " target bricks left";
+    ASSERT_EQ(m_Services.endedLevels.size(), 1u);
+    EXPECT_EQ(m_pLevel->GetResult(), e_resComplete);
+    EXPECT_EQ(std::count(m_Services.sounds.begin(), m_Services.sounds.end(), 55), 1);
+    EXPECT_EQ(m_pLevel->CountObjects(0), 0);
 }
 
 TEST_F(ImpactPlayTest, EveryBallLostCostsALifeUntilTheGameIsOver)
