@@ -100,7 +100,8 @@ TEST_F(ThemeFeedTest, ANormalLevelGetsItsObjectsBatRangeAndGroups)
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Bat), 1);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Brick), 4) << "the line with mesh index 5 was dropped";
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Group), 1) << "the still-standing rotation is refused";
-    EXPECT_EQ(m_pLevel->CountObjects(0), 1 + 1 + 4 + 1);
+    // Wall, bat with its bullets and laser, bricks, group.
+    EXPECT_EQ(m_pLevel->CountObjects(0), 1 + 3 + 4 + 1);
     EXPECT_FALSE(m_pLevel->IsBossLevel());
 
     // The whole bat stays between the outline's lower ends.
