@@ -152,7 +152,8 @@ TEST_F(ImpactPlayTest, TheFirstLevelOfAShippedThemeIsPlayedToItsEnd)
     const std::vector<cTheme> themes = orv_test::ReadShippedThemes();
     ASSERT_FALSE(themes.empty());
     const cTheme& theme = themes.front();
-    const auto normal = std::find_if(theme.levels.begin(), theme.levels.end(), [](const cThemeLevel& l) { return !l.scroller; });
+    const auto normal = std::find_if(theme.levels.begin(), theme.levels.end(),
+                                     [](const cThemeLevel& l) { return !l.scroller; });
     ASSERT_NE(normal, theme.levels.end());
     // Stand-in models of the theme's names, of the generated bricks' size.
     for (const std::string& mesh : theme.meshes)
@@ -171,8 +172,8 @@ TEST_F(ImpactPlayTest, TheFirstLevelOfAShippedThemeIsPlayedToItsEnd)
     int tick = 0;
     for (; tick < c_nMaxTicks * 2 && m_Services.endedLevels.empty(); ++tick)
         PlayTick(tick);
-    ASSERT_LT(tick, c_nMaxTicks * 2) << theme.name << " / " << normal->name << ": " << m_pLevel->m_TargetBricks
-                                     << " target bricks left";
+    ASSERT_LT(tick, c_nMaxTicks * 2) << theme.name << " / " << normal->name << ": "
+                                     << m_pLevel->m_TargetBricks << " target bricks left";
     ASSERT_EQ(m_Services.endedLevels.size(), 1u);
     EXPECT_EQ(m_pLevel->GetResult(), e_resComplete);
     EXPECT_EQ(std::count(m_Services.sounds.begin(), m_Services.sounds.end(), 55), 1);

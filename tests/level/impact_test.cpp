@@ -11,6 +11,7 @@
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"
+#include "objects/bullets.h"
 #include "objects/flak_requests.h"
 #include "objects/reflector.h"
 #include "platform/dinput8.h"
@@ -174,6 +175,27 @@ TEST_F(ImpactTest, TheBatGlidesToTheCentreAfterALostLife)
         EXPECT_EQ(m_pLevel->GetState(), e_lvlStart);
         EXPECT_EQ(Bat()->GetState(), cObject::e_Birth);
     }
+}
+
+TEST_F(ImpactTest, ALostLifeClearsTheBulletsInFlightAndKillsBallsAndRobots)
+{
+    Play(Row(3));
+    cStandIn* guard = new cStandIn(m_pLevel.get(), cObject::e_Guard);
+    cStandIn* boss = new cStandIn(m_pLevel.get(), cObject::e_Boss);
+    ASSERT_TRUE(m_pLevel->OnBonus(5));
+    Bat()->FireGun(true);
+    for (int i = 0; i < 10; ++i)
+        Step();
+    cObject* bullets = m_pLevel->FindFirst(cObject::e_Bullets);
+    ASSERT_NE(bullets, m_pLevel->GetNullObject());
+    ASSERT_FALSE(static_cast<cBullets*>(bullets)->GetBullets().empty());
+    m_pLevel->SetState(e_lvlLostLife);
+    EXPECT_TRUE(static_cast<cBullets*>(bullets)->GetBullets().empty());
+    EXPECT_EQ(guard->GetState(), cObject::e_Death);
+    EXPECT_NE(boss->GetState(), cObject::e_Death) << "a boss restarts instead";
+    ASSERT_EQ(m_pLevel->restarted.size(), 1u);
+    EXPECT_EQ(m_pLevel->restarted[0].delay, 7.0f);
+    EXPECT_EQ(Bat()->GetState(), cObject::e_Death);
 }
 
 TEST_F(ImpactTest, TheFlakClockHelpsWithFiveBricksLeftAndOutlivesTheLevel)
