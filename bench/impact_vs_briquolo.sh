@@ -3,6 +3,7 @@
 # under the same software GL at 1024 x 768, measured from outside by gl-fps. Installs briquolo and
 # xdotool when missing (needs root), prints both median rates and their ratio (target: 1.5 or more).
 # usage: bench/impact_vs_briquolo.sh [BUILD_DIR]   (a build with -DORV_BENCH=ON; default build)
+# ORV_DATA names the data folder when BUILD_DIR has none; SECS the length of each run; GL_FPS the tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -26,7 +27,7 @@ cat >"${keys}" <<'KEYS'
 for k in Return Return Return; do xdotool key "$k"; sleep 1; done
 KEYS
 
-ours="$(cd "${build}" && ORV_DATA="$(pwd)/data" ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
+ours="$(cd "${build}" && ORV_DATA="${ORV_DATA:-$(pwd)/data}" ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
   "$(cd - >/dev/null && realpath "${gl_fps}")" -s "${secs}" -g 1024x768 -- "${bench}" | awk '/median_fps/ {print $2}')"
 theirs="$("${gl_fps}" -s "${secs}" -g 1024x768 -k "${keys}" -- "${briquolo}" | awk '/median_fps/ {print $2}')"
 echo "normal level (200 bricks, 3 balls, particles): ${ours} fps"
