@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/fixtures/brick_resource_maps.h"
 #include "../tests/fixtures/fake_game_services.h"
 #include "alloc_counter.h"
 #include "core/engine_managers.h"
@@ -64,27 +65,6 @@ public:
     void SetLabel(const orv::string&) override {}
     void SetProgress(float) override {}
 };
-
-template <class TManager, class T>
-void FillStages(const TManager& manager, std::map<orv::string, std::vector<T*>>& stages,
-                std::map<orv::string, T*>& effects)
-{
-    T* const fallback = manager.Default();
-    for (unsigned i = 1; i < manager.Count(); ++i)
-    {
-        T* element = manager.Get(i);
-        const cNameInfo info = GetNameInfo(element->m_strName);
-        if (info.effect)
-        {
-            effects[info.name] = element;
-            continue;
-        }
-        std::vector<T*>& list = stages[info.name];
-        const size_t stage = info.index < 0 ? 0 : static_cast<size_t>(info.index);
-        if (stage >= list.size()) list.resize(stage + 1, fallback);
-        list[stage] = element;
-    }
-}
 
 bool OpenWindow()
 {
@@ -150,8 +130,7 @@ void BM_ImpactLevel(benchmark::State& state)
     }
     orv_test::cFakeGameServices services;
     services.lives = 1000000;
-    FillStages(*GetMeshes(), services.bricks.meshStages, services.bricks.effectMeshes);
-    FillStages(*GetMaterials(), services.bricks.materialStages, services.bricks.effectMaterials);
+    orv_test::FillBrickResourcesFromManagers(services.bricks);
     {
         cImpact level;
         cThemeLevel record;

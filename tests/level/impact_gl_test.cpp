@@ -81,7 +81,10 @@ protected:
             m_pManagers.reset();
             orv::DestroyBufferManager();
         }
-        if (!m_strRoot.empty()) EXPECT_EQ(std::system(("rm -rf '" + m_strRoot + "'").c_str()), 0);
+        if (!m_strRoot.empty())
+        {
+            EXPECT_EQ(std::system(("rm -rf '" + m_strRoot + "'").c_str()), 0);
+        }
         cGLWindowTest::TearDown();
     }
 

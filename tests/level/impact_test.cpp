@@ -306,7 +306,10 @@ TEST_F(ImpactTest, BonusBricksAreMarkedOneAfterTheOther)
         if (std::count(m_Services.sounds.begin(), m_Services.sounds.end(), 24) > before)
         {
             marks.push_back(u);
-            if (marks.size() < 3) EXPECT_NE(m_pLevel->m_pBonusBrickShine, nullptr);
+            if (marks.size() < 3)
+            {
+                EXPECT_NE(m_pLevel->m_pBonusBrickShine, nullptr);
+            }
         }
     }
     ASSERT_EQ(marks.size(), 3u);
@@ -384,9 +387,17 @@ TEST_F(ImpactTest, EveryBonusKind)
         EXPECT_EQ(m_pLevel->OnBonus(c.kind), c.handled);
         EXPECT_EQ(m_Services.statistics.m_BonusesCaught, caught + 1) << "every catch counts";
         if (c.sound >= 0)
+        {
             EXPECT_EQ(std::count(m_Services.sounds.begin(), m_Services.sounds.end(), c.sound), 1);
-        if (c.kind == 35) EXPECT_TRUE(m_Services.sounds.empty());
-        if (c.timer) EXPECT_FLOAT_EQ((*m_pLevel).*(c.timer), c.duration);
+        }
+        if (c.kind == 35)
+        {
+            EXPECT_TRUE(m_Services.sounds.empty());
+        }
+        if (c.timer)
+        {
+            EXPECT_FLOAT_EQ((*m_pLevel).*(c.timer), c.duration);
+        }
         EXPECT_EQ(Logged("OnBonus: unknown bonus " + std::to_string(c.kind) + "\n"), c.handled ? 0u : 1u);
     }
     EXPECT_FLOAT_EQ(m_pLevel->m_TimeMagnet, b.fTimeBatMagnet * f);
@@ -552,7 +563,10 @@ TEST_F(ImpactKeysTest, ShiftAndDigitsGrantTheBonusOnlyInCheatMode)
         Type(c.keys);
         EXPECT_EQ(m_pLevel->bonuses, c.granted);
         EXPECT_EQ(m_Services.statistics.m_BonusesCaught, caught + static_cast<int>(c.granted.size()));
-        if (c.cheat == 0) EXPECT_TRUE(m_Log.entries.empty());
+        if (c.cheat == 0)
+        {
+            EXPECT_TRUE(m_Log.entries.empty());
+        }
     }
     // Digits without Shift type nothing.
     m_pLevel->bonuses.clear();
