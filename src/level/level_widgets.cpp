@@ -1,23 +1,9 @@
 #include "level/level_widgets.h"
 
+#include "level/impact.h"
 #include "level/level.h"
 #include "level/menu_widget.h"
 #include "level/scroller.h"
-
-namespace
-{
-
-class cKindLevel : public cLevel
-{
-public:
-    cKindLevel(const orv::string& name, int kind) : cLevel(name), m_Kind(kind) {}
-    int GetLevelKind() const override { return m_Kind; }
-
-private:
-    int m_Kind;
-};
-
-} // namespace
 
 cMenuWidget* CreateMenuWidget()
 {
@@ -26,7 +12,7 @@ cMenuWidget* CreateMenuWidget()
 
 cLevel* CreateImpactWidget()
 {
-    return new cKindLevel("impact", 1);
+    return new cImpact;
 }
 
 cLevel* CreateScrollerWidget()
@@ -34,8 +20,10 @@ cLevel* CreateScrollerWidget()
     return new cScroller;
 }
 
-// The plain normal level keeps every brick.
-void DropOutsideBricks(cLevel&) {}
+void DropOutsideBricks(cLevel& level)
+{
+    if (cImpact* impact = dynamic_cast<cImpact*>(&level)) impact->DropOutsideBricks();
+}
 
 void SetTimeLeft(cLevel& level, float seconds)
 {

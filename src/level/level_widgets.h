@@ -2,7 +2,6 @@
 // The widgets the game application makes at loading completion: the menu background ("menu"), the
 // normal level ("impact") and the scrolling level ("scroller"), and the two feed steps only one kind
 // of level has. Each is made here, so the application does not depend on which class plays it.
-// The normal level is still the plain level widget until its kind of its own exists.
 #include "core/string.h"
 
 class cLevel;
@@ -13,7 +12,7 @@ cMenuWidget* CreateMenuWidget();
 cLevel* CreateImpactWidget();
 cLevel* CreateScrollerWidget();
 
-// The normal level's step after its bricks: the bricks outside the wall go.
+// The normal level's step after its bricks: the bricks outside the wall go; other levels keep theirs.
 void DropOutsideBricks(cLevel& level);
 // The scrolling level's time limit in seconds; other levels have none.
 void SetTimeLeft(cLevel& level, float seconds);
