@@ -44,22 +44,11 @@ float MeanFrameTime()
     return services ? services->GetMeanFrameTime() : 0.0f;
 }
 
-// A brick-family type id has already chosen the class. These calls stay out of the sanitizer's
-// dynamic type check, which would make every program that links the ball link the brick kinds too.
-#define ORV_CHOSEN_BY_TYPE __attribute__((no_sanitize("vptr")))
-ORV_CHOSEN_BY_TYPE bool IsJumping(cObject* brick)
+// The brick family's type ids belong to cBrick and its kinds alone.
+cBrick* AsBrick(cObject* object)
 {
-    return static_cast<cBrick*>(brick)->IsJumping();
+    return static_cast<cBrick*>(object);
 }
-ORV_CHOSEN_BY_TYPE void Jump(cObject* brick, float height, float speed)
-{
-    static_cast<cBrick*>(brick)->Jump(height, speed);
-}
-ORV_CHOSEN_BY_TYPE float GetStrength(cObject* brick)
-{
-    return static_cast<cBrick*>(brick)->GetStrength();
-}
-#undef ORV_CHOSEN_BY_TYPE
 
 int FindSurface(const cMesh* mesh, const char* name)
 {
@@ -84,16 +73,16 @@ cBall::cBall(cLevel* level) : cObject(level)
         const int inEffect = FindSurface(m_pEffectMesh, c_SurfaceNames[i]);
         m_Surfaces[i] = inEffect != -1 ? inEffect : inBall;
         if (m_Surfaces[i] == -1)
-            orv::LogWarn("cBall", "Constructor: surface with name '%s' not found\n", orv::string(c_SurfaceNames[i]));
+            orv::LogWarn("cBall", "Constructor: surface with name '%s' not found\n",
+                         orv::string(c_SurfaceNames[i]));
     }
 
     m_pTail = CreateTailEmitter(m_pLevel ? m_pLevel->GetParticles() : nullptr, 60.0f);
     m_pTail->SetLife(0.3f, 0.3f);
     m_pTail->SetSize(1.5f, 1.5f);
 
-    if (cGameServices* services = GetGameServices())
-        if (const int buffer = services->GetSoundBuffer(e_sndAttraction))
-            m_pAttractionSound.reset(new orv::cSound(static_cast<unsigned>(buffer)));
+    if (const int buffer = GetGameSoundBuffer(e_sndAttraction))
+        m_pAttractionSound.reset(new orv::cSound(static_cast<unsigned>(buffer)));
 
     SetListKind(e_ListMoving);
 }
@@ -204,13 +193,14 @@ void cBall::TickJumpingBricks()
     for (cObject* brick = m_pLevel->FindFirst(e_Brick); brick != none; brick = m_pLevel->FindNext())
     {
         if (brick->GetListKind() == e_ListNone || brick->GetState() == e_Death) continue;
-        if (!m_pLevel->IsTargetBrick(brick) || IsJumping(brick)) continue;
+        if (!m_pLevel->IsTargetBrick(brick) || AsBrick(brick)->IsJumping()) continue;
         if (!(Dot(brick->GetPos() - pos, m_Direction) > 0.0f)) continue;
         const vec3 size = brick->GetBound(0)->GetSize();
         const float r = 0.5f * std::max(size.x, std::max(size.y, size.z));
         float t0 = 0.0f, t1 = 0.0f;
         if (!IntersectRaySphere(pos, m_Direction, brick->GetWorld(), r, t0, t1)) continue;
-        if (t0 >= 0.0f && t1 >= 0.0f && t0 / m_fSpeed <= (size.y * 0.5f + 7.0f) / 30.0f) Jump(brick, r + 7.0f, 30.0f);
+        if (t0 >= 0.0f && t1 >= 0.0f && t0 / m_fSpeed <= (size.y * 0.5f + 7.0f) / 30.0f)
+            AsBrick(brick)->Jump(r + 7.0f, 30.0f);
     }
 }
 
@@ -397,7 +387,7 @@ void cBall::Collide(cObject* other)
         cExplosion* explosion = new cExplosion(m_pLevel, gb().fRadiusBallExplosive);
         explosion->SetPos(other->GetPos());
     }
-    if (brick && GetStrength(other) == 0.0f && !m_bDefence && m_fLockSoundTime == 0.0f)
+    if (brick && AsBrick(other)->GetStrength() == 0.0f && !m_bDefence && m_fLockSoundTime == 0.0f)
     {
         m_fLockSoundTime = 0.1f;
         PlayGameSound(e_sndBallBrickLock);

@@ -52,24 +52,12 @@ enum eBonusEnd
 };
 
 const char* const c_PartNames[cBat::e_PartCount] = {
-    "bat",    "base",   "base",   "base",   "base",   "base",   "gun01",  "gun02",    "gun03",    "gun04",
-    "gun05",  "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
+    "bat",   "base",    "base",    "base",    "base",    "base",    "gun01",  "gun02",  "gun03",    "gun04",
+    "gun05", "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
 
 // Both take turns across every bat of the run.
 int s_NextFlyOff = 0;
 int s_NextExplosionSound = e_sndExplosion0;
-
-int RpgLevel(int kind)
-{
-    const cGameServices* services = GetGameServices();
-    return services ? services->GetRpgLevel(kind) : 0;
-}
-
-float RpgFactor(int kind, float maxFactor)
-{
-    const cGameServices* services = GetGameServices();
-    return services ? services->GetRpgFactor(kind, maxFactor) : 1.0f;
-}
 
 const cMesh::cSurface* SurfaceOf(const cMesh* mesh, int index)
 {
@@ -170,7 +158,8 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     m_pEffectMaterial = FindMaterial(name + "_");
     if (IsDefaultMaterial(m_pEffectMaterial))
     {
-        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n", name);
+        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n",
+                     name);
         StartTextureFrames(m_TextureFrames, 0, 1);
     }
     else
@@ -188,7 +177,8 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     for (int i = 0; i < e_PartCount; ++i)
     {
         m_PartSurfaces[static_cast<size_t>(i)] = m_pMesh ? m_pMesh->FindSurface(c_PartNames[i]) : -1;
-        m_EffectPartSurfaces[static_cast<size_t>(i)] = m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
+        m_EffectPartSurfaces[static_cast<size_t>(i)] =
+            m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
     }
 
     const cBody* body = FindBody(bodyName);
@@ -230,7 +220,7 @@ float cBat::GetWidth() const
 
 float cBat::GetEnlargedScale() const
 {
-    return RpgFactor(e_rpgBatSize, 1.3f) * 1.2f;
+    return GetRpgFactor(e_rpgBatSize, 1.3f) * 1.2f;
 }
 
 void cBat::Enlarge(bool on)
@@ -255,7 +245,8 @@ vec3 cBat::GetBounceDir(const vec3& ballPos)
     // A bat without width has no centre to measure from: every hit counts as one at its end.
     const float t = half > 0.0f ? std::fabs(ballPos.x - pos.x) / half : 1.0f;
     const mat4& frame = m_BatBox.GetFrame(0);
-    const float top = (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
+    const float top =
+        (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
     const cBalance& balance = gb();
     const float h = t < balance.fBatK0 ? balance.fBatH0 : balance.fBatH1;
     return Unit(ballPos - vec3(pos.x, top - h, 0.0f));
@@ -285,7 +276,8 @@ void cBat::AttachBall(unsigned ballId)
     ball->SetDirection(GetBounceDir(ball->GetPos()));
 
     cPointerEffect* pointer = m_pLevel->GetPointerEffect();
-    m_HeldBalls.push_back({ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
+    m_HeldBalls.push_back(
+        {ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
     UpdatePointer(m_HeldBalls.back());
 }
 
@@ -341,7 +333,8 @@ void cBat::SetPosXYZ(float x, float y, float z)
         const float way = x > pos.x ? 1.0f : -1.0f;
         if (m_TiltFader.GetTarget() == 0.0f || Sign(m_TiltFader.Get()) != way) m_TiltFader.Start(0.17f * way);
     }
-    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId)) m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
+    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId))
+        m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
     if (m_pFire) m_pFire->SetPos(vec3(x, y, z));
     if (m_pSmoke) m_pSmoke->SetPos(vec3(x, y, z));
     cObject::SetPosXYZ(x, y, z);
@@ -374,7 +367,7 @@ void cBat::SetGun(bool on)
 {
     if (on)
     {
-        m_fGunShots = static_cast<float>(gb().nBulletsGun) * RpgFactor(e_rpgAmmo, 3.0f);
+        m_fGunShots = static_cast<float>(gb().nBulletsGun) * GetRpgFactor(e_rpgAmmo, 3.0f);
         PlayGameSound(e_sndWeapon);
     }
     else
@@ -396,7 +389,7 @@ void cBat::FireGun(bool on)
     const vec3 pos = GetPos();
     vec3 a, b;
     vec3 min, max;
-    if (GetPartBox(e_PartGun + RpgLevel(e_rpgAmmo), min, max))
+    if (GetPartBox(e_PartGun + GetRpgLevel(e_rpgAmmo), min, max))
     {
         a = max;
         b = min;
@@ -418,14 +411,14 @@ void cBat::FireGun(bool on)
     const float delta = gb().fTimeGunDelta;
     if (m_GunKickFader.GetTarget() == m_GunKickFader.Get() && delta > 0.0f)
     {
-        m_GunKickFader.m_fSpeed = RpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
+        m_GunKickFader.m_fSpeed = GetRpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
         m_GunKickFader.Start(1.2f);
     }
     cParticleHolder* particles = m_pLevel->GetParticles();
     EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + a);
     EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + b);
     m_fGunShots -= 1.0f;
-    m_fRefireTime = m_fGunShots > 0.0f ? delta / RpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
+    m_fRefireTime = m_fGunShots > 0.0f ? delta / GetRpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
     if (m_fGunShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusGun);
 }
 
@@ -455,9 +448,10 @@ void cBat::FireLaser()
     if (object->GetType() != e_Laser || IsLaserFiring(object)) return;
     vec3 muzzle;
     vec3 min, max;
-    if (GetPartBox(e_PartLaser + RpgLevel(e_rpgPower), min, max))
+    if (GetPartBox(e_PartLaser + GetRpgLevel(e_rpgPower), min, max))
         muzzle = vec3((min.x + max.x) * 0.5f, std::max(min.y, max.y), (min.z + max.z) * 0.5f);
-    FireLaserBeam(object, RpgFactor(e_rpgPower, 3.0f), RpgFactor(e_rpgPower, 2.5f) * 5.0f, GetPos() + muzzle);
+    FireLaserBeam(object, GetRpgFactor(e_rpgPower, 3.0f), GetRpgFactor(e_rpgPower, 2.5f) * 5.0f,
+                  GetPos() + muzzle);
     m_fLaserShots -= 1.0f;
     if (m_fLaserShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusLaser);
 }
@@ -480,7 +474,8 @@ void cBat::Tick()
         {
             EmitExplosion(m_pLevel->GetParticles(), 4, 6.0f, 3.0f, 3.0f, GetPos());
             PlayGameSound(s_NextExplosionSound);
-            s_NextExplosionSound = s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
+            s_NextExplosionSound =
+                s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
             m_fPhase = 0.0f;
         }
         break;
@@ -535,9 +530,11 @@ void cBat::Update(float dt)
         return;
     }
     if (m_TiltFader.Get() != 0.0f) m_RenderMatrix = Rotation(1, m_TiltFader.Get()) * m_RenderMatrix;
-    if (m_DipFader.Get() != 0.0f) m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
+    if (m_DipFader.Get() != 0.0f)
+        m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
     if (m_GunKickFader.Get() != 0.0f) m_GunKickMatrix = Translation(0.0f, -m_GunKickFader.Get(), 0.0f);
-    if (m_CannonKickFader.Get() != 0.0f) m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
+    if (m_CannonKickFader.Get() != 0.0f)
+        m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
     if (m_fWobbleTime >= 0.0f)
     {
         m_fWobbleAngle = 0.1f * std::sin(8.0f * m_fWobbleTime) * (1.0f - m_fWobbleTime);
@@ -721,14 +718,16 @@ void cBat::Render()
 {
     const bool preview = IsBatPreview();
     ApplyMaterial(m_pMaterial, 0);
-    DrawPart(m_pMesh, GetPartSurface(e_PartBase + RpgLevel(e_rpgDefence)), m_RenderMatrix);
-    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix, preview ? GetEnlargedScale() : m_WidthFader.Get());
+    DrawPart(m_pMesh, GetPartSurface(e_PartBase + GetRpgLevel(e_rpgDefence)), m_RenderMatrix);
+    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix,
+             preview ? GetEnlargedScale() : m_WidthFader.Get());
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartGun + RpgLevel(e_rpgAmmo)), m_GunKickMatrix * m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)),
+                 m_GunKickMatrix * m_RenderMatrix);
     if (m_fCannonShots != 0.0f)
         DrawPart(m_pMesh, GetPartSurface(e_PartCannon), m_CannonKickMatrix * m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartLaser + RpgLevel(e_rpgPower)), m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartLaser + GetRpgLevel(e_rpgPower)), m_RenderMatrix);
 }
 
 void cBat::RenderEffects()
@@ -737,13 +736,14 @@ void cBat::RenderEffects()
     ApplyMaterialTexture(m_TextureFrames.m_nFrame, m_pEffectMaterial);
     DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartBase), m_RenderMatrix);
     const float w = m_WidthFader.Get();
-    if (m_pLevel->m_TimeMagnet != 0.0f) DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
+    if (m_pLevel->m_TimeMagnet != 0.0f)
+        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
     if (m_pLevel->m_TimeBatAttraction != 0.0f)
         DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartAttractor), m_RenderMatrix, w);
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartGun + RpgLevel(e_rpgAmmo)), m_RenderMatrix);
+        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)), m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartLaser + RpgLevel(e_rpgPower)), m_RenderMatrix);
+        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartLaser + GetRpgLevel(e_rpgPower)), m_RenderMatrix);
 }
 
 void cBat::RenderDebug()

@@ -340,7 +340,7 @@ void cBrick::Hit(float damage)
         SetState(e_Death);
         return;
     }
-    const int count = 10 + RandomDraw() % 11;
+    const int count = RandomInt(10, 20);
     EmitSparks(GetPos(), m_pLevel->GetParticles(), count, 0.0f, 0.25f, 0.3f);
 }
 

@@ -18,9 +18,9 @@ struct cCorner
     float u, v;
 };
 const cCorner c_Corners[cReflector::e_VertexCount] = {
-    {false, false, 0, 0}, {true, false, 4, 0}, {false, true, 0, 1},  {false, true, 0, 1},
-    {true, false, 4, 0},  {true, true, 4, 1},  {false, false, 0, 0}, {true, false, 5, 0},
-    {false, true, 0, -1}, {false, true, 0, -1}, {true, false, 5, 0}, {true, true, 5, -1},
+    {false, false, 0, 0}, {true, false, 4, 0},  {false, true, 0, 1},  {false, true, 0, 1},
+    {true, false, 4, 0},  {true, true, 4, 1},   {false, false, 0, 0}, {true, false, 5, 0},
+    {false, true, 0, -1}, {false, true, 0, -1}, {true, false, 5, 0},  {true, true, 5, -1},
 };
 
 } // namespace

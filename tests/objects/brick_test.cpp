@@ -14,7 +14,9 @@
 #include "graphics/animation.h"
 #include "graphics/mesh_manager.h"
 #include "level/particle_holder.h"
+#include "objects/ball.h"
 #include "objects/bonus.h"
+#include "objects/group.h"
 #include "objects/mesh_break.h"
 
 namespace
@@ -60,6 +62,14 @@ protected:
         return brick;
     }
     static size_t SparkBursts() { return g_pParticles->m_pSystem->GetSpark().GetEmitterCount(); }
+    static size_t LiveSparks()
+    {
+        const cSparkPool& pool = g_pParticles->m_pSystem->GetSpark();
+        size_t live = 0;
+        for (unsigned i = 0; i < pool.GetCapacity(); ++i)
+            live += pool.GetParticle(i).fTimeLeft > 0.0f;
+        return live;
+    }
 
     orv_test::cTestAssetPack m_Assets{m_Log};
     std::vector<cMesh*> m_Stages;
@@ -468,3 +478,166 @@ TEST_F(BrickTest, RotationAndAngle)
 }
 
 } // namespace
+
+class BrickBallTest : public BrickTest
+{
+protected:
+    void SetUp() override
+    {
+        BrickTest::SetUp();
+        m_Assets.AddSphereBody("ball", 0.5f);
+        m_pLevel->SetState(e_lvlPlaying);
+    }
+    // A living ball at `from` flying straight up.
+    cBall* Launch(const vec3& from, bool defence = false)
+    {
+        cBall* ball = new cBall(m_pLevel);
+        ball->SetPos(from);
+        ball->SetDirectionXYZ(0, 1, 0);
+        ball->SetDefence(defence);
+        ball->Tick();
+        return ball;
+    }
+    // Frames of the level at 60 per second until the brick was hit (or a second has passed).
+    void PlayUntilHit(cBrick* brick)
+    {
+        const float strike = brick->GetStrike();
+        for (int frame = 0;
+             frame < 60 && brick->GetStrike() == strike && brick->GetState() != cObject::e_Death; ++frame)
+        {
+            if (frame % 2 == 0) m_pLevel->Tick();
+            m_pLevel->Update(1.0f / 60.0f);
+        }
+    }
+    static int Count(const std::vector<int>& sounds, int sound)
+    {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+    }
+};
+
+TEST_F(BrickBallTest, AStrengthThreeBrickUnderThreeBalls)
+{
+    orv_test::cSeededRandom random(2024);
+    cBrick* brick = MakeBrick(0.0f, 2);
+    brick->SetPosXYZ(0, 10, 0);
+    m_pLevel->Tick();
+    for (int hit = 1; hit <= 3; ++hit)
+    {
+        m_Services.sounds.clear();
+        const size_t sparks = LiveSparks();
+        Launch(vec3(0, 6, 0));
+        PlayUntilHit(brick);
+        if (hit < 3)
+        {
+            EXPECT_EQ(brick->GetStrike(), static_cast<float>(hit));
+            EXPECT_EQ(brick->GetMesh(), m_Stages[hit]) << hit;
+            EXPECT_EQ(Count(m_Services.sounds, 7), 1) << hit;
+            EXPECT_GT(LiveSparks(), sparks) << hit;
+        }
+    }
+    EXPECT_EQ(brick->GetState(), cObject::e_Death);
+    EXPECT_EQ(Count(m_Services.sounds, 7), 0);
+    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    EXPECT_EQ(m_Services.score, gb().nScoreBrick);
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 1);
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Bonus), 1);
+    m_pLevel->Tick();
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Brick), 0);
+}
+
+TEST_F(BrickBallTest, StrengthZeroAgainstNormalAndDefenceBalls)
+{
+    cBrick* brick = MakeBrick();
+    brick->SetStrength(0);
+    brick->SetPosXYZ(0, 10, 0);
+    m_pLevel->Tick();
+    cBall* ball = Launch(vec3(0, 6, 0));
+    for (int frame = 0; frame < 30; ++frame)
+        m_pLevel->Update(1.0f / 60.0f);
+    EXPECT_LT(ball->GetDirection().y, 0.0f) << "the ball bounced";
+    EXPECT_EQ(brick->GetState(), cObject::e_Life);
+    EXPECT_EQ(Count(m_Services.sounds, 7), 0) << "not even a sound from the brick";
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 0);
+
+    m_Services.sounds.clear();
+    Launch(vec3(0, 6, 0), true);
+    PlayUntilHit(brick);
+    EXPECT_EQ(brick->GetState(), cObject::e_Death);
+    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    // And a defence ball takes any strength at once.
+    cBrick* strong = MakeBrick(20.0f);
+    strong->SetPosXYZ(20, 10, 0);
+    Launch(vec3(20, 6, 0), true);
+    PlayUntilHit(strong);
+    EXPECT_EQ(strong->GetState(), cObject::e_Death);
+}
+
+TEST_F(BrickTest, AGroupCarriesItsBricks)
+{
+    cGroup* group = new cGroup(m_pLevel);
+    group->Init(cGroup::e_Line, {vec3(0, 0, 0), vec3(10, 0, 0)}, 2.0f, 0);
+    cBrick* brick = MakeBrick(3.0f);
+    cBrick* alone = MakeBrick(-3.0f);
+    brick->AttachToGroup(static_cast<int>(group->GetId()));
+    group->Update(0.5f);
+    brick->Update(0.5f);
+    alone->Update(0.5f);
+    EXPECT_NEAR(brick->GetPos().x, 3.0f + 2.5f, 1e-4f) << "a quarter of the way: 2.5 along";
+    EXPECT_EQ(alone->GetPos(), vec3(-3, 0, 0));
+    // A group that is gone moves nothing.
+    m_pLevel->RemoveObject(static_cast<int>(group->GetId()));
+    m_pLevel->FlushRemoved();
+    const vec3 at = brick->GetPos();
+    brick->Update(0.5f);
+    EXPECT_EQ(brick->GetPos(), at);
+}
+
+class BrickRenderTest : public orv_test::cRecordLevelTest
+{
+};
+
+TEST_F(BrickRenderTest, TintedStagesThenWhiteAndNothingWhileHidden)
+{
+    orv_test::cTestAssetPack assets(m_Log);
+    assets.AddMesh("brick", {"a"});
+    assets.AddMesh("brick_1", {"a", "b"});
+    assets.AddMesh("brick_e", {"glow"});
+    assets.AddMaterial("stone");
+    assets.AddMaterial("stone_1");
+    assets.AddMaterial("stone_e");
+    assets.AddBoxBody("brick", vec3(4, 2, 2));
+    assets.FillBrickResources(m_pHarness->m_Services.bricks);
+    cBrick* brick = new cBrick(Level());
+    ASSERT_TRUE(brick->SetParams("0,5,0,brick,stone,16744448,0,1,0")); // (1, 0.5, 0)
+    auto draws = [this] { return Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"); };
+
+    Clear();
+    brick->Render();
+    EXPECT_EQ(draws(), 1u);
+    const std::vector<std::string>& calls = Calls().Calls();
+    bool tinted = false;
+    for (const std::string& call : calls)
+        tinted = tinted ||
+                 (call.rfind("SetMaterial", 0) == 0 && call.find("e 1 0.501961 0 1}") != std::string::npos);
+    EXPECT_TRUE(tinted);
+    EXPECT_EQ(Material().Emissive.g, 1.0f) << "white again after the brick";
+    brick->SetStrike(1);
+    Clear();
+    brick->Render();
+    EXPECT_EQ(draws(), 2u) << "stage 1 has two surfaces";
+    Clear();
+    brick->RenderEffects();
+    EXPECT_EQ(draws(), 1u);
+
+    // Hidden, or without a stage mesh of its own, it draws nothing in either pass.
+    brick->SetVisible(false);
+    Clear();
+    brick->Render();
+    brick->RenderEffects();
+    EXPECT_EQ(draws(), 0u);
+    cBrick* bare = new cBrick(Level());
+    bare->SetParams("0,0,0,brick_e_only,stone,0,0,1,0");
+    Clear();
+    bare->Render();
+    EXPECT_EQ(draws(), 0u);
+}
