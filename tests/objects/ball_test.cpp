@@ -335,43 +335,17 @@ TEST_F(BallTest, ABrickThatCannotBeHurtSoundsItsLockAtMostEveryTenthOfASecond)
 
 TEST_F(BallTest, BricksAheadJumpOutOfTheWayWhileTheBonusRuns)
 {
-    // Bricks of some strength in a collision list are the ones to clear.
-    struct cTargetLevel : cLevel
-    {
-        cTargetLevel() : cLevel("impact") {}
-        bool IsTargetBrick(cObject* object) override
-        {
-            return object->IsKindOf(cObject::e_Brick) && object->GetListKind() != cObject::e_ListNone &&
-                   static_cast<cBrick*>(object)->GetStrength() > 0.0f;
-        }
-    } level;
-    level.SetState(e_lvlPlaying);
-    auto brickAt = [&level](float x, float y)
-    {
-        cBrick* brick = new cBrick(&level);
-        EXPECT_TRUE(brick->SetParams(std::to_string(x) + "," + std::to_string(y) + ",0,brick,stone,0,0,1,0"));
-        return brick;
-    };
-    auto step = [&level]()
-    {
-        level.Tick();
-        level.Update(c_fStep);
-    };
-    cBrick* ahead = brickAt(0, 10);
-    cBrick* aside = brickAt(20, 10);
-    cBrick* behind = brickAt(0, -30);
-    AddBallBody();
-    cBall* ball = new cBall(&level);
-    ball->SetPos(vec3(0, -15, 0));
-    ball->SetState(cObject::e_Life);
-    for (int i = 0; i < 6; ++i)
-        step();
+    cBrick* ahead = MakeBrick(0, 10, 1);
+    cBrick* aside = MakeBrick(20, 10, 1);
+    cBrick* behind = MakeBrick(0, -30, 1);
+    cBall* ball = LiveBall(vec3(0, -15, 0), vec3(0, 1, 0));
+    Step(6);
     EXPECT_FALSE(ahead->IsJumping()); // no bonus, no jump
-    level.m_TimeJumpingBricks = 10.0f;
+    m_pLevel->m_TimeJumpingBricks = 10.0f;
     ball->SetPos(vec3(0, -15, 0));
     int steps = 0;
     while (!ahead->IsJumping() && steps++ < 30)
-        step();
+        Step();
     ASSERT_TRUE(ahead->IsJumping());
     // Once the flight to its sphere takes at most (1 + 7) / 30 s, checked every tenth of a second.
     const float gap = ahead->GetPos().y - 2.0f - ball->GetPos().y;
@@ -380,7 +354,6 @@ TEST_F(BallTest, BricksAheadJumpOutOfTheWayWhileTheBonusRuns)
     EXPECT_FALSE(aside->IsJumping());
     EXPECT_FALSE(behind->IsJumping());
     EXPECT_EQ(CountSound(26), 1);
-    level.Clear();
 }
 
 } // namespace
