@@ -199,7 +199,8 @@ public:
     virtual void Collide();
     virtual void FlushRemoved();
     // True when both have bounds, both agree to collide and a's sweep touches b. The distance is set to
-    // 0 first, so a hit test that tells none counts as touching at the start of the step.
+    // 0 first, so a hit test that tells none counts as touching at the start of the step. With the
+    // bullets or a laser as b and anything else as a, false: only their own test places them.
     virtual bool TestCollision(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
 
     // Bonus timers and the timed effects.

@@ -30,6 +30,13 @@ void CentreCursor()
 
 constexpr float c_fAlphaRef = 0.05f;
 
+// The gun's bullets and the laser: one object for many bullets, or for a whole beam.
+bool IsWeaponObject(const cObject* object)
+{
+    const unsigned type = object->GetType();
+    return type == cObject::e_Bullets || type == cObject::e_Laser;
+}
+
 } // namespace
 
 void cLevel::TickObjects()
@@ -102,6 +109,9 @@ bool cLevel::TestCollision(float* distance, int* boundA, int* boundB, cObject* a
     if (distance) *distance = 0.0f;
     if (!a || !b || a->GetBoundCount() == 0 || b->GetBoundCount() == 0) return false;
     if (!a->CanCollide(b) || !b->CanCollide(a)) return false;
+    // Bullets and beams are not where their object stands: only their own test can tell a hit, and
+    // the pass tries a pair of movers the other way round as well.
+    if (IsWeaponObject(b) && !IsWeaponObject(a)) return false;
     return a->Intersect(distance, boundA, boundB, b);
 }
 

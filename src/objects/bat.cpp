@@ -13,8 +13,6 @@
 #include "level/level.h"
 #include "level/particle_creators.h"
 #include "objects/ball.h"
-#include "objects/bullets.h"
-#include "objects/laser.h"
 #include "objects/object_support.h"
 
 namespace
@@ -27,7 +25,6 @@ constexpr float c_fPi = 3.1415927f;
 enum eSound
 {
     e_sndBallBat = 0,
-    e_sndWeapon = 19,
     e_sndExplosion0 = 34,
     e_sndExplosion2 = 36,
     e_sndJetFly = 38,
@@ -47,13 +44,11 @@ enum eRpgKind
 enum eBonusEnd
 {
     e_bonusAll = 0,
-    e_bonusGun = 5,
-    e_bonusLaser = 7,
 };
 
 const char* const c_PartNames[cBat::e_PartCount] = {
-    "bat",   "base",    "base",    "base",    "base",    "base",    "gun01",  "gun02",  "gun03",    "gun04",
-    "gun05", "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
+    "bat",    "base",   "base",   "base",   "base",   "base",   "gun01",  "gun02",    "gun03",    "gun04",
+    "gun05",  "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
 
 // Both take turns across every bat of the run.
 int s_NextFlyOff = 0;
@@ -70,26 +65,6 @@ const mat4& FrameOf(const cMesh::cSurface& surface)
     static const mat4 identity;
     return surface.m_Frames.empty() ? identity : surface.m_Frames.front();
 }
-
-// The weapons' objects are found by their type ids, which have already chosen the class. These
-// calls stay out of the sanitizer's dynamic type check, which would make every program that links
-// the bat link the weapons too.
-#define ORV_CHOSEN_BY_TYPE __attribute__((no_sanitize("vptr")))
-ORV_CHOSEN_BY_TYPE void FireBullets(cObject* bullets, const vec3& position)
-{
-    static_cast<cBullets*>(bullets)->Fire(position);
-}
-ORV_CHOSEN_BY_TYPE bool IsLaserFiring(cObject* laser)
-{
-    return static_cast<cLaser*>(laser)->IsFiring();
-}
-ORV_CHOSEN_BY_TYPE void FireLaserBeam(cObject* laser, float power, float thickness, const vec3& position)
-{
-    cLaser* beam = static_cast<cLaser*>(laser);
-    beam->SetBeam(power, thickness);
-    beam->Fire(position, vec3(0.0f, 1.0f, 0.0f), 0.0f);
-}
-#undef ORV_CHOSEN_BY_TYPE
 
 mat4 Rotation(int axis, float angle)
 {
@@ -116,6 +91,7 @@ cBat::cBat(cLevel* level)
     : cObject(level), m_PartSurfaces(e_PartCount, -1), m_EffectPartSurfaces(e_PartCount, -1),
       m_BoundIndices(2, -1), m_BatBox(nullptr, "bat")
 {
+    CreateWeapons();
     SetListKind(e_ListStatic);
 }
 
@@ -158,8 +134,7 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     m_pEffectMaterial = FindMaterial(name + "_");
     if (IsDefaultMaterial(m_pEffectMaterial))
     {
-        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n",
-                     name);
+        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n", name);
         StartTextureFrames(m_TextureFrames, 0, 1);
     }
     else
@@ -177,8 +152,7 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     for (int i = 0; i < e_PartCount; ++i)
     {
         m_PartSurfaces[static_cast<size_t>(i)] = m_pMesh ? m_pMesh->FindSurface(c_PartNames[i]) : -1;
-        m_EffectPartSurfaces[static_cast<size_t>(i)] =
-            m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
+        m_EffectPartSurfaces[static_cast<size_t>(i)] = m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
     }
 
     const cBody* body = FindBody(bodyName);
@@ -245,8 +219,7 @@ vec3 cBat::GetBounceDir(const vec3& ballPos)
     // A bat without width has no centre to measure from: every hit counts as one at its end.
     const float t = half > 0.0f ? std::fabs(ballPos.x - pos.x) / half : 1.0f;
     const mat4& frame = m_BatBox.GetFrame(0);
-    const float top =
-        (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
+    const float top = (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
     const cBalance& balance = gb();
     const float h = t < balance.fBatK0 ? balance.fBatH0 : balance.fBatH1;
     return Unit(ballPos - vec3(pos.x, top - h, 0.0f));
@@ -276,8 +249,7 @@ void cBat::AttachBall(unsigned ballId)
     ball->SetDirection(GetBounceDir(ball->GetPos()));
 
     cPointerEffect* pointer = m_pLevel->GetPointerEffect();
-    m_HeldBalls.push_back(
-        {ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
+    m_HeldBalls.push_back({ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
     UpdatePointer(m_HeldBalls.back());
 }
 
@@ -333,8 +305,7 @@ void cBat::SetPosXYZ(float x, float y, float z)
         const float way = x > pos.x ? 1.0f : -1.0f;
         if (m_TiltFader.GetTarget() == 0.0f || Sign(m_TiltFader.Get()) != way) m_TiltFader.Start(0.17f * way);
     }
-    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId))
-        m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
+    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId)) m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
     if (m_pFire) m_pFire->SetPos(vec3(x, y, z));
     if (m_pSmoke) m_pSmoke->SetPos(vec3(x, y, z));
     cObject::SetPosXYZ(x, y, z);
@@ -363,99 +334,6 @@ bool cBat::GetPartBox(int part, vec3& min, vec3& max) const
     return true;
 }
 
-void cBat::SetGun(bool on)
-{
-    if (on)
-    {
-        m_fGunShots = static_cast<float>(gb().nBulletsGun) * GetRpgFactor(e_rpgAmmo, 3.0f);
-        PlayGameSound(e_sndWeapon);
-    }
-    else
-    {
-        m_fGunShots = 0.0f;
-        FireGun(false);
-    }
-}
-
-void cBat::FireGun(bool on)
-{
-    const int state = GetState();
-    if (state == e_FlyOff || state == e_Destroyed) return;
-    if (!on || m_fGunShots <= 0.0f)
-    {
-        m_fRefireTime = 0.0f;
-        return;
-    }
-    const vec3 pos = GetPos();
-    vec3 a, b;
-    vec3 min, max;
-    if (GetPartBox(e_PartGun + GetRpgLevel(e_rpgAmmo), min, max))
-    {
-        a = max;
-        b = min;
-        a.y = b.y = std::max(a.y, b.y);
-        a.z = b.z = std::max(a.z, b.z);
-        const float inset = 0.1f * (b.x - a.x);
-        a.x += inset;
-        b.x -= inset;
-    }
-    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId))
-    {
-        cObject* object = m_pLevel->GetObject(m_BulletsId);
-        if (object->GetType() == e_Bullets)
-        {
-            FireBullets(object, pos + a);
-            FireBullets(object, pos + b);
-        }
-    }
-    const float delta = gb().fTimeGunDelta;
-    if (m_GunKickFader.GetTarget() == m_GunKickFader.Get() && delta > 0.0f)
-    {
-        m_GunKickFader.m_fSpeed = GetRpgFactor(e_rpgAmmo, 1.5f) * 3.0f * 1.2f / delta;
-        m_GunKickFader.Start(1.2f);
-    }
-    cParticleHolder* particles = m_pLevel->GetParticles();
-    EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + a);
-    EmitSmoke(particles, 0.3f, 1.0f, 1.5f, pos + b);
-    m_fGunShots -= 1.0f;
-    m_fRefireTime = m_fGunShots > 0.0f ? delta / GetRpgFactor(e_rpgAmmo, 2.0f) : 0.0f;
-    if (m_fGunShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusGun);
-}
-
-void cBat::SetCannon(bool on)
-{
-    m_fCannonShots = on ? static_cast<float>(gb().nCannons) : 0.0f;
-    if (on) PlayGameSound(e_sndWeapon);
-}
-
-void cBat::FireCannon()
-{
-    // The cannon's balls come with the shell family; until then the cannon keeps its shots.
-}
-
-void cBat::SetLaser(bool on)
-{
-    m_fLaserShots = on ? static_cast<float>(gb().nLaser) : 0.0f;
-    if (on) PlayGameSound(e_sndWeapon);
-}
-
-void cBat::FireLaser()
-{
-    const int state = GetState();
-    if (state == e_FlyOff || state == e_Destroyed || m_fLaserShots <= 0.0f) return;
-    if (m_LaserId == 0 || !m_pLevel->IsObject(m_LaserId)) return;
-    cObject* object = m_pLevel->GetObject(m_LaserId);
-    if (object->GetType() != e_Laser || IsLaserFiring(object)) return;
-    vec3 muzzle;
-    vec3 min, max;
-    if (GetPartBox(e_PartLaser + GetRpgLevel(e_rpgPower), min, max))
-        muzzle = vec3((min.x + max.x) * 0.5f, std::max(min.y, max.y), (min.z + max.z) * 0.5f);
-    FireLaserBeam(object, GetRpgFactor(e_rpgPower, 3.0f), GetRpgFactor(e_rpgPower, 2.5f) * 5.0f,
-                  GetPos() + muzzle);
-    m_fLaserShots -= 1.0f;
-    if (m_fLaserShots <= 0.0f) m_pLevel->OnBonusEnd(e_bonusLaser);
-}
-
 void cBat::Tick()
 {
     cObject::Tick();
@@ -474,8 +352,7 @@ void cBat::Tick()
         {
             EmitExplosion(m_pLevel->GetParticles(), 4, 6.0f, 3.0f, 3.0f, GetPos());
             PlayGameSound(s_NextExplosionSound);
-            s_NextExplosionSound =
-                s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
+            s_NextExplosionSound = s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
             m_fPhase = 0.0f;
         }
         break;
@@ -530,11 +407,9 @@ void cBat::Update(float dt)
         return;
     }
     if (m_TiltFader.Get() != 0.0f) m_RenderMatrix = Rotation(1, m_TiltFader.Get()) * m_RenderMatrix;
-    if (m_DipFader.Get() != 0.0f)
-        m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
+    if (m_DipFader.Get() != 0.0f) m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
     if (m_GunKickFader.Get() != 0.0f) m_GunKickMatrix = Translation(0.0f, -m_GunKickFader.Get(), 0.0f);
-    if (m_CannonKickFader.Get() != 0.0f)
-        m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
+    if (m_CannonKickFader.Get() != 0.0f) m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
     if (m_fWobbleTime >= 0.0f)
     {
         m_fWobbleAngle = 0.1f * std::sin(8.0f * m_fWobbleTime) * (1.0f - m_fWobbleTime);
@@ -719,11 +594,9 @@ void cBat::Render()
     const bool preview = IsBatPreview();
     ApplyMaterial(m_pMaterial, 0);
     DrawPart(m_pMesh, GetPartSurface(e_PartBase + GetRpgLevel(e_rpgDefence)), m_RenderMatrix);
-    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix,
-             preview ? GetEnlargedScale() : m_WidthFader.Get());
+    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix, preview ? GetEnlargedScale() : m_WidthFader.Get());
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)),
-                 m_GunKickMatrix * m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)), m_GunKickMatrix * m_RenderMatrix);
     if (m_fCannonShots != 0.0f)
         DrawPart(m_pMesh, GetPartSurface(e_PartCannon), m_CannonKickMatrix * m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
@@ -736,8 +609,7 @@ void cBat::RenderEffects()
     ApplyMaterialTexture(m_TextureFrames.m_nFrame, m_pEffectMaterial);
     DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartBase), m_RenderMatrix);
     const float w = m_WidthFader.Get();
-    if (m_pLevel->m_TimeMagnet != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
+    if (m_pLevel->m_TimeMagnet != 0.0f) DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
     if (m_pLevel->m_TimeBatAttraction != 0.0f)
         DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartAttractor), m_RenderMatrix, w);
     if (preview || m_fGunShots != 0.0f)

@@ -117,6 +117,9 @@ public:
     const fader<float>& GetWidthFader() const { return m_WidthFader; }
     const fader<float>& GetTilt() const { return m_TiltFader; }
     const fader<float>& GetDip() const { return m_DipFader; }
+    // How far the gun parts and the cannon part are pushed down by their last shot.
+    const fader<float>& GetGunKick() const { return m_GunKickFader; }
+    const fader<float>& GetCannonKick() const { return m_CannonKickFader; }
     float GetWobbleTime() const { return m_fWobbleTime; }
     int GetFlyOffVariant() const { return m_FlyOffVariant; }
     const vec3& GetVelocity() const { return m_Velocity; }
@@ -138,6 +141,8 @@ protected:
     unsigned m_LaserId = 0;
 
 private:
+    // The bat's own bullets and laser objects, made with it (the weapons code).
+    void CreateWeapons();
     void UpdateFlyOff(float dt);
     void UpdateDestroyed(float dt);
     // The corners of part `part`'s bounding box through its frame 0; false without the surface.

@@ -26,6 +26,7 @@ public:
         vec3 previous;
         int quad = 0;      // index of the quad's first vertex, a multiple of 6
         bool fresh = true; // the sweep starts again from the position at the next update
+        float travel = 0.0f; // distance flown since Fire
     };
 
     // `ownerId` is the object whose gun this is; it is never hit.
@@ -56,11 +57,18 @@ public:
     // The flight direction of every bullet of this gun.
     virtual vec3 GetDirection() const { return m_Direction; }
 
+    // How far a bullet flies before it is dropped: beyond the wall's extents by a good margin, or a
+    // fixed reach without a wall. Bullets that miss everything in an outline open towards their flight
+    // would otherwise fly, and be tested, for ever.
+    float GetReach() const;
+
     unsigned GetOwner() const { return m_Owner; }
     const std::list<cBullet>& GetBullets() const { return m_Bullets; }
     const std::vector<cMesh::cVertex>& GetVertices() const { return m_Vertices; }
 
 private:
+    void ClearQuad(int quad);
+
     unsigned m_Owner;
     std::list<cBullet> m_Bullets;
     std::vector<cMesh::cVertex> m_Vertices;

@@ -61,6 +61,8 @@ protected:
         m_pAssets->AddMaterial("ball");
         m_pAssets->AddMaterial("ball_");
         m_pAssets->AddMesh("bat", {"bat", "base", "gun01", "laser01", "cannon"});
+        // The bat's laser beam.
+        m_pAssets->AddMesh("laser", {"beam"});
         m_pAssets->AddMesh("bat_", {"base", "magnet", "attractor"});
         m_pAssets->AddMaterial("bat");
         m_pAssets->AddMaterial("bat_");
