@@ -1,10 +1,54 @@
 #include "objects/brick_factory.h"
 
+#include "core/log.h"
 #include "objects/brick.h"
+#include "objects/brick_kinds.h"
+#include "objects/flak.h"
+
+namespace
+{
+
+// The kind codes of the brick line and the class each one makes, by code.
+const char* const s_KindClasses[] = {
+    "cBrick",       "cLockBrick", "cKeyBrick",   "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
+    "cBallFactory", "cGate",      "cMagnetto",   "cTransmitter", "cReceiver",  "cFlak",
+};
+constexpr int c_KindCount = static_cast<int>(sizeof(s_KindClasses) / sizeof(s_KindClasses[0]));
+
+} // namespace
+
+const char* GetBrickKindClass(int kindCode)
+{
+    return kindCode >= 0 && kindCode < c_KindCount ? s_KindClasses[kindCode] : s_KindClasses[0];
+}
+
+bool IsBrickKindBuilt(int kindCode)
+{
+    // Every kind but the gate, whose class joins the switch below when it is built.
+    return kindCode != 8;
+}
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
-    // The kinds 1 to 12 are chosen here as their classes are built; until then every code is plain.
-    static_cast<void>(kindCode);
-    return new cBrick(level);
+    switch (kindCode)
+    {
+    case 1: return new cLockBrick(level);
+    case 2: return new cKeyBrick(level);
+    case 3: return new cExplBrick(level);
+    case 4: return new cBombBrick(level);
+    case 5: return new cOneWayBrick(level);
+    case 6: return new cBallBrick(level);
+    case 7: return new cBallFactory(level);
+    case 8: // cGate
+        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
+        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n", kindCode,
+                     orv::string(GetBrickKindClass(kindCode)));
+        return new cBrick(level);
+    case 9: return new cMagnetto(level);
+    case 10: return new cTransmitter(level);
+    case 11: return new cReceiver(level);
+    case 12: return new cFlak(level);
+    default: return new cBrick(level);
+    }
 }

@@ -28,7 +28,8 @@ public:
     bool SetParams(const orv::string& line) override;
 
     virtual int GetLink() const { return m_Link; }
-    virtual void Unlock() { m_bLocked = false; }
+    // Once unlocked it is a brick to destroy when it has strength: the level hears of it then.
+    virtual void Unlock();
 
     bool IsLocked() const { return m_bLocked; }
 
