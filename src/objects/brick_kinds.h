@@ -166,6 +166,8 @@ public:
     float GetStrength() const override { return 0.0f; }
     void SetStrike(float strike) override;
 
+    const orv::cSound* GetSound() const { return m_pSound.get(); }
+
 private:
     std::unique_ptr<orv::cSound> m_pSound; // none when the sound has no buffer
 };
