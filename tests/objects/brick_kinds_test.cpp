@@ -356,6 +356,32 @@ TEST_F(OneWayTest, AGateThatDiesLetsItsBallGo)
     EXPECT_EQ(second->GetState(), cOneWayBrick::e_Closing);
 }
 
+TEST_F(OneWayTest, AGateThatTurnsTakesItsBallAndItsWayAlong)
+{
+    cOneWayBrick* gate = MakeKind<cOneWayBrick>(5, 0, 20, 0);
+    cBall* ball = MakeBall(vec3(0, 17, 0), vec3(0, 1, 0));
+    gate->Collide(ball);
+    ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Opening);
+    // A group turns the gate a quarter about its own origin while it opens.
+    gate->Rotate(c_fPi / 2);
+    gate->Update(0.0f);
+    ExpectNear(ball->GetPos(), vec3(3, 20, 0), "the ball turned with the gate");
+    gate->Tick();
+    ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Passing);
+    ExpectNear(ball->GetDirection(), vec3(-1, 0, 0), "the way through turned too");
+}
+
+TEST_F(BrickKindsTest, AMovingTransmitterTakesItsBallAlong)
+{
+    cTransmitter* transmitter = MakeKind<cTransmitter>(10, 0, 0, 0, ",{5}");
+    cBall* ball = MakeBall(vec3(0, -3, 0), vec3(0, 1, 0));
+    transmitter->Collide(ball);
+    transmitter->SetPosXYZ(4, 1, 0);
+    transmitter->Update(0.01f);
+    ball->CommitMove();
+    ExpectNear(ball->GetPos(), vec3(4, -2, 0), "moved by the transmitter's move");
+}
+
 TEST_F(BrickKindsTest, TheMagnetTurnsBallsWithinReachAndCannotBeDestroyed)
 {
     cBalance& balance = m_Services.balance[m_Services.difficulty];
