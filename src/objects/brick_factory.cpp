@@ -32,23 +32,35 @@ cBrick* CreateBrick(cLevel* level, int kindCode)
 {
     switch (kindCode)
     {
-    case 1: return new cLockBrick(level);
-    case 2: return new cKeyBrick(level);
-    case 3: return new cExplBrick(level);
-    case 4: return new cBombBrick(level);
-    case 5: return new cOneWayBrick(level);
-    case 6: return new cBallBrick(level);
-    case 7: return new cBallFactory(level);
+    case 1:
+        return new cLockBrick(level);
+    case 2:
+        return new cKeyBrick(level);
+    case 3:
+        return new cExplBrick(level);
+    case 4:
+        return new cBombBrick(level);
+    case 5:
+        return new cOneWayBrick(level);
+    case 6:
+        return new cBallBrick(level);
+    case 7:
+        return new cBallFactory(level);
     case 8: // cGate
         // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
         // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
-        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n", kindCode,
-                     orv::string(GetBrickKindClass(kindCode)));
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
+                     kindCode, orv::string(GetBrickKindClass(kindCode)));
         return new cBrick(level);
-    case 9: return new cMagnetto(level);
-    case 10: return new cTransmitter(level);
-    case 11: return new cReceiver(level);
-    case 12: return new cFlak(level);
-    default: return new cBrick(level);
+    case 9:
+        return new cMagnetto(level);
+    case 10:
+        return new cTransmitter(level);
+    case 11:
+        return new cReceiver(level);
+    case 12:
+        return new cFlak(level);
+    default:
+        return new cBrick(level);
     }
 }

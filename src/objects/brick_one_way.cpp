@@ -71,7 +71,8 @@ bool cOneWayBrick::OnStateChange(int oldState, int newState)
     {
     case e_Opening:
         m_LastMatrix = GetWorld();
-        if (m_StageAnimations.HasAnimation("open")) m_StageAnimations.Play("open", cFrameCounter::e_fcOnce, true);
+        if (m_StageAnimations.HasAnimation("open"))
+            m_StageAnimations.Play("open", cFrameCounter::e_fcOnce, true);
         PlayGameSound(c_nSoundGate);
         break;
     case e_Passing:

@@ -40,7 +40,8 @@ protected:
     // A brick of the kind code at (x, y) with the strength and, for the linked kinds, the link field;
     // born and alive.
     template <class T = cBrick>
-    T* MakeKind(int kind, float x, float y, float strength, const std::string& extra = "", cLevel* level = nullptr)
+    T* MakeKind(int kind, float x, float y, float strength, const std::string& extra = "",
+                cLevel* level = nullptr)
     {
         cLevel* in = level ? level : m_pLevel;
         const std::string line = std::to_string(x) + "," + std::to_string(y) + ",0,brick,stone,16777215,0," +

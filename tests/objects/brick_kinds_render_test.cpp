@@ -66,13 +66,15 @@ TEST_F(BrickKindsRenderTest, TheFactoryShowsTheBallsLeftAsAColumn)
         float strike;
         size_t balls;
     } cases[] = {
-        {"3", 0, 3}, {"3", 1, 2}, {"3", 2.5f, 0}, {"0", 0, 5}, {"1000000000", 0, 64}, {"100000000000000000000000000000000000000", 0, 64},
+        {"3", 0, 3}, {"3", 1, 2},           {"3", 2.5f, 0},
+        {"0", 0, 5}, {"1000000000", 0, 64}, {"100000000000000000000000000000000000000", 0, 64},
     };
     for (const auto& c : cases)
     {
         cBrick* factory = Make(std::string("0,0,0,brick,stone,0,0,") + c.strength + ",7");
         factory->SetStrike(c.strike);
-        EXPECT_EQ(RenderDraws(factory), c.balls + 1) << c.strength << " " << c.strike << ": the balls, then the brick";
+        EXPECT_EQ(RenderDraws(factory), c.balls + 1)
+            << c.strength << " " << c.strike << ": the balls, then the brick";
     }
 }
 
@@ -96,8 +98,10 @@ TEST_F(BrickKindsRenderTest, TheFlakDrawsItsPartsAndItsEffect)
     m_Log.entries.clear();
     cFlak* bare = static_cast<cFlak*>(Make("0,0,0,bare,stone,0,0,0,12"));
     ASSERT_EQ(m_Log.entries.size(), 2u);
-    EXPECT_EQ(m_Log.entries[0], "warning cFlak: SetStrike: surface with name 'base' not found in mesh 'bare'.\n");
-    EXPECT_EQ(m_Log.entries[1], "warning cFlak: SetStrike: surface with name 'gun' not found in mesh 'bare'.\n");
+    EXPECT_EQ(m_Log.entries[0],
+              "warning cFlak: SetStrike: surface with name 'base' not found in mesh 'bare'.\n");
+    EXPECT_EQ(m_Log.entries[1],
+              "warning cFlak: SetStrike: surface with name 'gun' not found in mesh 'bare'.\n");
     EXPECT_EQ(RenderDraws(bare), 1u);
     EXPECT_EQ(RenderDraws(bare, true), 0u) << "no effect mesh";
 }

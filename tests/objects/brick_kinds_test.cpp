@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/string.h"
 #include "level/particle_holder.h"
 #include "objects/brick_kinds_fixture.h"
 #include "objects/explosion.h"
@@ -50,11 +51,11 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         int code;
         unsigned type;
     } cases[] = {
-        {0, cObject::e_Brick},         {1, cObject::e_LockBrick},    {2, cObject::e_KeyBrick},
-        {3, cObject::e_ExplBrick},     {4, cObject::e_BombBrick},    {5, cObject::e_OneWayBrick},
-        {6, cObject::e_BallBrick},     {7, cObject::e_BallFactory},  {9, cObject::e_Magnetto},
-        {10, cObject::e_Transmitter},  {11, cObject::e_Receiver},    {12, cObject::e_Flak},
-        {13, cObject::e_Brick},        {-1, cObject::e_Brick},
+        {0, cObject::e_Brick},        {1, cObject::e_LockBrick},   {2, cObject::e_KeyBrick},
+        {3, cObject::e_ExplBrick},    {4, cObject::e_BombBrick},   {5, cObject::e_OneWayBrick},
+        {6, cObject::e_BallBrick},    {7, cObject::e_BallFactory}, {9, cObject::e_Magnetto},
+        {10, cObject::e_Transmitter}, {11, cObject::e_Receiver},   {12, cObject::e_Flak},
+        {13, cObject::e_Brick},       {-1, cObject::e_Brick},
     };
     for (const auto& c : cases)
     {
@@ -75,15 +76,25 @@ TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)
         bool read;
         int link;
     } cases[] = {
-        {",{5}", true, 5},   {",{-3}", true, -3}, {",{12x}", true, 12}, {",{x}", true, 0},
-        {"", false, 0},      {",{}", false, 0},   {",5", false, 0},     {",{5", false, 0},
+        {",{5}", true, 5},
+        {",{-3}", true, -3},
+        {",{12x}", true, 12},
+        {",{x}", true, 0},
+        {"", false, 0},
+        {",{}", false, 0},
+        {",5", false, 0},
+        {",{5", false, 0},
         {",{5},{6}", false, 0},
+        // Beyond the int range the number is read as the level reads every integer, without overflow.
+        {",{99999999999999}", true, orv::StrToInt("99999999999999")},
+
     };
     for (int kind : {1, 2, 10, 11})
         for (const auto& c : cases)
         {
             const std::string line = "3,4,0,brick,stone,0,0,1," + std::to_string(kind) + c.extra;
-            cBrick* brick = static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
+            cBrick* brick =
+                static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
             EXPECT_EQ(brick->SetParams(line), c.read) << line;
             // The nine plain fields hold either way.
             EXPECT_EQ(brick->GetPos(), vec3(3, 4, 0)) << line;
@@ -91,7 +102,8 @@ TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)
             const std::string plain = written.substr(0, written.rfind(','));
             EXPECT_EQ(written, plain + ",{" + std::to_string(c.link) + "}") << line;
             // What is written reads back the same, on a brick of the same kind.
-            cBrick* again = static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
+            cBrick* again =
+                static_cast<cBrick*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
             EXPECT_EQ(again->SetParams(written), true) << written;
             EXPECT_EQ(again->GetParams(), written) << line;
         }
@@ -121,7 +133,8 @@ TEST_F(BrickKindsTest, LockBricksOpenWhenAKeyDiesAndThenCount)
     EXPECT_FALSE(other->IsLocked());
     EXPECT_FALSE(outside->IsLocked());
     EXPECT_EQ(lock->GetStrength(), 2.0f);
-    EXPECT_EQ(level.added, (std::vector<unsigned>{lock->GetId(), other->GetId()})) << "not the one outside play";
+    EXPECT_EQ(level.added, (std::vector<unsigned>{lock->GetId(), other->GetId()}))
+        << "not the one outside play";
     lock->Unlock();
     EXPECT_EQ(level.added.size(), 2u) << "an open lock is not counted again";
 
@@ -293,8 +306,8 @@ TEST_F(OneWayTest, FromBelowTheBallPassesFromAboveItBounces)
         vec3 from;   // where the ball comes from, relative to the gate
         bool taken;
     } cases[] = {
-        {0, vec3(0, -3, 0), true},   {0, vec3(2, -3, 0), true},   {0, vec3(3, -2, 0), false},
-        {0, vec3(0, 3, 0), false},   {90, vec3(3, 0, 0), true},   {90, vec3(0, -3, 0), false},
+        {0, vec3(0, -3, 0), true},  {0, vec3(2, -3, 0), true}, {0, vec3(3, -2, 0), false},
+        {0, vec3(0, 3, 0), false},  {90, vec3(3, 0, 0), true}, {90, vec3(0, -3, 0), false},
         {180, vec3(0, 3, 0), true},
     };
     for (const auto& c : cases)
@@ -316,7 +329,8 @@ TEST_F(OneWayTest, FromBelowTheBallPassesFromAboveItBounces)
         // Without an "open" animation the gate is open at the next tick and sends the ball through.
         gate->Tick();
         ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Passing);
-        const vec3 way = vec3(std::cos((c.angle + 90) * c_fPi / 180), std::sin((c.angle + 90) * c_fPi / 180), 0);
+        const vec3 way =
+            vec3(std::cos((c.angle + 90) * c_fPi / 180), std::sin((c.angle + 90) * c_fPi / 180), 0);
         ExpectNear(ball->GetDirection(), way, "the pass direction");
         const vec3 start = ball->GetPos();
         gate->Collide(ball); // the held ball itself is no hit
@@ -394,10 +408,10 @@ TEST_F(BrickKindsTest, TheMagnetTurnsBallsWithinReachAndCannotBeDestroyed)
         vec3 pos;
         vec3 expected; // direction after one tick, from (0, 1, 0)
     } cases[] = {
-        {30.0f, vec3(5, 0, 0), vec3(1, 1, 0).Normalize()},  // pushed away: +x by 30/30
+        {30.0f, vec3(5, 0, 0), vec3(1, 1, 0).Normalize()},   // pushed away: +x by 30/30
         {-30.0f, vec3(5, 0, 0), vec3(-1, 1, 0).Normalize()}, // pulled in
-        {30.0f, vec3(0, 12, 0), vec3(0, 1, 0)},               // out of reach
-        {0.0f, vec3(3, 0, 0), vec3(0, 1, 0)},                 // no force: only the sound
+        {30.0f, vec3(0, 12, 0), vec3(0, 1, 0)},              // out of reach
+        {0.0f, vec3(3, 0, 0), vec3(0, 1, 0)},                // no force: only the sound
     };
     for (const auto& c : cases)
     {

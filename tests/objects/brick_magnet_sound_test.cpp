@@ -40,8 +40,8 @@ protected:
 
 TEST_F(MagnetSoundTest, WithNoForceItOnlyPlaysItsSound)
 {
-    cMagnetto* magnet =
-        static_cast<cMagnetto*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick("0,10,0,brick,stone,0,0,0,9"))));
+    cMagnetto* magnet = static_cast<cMagnetto*>(
+        m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick("0,10,0,brick,stone,0,0,0,9"))));
     magnet->Tick();
     magnet->Tick();
     ASSERT_NE(magnet->GetSound(), nullptr);
@@ -61,8 +61,8 @@ TEST_F(MagnetSoundTest, WithNoForceItOnlyPlaysItsSound)
 TEST_F(MagnetSoundTest, WithoutItsBufferThereIsNoSound)
 {
     m_Services.bufferSound = -1;
-    cMagnetto* magnet =
-        static_cast<cMagnetto*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick("0,10,0,brick,stone,0,0,0,9"))));
+    cMagnetto* magnet = static_cast<cMagnetto*>(
+        m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick("0,10,0,brick,stone,0,0,0,9"))));
     EXPECT_EQ(magnet->GetSound(), nullptr);
     LiveBall(vec3(3, 10, 0), vec3(0, 1, 0));
     magnet->Tick();

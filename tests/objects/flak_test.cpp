@@ -49,9 +49,10 @@ protected:
     // A living flak at (x, y); "wall" makes one without a gun.
     cFlak* MakeFlak(float x, float y, const char* mesh = "flak", float degrees = 0.0f)
     {
-        const std::string line = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(degrees) + "," +
-                                 mesh + ",stone,16777215,0,0,12";
-        cFlak* flak = static_cast<cFlak*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
+        const std::string line = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(degrees) +
+                                 "," + mesh + ",stone,16777215,0,0,12";
+        cFlak* flak =
+            static_cast<cFlak*>(m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->AddBrick(line))));
         flak->Tick();
         flak->Tick();
         return flak;
@@ -128,7 +129,8 @@ TEST_F(FlakTest, WhoTakesARequest)
     // Parts follow the stage: given a gun again it takes requests again.
     EXPECT_FALSE(gunless->HasGun());
     ASSERT_NE(m_Log.entries.size(), 0u);
-    EXPECT_EQ(m_Log.entries[0], "warning cFlak: SetStrike: surface with name 'gun' not found in mesh 'wall'.\n");
+    EXPECT_EQ(m_Log.entries[0],
+              "warning cFlak: SetStrike: surface with name 'gun' not found in mesh 'wall'.\n");
 }
 
 TEST_F(FlakTest, AServedRequestFiresTwoShellsThreeTicksApart)
@@ -233,7 +235,8 @@ TEST_F(FlakTest, PartsTurnAndTiltAndTheMuzzlesFollow)
     ExpectNear(flak->GetAimDirection(), vec3(0, 1, 0), "aim");
 
     // The parts follow the faders on the tick they move or arrive.
-    auto settle = [flak](float turn, float elevation) {
+    auto settle = [flak](float turn, float elevation)
+    {
         flak->SetTurn(turn - 0.001f, true);
         flak->SetElevation(elevation - 0.001f, true);
         flak->SetTurn(turn, false);
