@@ -10,8 +10,8 @@ namespace
 
 // The kind codes of the brick line and the class each one makes, by code.
 const char* const s_KindClasses[] = {
-    "cBrick",       "cLockBrick", "cKeyBrick",   "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
-    "cBallFactory", "cGate",      "cMagnetto",   "cTransmitter", "cReceiver",  "cFlak",
+    "cBrick",       "cLockBrick", "cKeyBrick", "cExplBrick",   "cBombBrick", "cOneWayBrick", "cBallBrick",
+    "cBallFactory", "cGate",      "cMagnetto", "cTransmitter", "cReceiver",  "cFlak",
 };
 constexpr int c_KindCount = static_cast<int>(sizeof(s_KindClasses) / sizeof(s_KindClasses[0]));
 
@@ -24,12 +24,20 @@ const char* GetBrickKindClass(int kindCode)
 
 bool IsBrickKindBuilt(int kindCode)
 {
-    // Every kind but the gate, whose class joins the switch below when it is built.
+    // Every kind but the gate so far.
     return kindCode != 8;
 }
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
+    // Each kind's class is made here once it is built (and IsBrickKindBuilt answers true for it).
+    if (!IsBrickKindBuilt(kindCode))
+    {
+        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
+        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
+        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
+                     kindCode, orv::string(GetBrickKindClass(kindCode)));
+    }
     switch (kindCode)
     {
     case 1:
@@ -46,12 +54,6 @@ cBrick* CreateBrick(cLevel* level, int kindCode)
         return new cBallBrick(level);
     case 7:
         return new cBallFactory(level);
-    case 8: // cGate
-        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
-        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
-        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
-                     kindCode, orv::string(GetBrickKindClass(kindCode)));
-        return new cBrick(level);
     case 9:
         return new cMagnetto(level);
     case 10:

@@ -51,11 +51,11 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         int code;
         unsigned type;
     } cases[] = {
-        {0, cObject::e_Brick},        {1, cObject::e_LockBrick},   {2, cObject::e_KeyBrick},
-        {3, cObject::e_ExplBrick},    {4, cObject::e_BombBrick},   {5, cObject::e_OneWayBrick},
-        {6, cObject::e_BallBrick},    {7, cObject::e_BallFactory}, {9, cObject::e_Magnetto},
-        {10, cObject::e_Transmitter}, {11, cObject::e_Receiver},   {12, cObject::e_Flak},
-        {13, cObject::e_Brick},       {-1, cObject::e_Brick},
+        {0, cObject::e_Brick},     {1, cObject::e_LockBrick},    {2, cObject::e_KeyBrick},
+        {3, cObject::e_ExplBrick}, {4, cObject::e_BombBrick},    {5, cObject::e_OneWayBrick},
+        {6, cObject::e_BallBrick}, {7, cObject::e_BallFactory},  {8, cObject::e_Brick},
+        {9, cObject::e_Magnetto},  {10, cObject::e_Transmitter}, {11, cObject::e_Receiver},
+        {12, cObject::e_Flak},     {13, cObject::e_Brick},       {-1, cObject::e_Brick},
     };
     for (const auto& c : cases)
     {
@@ -66,6 +66,9 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         EXPECT_EQ(brick->GetType(), c.type) << line;
         EXPECT_EQ(brick->GetListKind(), cObject::e_ListStatic) << line;
     }
+    // Only the gate, whose class does not exist yet, is stood in for by a plain brick, and said so.
+    ASSERT_EQ(m_Log.entries.size(), 1u);
+    EXPECT_NE(m_Log.entries[0].find("brick kind 8 (cGate)"), std::string::npos) << m_Log.entries[0];
 }
 
 TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)
