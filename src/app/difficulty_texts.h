@@ -4,18 +4,18 @@
 
 struct cDifficultyTexts
 {
-    orv::string strEasy = "Easy";
-    orv::string strMedium = "Medium";
-    orv::string strHard = "Hard";
+    orv::string Easy = "Easy";
+    orv::string Medium = "Medium";
+    orv::string Hard = "Hard";
 
     // The text of difficulty 0, 1 or 2; any other value as a decimal number.
     orv::string Get(int difficulty) const
     {
         switch (difficulty)
         {
-        case 0: return strEasy;
-        case 1: return strMedium;
-        case 2: return strHard;
+        case 0: return Easy;
+        case 1: return Medium;
+        case 2: return Hard;
         default: return std::to_string(difficulty);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/add_window.h"
 #include "app/game_controls_lua.h"
+#include "app/locale_kv.h"
 
 #include <luabind/luabind.hpp>
 #include <sys/stat.h>
@@ -112,6 +113,7 @@ void BindGameClasses(lua_State* L)
     BindBodyLua(L);
     BindCameraLua(L);
     RegisterGameControlsLua(L);
+    BindLocaleKVLua(L);
 }
 
 // Registers the game's Lua classes; a binder that throws is logged and the rest still run.
@@ -123,6 +125,7 @@ void RegisterGameAPI()
     try
     {
         BindGameClasses(L);
+        RegisterLocaleKV();
     }
     catch (const std::exception& e)
     {
@@ -174,6 +177,10 @@ bool RunStartUp()
     CreateAnimationManager();
     RegisterGameAPI();
     if (orv::g_pGame) orv::g_pGame->m_bRunInactive = true;
+
+    // The game texts' replacements; without the script the English defaults stay.
+    const orv::filename locale("{StaticPath}/conf/locale.lua");
+    if (orv::cFileSystem().Exist(locale)) orv::g_pScript->LoadFile(locale);
 
     const bool ran = orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/system.lua"));
 

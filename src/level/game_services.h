@@ -4,6 +4,7 @@
 // level statistics, the preview flags, the level widgets, themes and backgrounds, the level's end,
 // screens and the HUD controls. The game application implements it and installs it once it exists;
 // tests install a fake. With none installed every reader gets defaults and every action does nothing.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     // Adds an icon of the picture `name` whose bar follows *value each frame until it reaches 0;
     // `value` must stay valid while the entry is listed (level timers, the bat's shot counters).
     virtual void AddBonus(const orv::string& name, const float* value) = 0;
+    // The same with the value read through `value` at every tick and draw, for values whose holder may
+    // go while the entry still shows (the bat's shot counters): the accessor gives 0 once it is gone.
+    virtual void AddBonusValue(const orv::string& name, std::function<float()> value) = 0;
     virtual void DeleteAllItems() = 0;
 };
 

@@ -18,6 +18,7 @@ class cRender;
 class cTexture;
 } // namespace orv
 
+class cBat;
 class cCamera;
 class cScene;
 class cHudBonusList;
@@ -220,6 +221,23 @@ public:
     void DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
                             float t1);
 
+    // What the bonuses do to object kinds whose code lives with those kinds (level_bonus_hooks.cpp).
+    // Each takes an object of its kind's family; kinds that do not exist yet are left alone.
+    virtual void SetBrickVisible(cObject* brick, bool visible);
+    virtual void SetRobotFrozen(cObject* robot, bool frozen);
+    // The lightning's blow to its target; only bricks take it.
+    virtual void HitByLightning(cObject* target);
+    // Bounding-sphere radius of a brick's current mesh; 0 for other objects and without a mesh.
+    virtual float GetBrickMeshRadius(cObject* brick);
+    // A bomb falling from `pos`, a meteor flying from `pos` along `velocity`.
+    virtual void DropBomb(const vec3& pos);
+    virtual void LaunchMeteor(const vec3& pos, const vec3& velocity);
+
+    // The bat, null while its id names no bat.
+    cBat* GetBat();
+    // Shots left of the bat's gun (5), laser (7) or cannon (19); 0 without a bat or for other kinds.
+    float GetBatShots(int kind);
+
     // Fields the objects read.
     int m_BatId = 0;
     float m_BatMinX = 0.0f;
@@ -286,6 +304,15 @@ protected:
     // The bat's keyboard steering and the free camera of the cheat mode (level input).
     void SteerBat(float dt);
     void UpdateFreeCamera(float dt);
+    // The derived levels' debug overlay: text lines at x = 160 in an 800 x 600 space (y up) with
+    // identity view and world; the material colour is white afterwards. `render` may be null.
+    struct cDebugLine
+    {
+        float y;
+        float size;
+        orv::string text;
+    };
+    void RenderDebugLines(orv::cRender* render, const cDebugLine* lines, int count);
     // The four sprite effects' life (level_effects.cpp, where the level meets the effects code).
     void CreateEffects();
     void DeleteEffects();
@@ -302,6 +329,11 @@ private:
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
 };
+
+// The duration factor of the defence upgrade: timed good bonuses last F times longer, bad ones 1/F.
+float GetBonusTimeFactor();
+// "Start", "Playing", "Lost life", "Finish", "None", or "Unknown" for any other value.
+const char* GetLevelStateWord(int state);
 
 // How many level widgets exist; the last one gone frees the particle system.
 int GetLevelCount();

@@ -127,7 +127,8 @@ void cBat::FireCannon()
     vec3 low, high;
     if (!m_pLevel->GetWallBounds(&low, &high)) return;
     // Somewhere about the middle of the playfield's height.
-    const float ty = (high.y + low.y) * 0.5f + RandomFloat(-1.0f, 1.0f) * gb().fDeltaCannon * (high.y - low.y);
+    const float ty =
+        (high.y + low.y) * 0.5f + RandomFloat(-1.0f, 1.0f) * gb().fDeltaCannon * (high.y - low.y);
 
     cCannonBall* ball = new cCannonBall(m_pLevel);
     // From the top centre of the cannon part.

@@ -120,7 +120,8 @@ void cBullets::RenderEffects()
     render->SetTransform(orv::cRender::e_World, g_Identity);
     render->SetTexture(m_pTexture ? m_pTexture->GetDeviceTexture() : nullptr);
     // Free and spent quads lie degenerate at the origin and show nothing.
-    render->DrawPrimitives(orv::cRender::e_TriangleList, c_nVertexCount / 3, c_nVertexCount, m_Vertices.data());
+    render->DrawPrimitives(orv::cRender::e_TriangleList, c_nVertexCount / 3, c_nVertexCount,
+                           m_Vertices.data());
 }
 
 bool cBullets::CanCollide(cObject* other)
@@ -140,7 +141,8 @@ bool cBullets::Intersect(float* dist, int* ownBound, int* otherBound, cObject* o
     {
         const cBound* bound = other->GetBound(j);
         // GetFrame answers frame 0 for an index out of range.
-        const mat4 placement = bound->GetFrame(static_cast<unsigned>(other->GetBoundFrame(j))) * other->GetWorld();
+        const mat4 placement =
+            bound->GetFrame(static_cast<unsigned>(other->GetBoundFrame(j))) * other->GetWorld();
         for (auto it = m_Bullets.begin(); it != m_Bullets.end(); ++it)
         {
             cBullet& b = *it;
@@ -153,7 +155,8 @@ bool cBullets::Intersect(float* dist, int* ownBound, int* otherBound, cObject* o
             if (ownBound) *ownBound = 0;
             if (otherBound) *otherBound = j;
             if (dist)
-                *dist = (vec3(b.previous.x, b.previous.y, b.previous.z - b.position.z) - placement.GetTranslation())
+                *dist = (vec3(b.previous.x, b.previous.y, b.previous.z - b.position.z) -
+                         placement.GetTranslation())
                             .Length();
             ClearQuad(b.quad);
             m_Bullets.erase(it);

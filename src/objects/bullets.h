@@ -24,8 +24,8 @@ public:
     {
         vec3 position;
         vec3 previous;
-        int quad = 0;      // index of the quad's first vertex, a multiple of 6
-        bool fresh = true; // the sweep starts again from the position at the next update
+        int quad = 0;        // index of the quad's first vertex, a multiple of 6
+        bool fresh = true;   // the sweep starts again from the position at the next update
         float travel = 0.0f; // distance flown since Fire
     };
 

@@ -145,7 +145,8 @@ bool cLaser::Intersect(float* dist, int* ownBound, int* otherBound, cObject* oth
         if (bound->GetType() == cBound::e_btSphere)
             met = IntersectRaySphere(o, m_BeamDirection, m, bound->GetSize().x * 0.5f + half, entry, exit);
         else if (bound->GetType() == cBound::e_btBox)
-            met = IntersectRayBox(m, bound->GetSize() + vec3(half, half, half), o, m_BeamDirection, entry, exit);
+            met = IntersectRayBox(m, bound->GetSize() + vec3(half, half, half), o, m_BeamDirection, entry,
+                                  exit);
         // Both tests clip the whole line: a bound wholly behind the gun is not in the beam.
         if (!met || exit < 0.0f || entry > m_fBeamLength) continue;
         const float at = std::max(entry, 0.0f);

@@ -27,7 +27,8 @@ public:
     void RenderEffects() override;
     // While firing, each brick, robot or bat once per shot; never the owner; never while blocked.
     bool CanCollide(cObject* other) override;
-    // The beam as a ray against the other's bounds; writes no distance and no bound indices.
+    // The beam as a ray from the gun against the other's bounds, widened by half the thickness; the
+    // distance is where it meets the nearest (0 for one around the gun), so hits come nearest first.
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
     void Collide(cObject* other) override;
 
@@ -36,7 +37,8 @@ public:
         m_fPower = power;
         m_fThickness = thickness;
     }
-    // Length 0 reaches the wall. Ignored while firing.
+    // Length 0 reaches the wall, or the open side between the outline's ends; without either there is
+    // no shot. Ignored while firing, its position too.
     virtual void Fire(const vec3& position, const vec3& direction, float length);
     // Bricks take it as damage.
     virtual float GetPower() const { return m_fPower; }

@@ -289,7 +289,8 @@ void cBomb::Update(float dt)
 
 bool cBomb::CanCollide(cObject* other)
 {
-    if (!other || m_fCollisionTimer < c_fHomingStep || static_cast<int>(other->GetId()) == m_Owner) return false;
+    if (!other || m_fCollisionTimer < c_fHomingStep || static_cast<int>(other->GetId()) == m_Owner)
+        return false;
     const unsigned type = other->GetType();
     if (type == e_Gate || type == e_Flak) return false;
     return other->IsKindOf(e_Brick) || other->IsKindOf(e_Robot) || type == e_Bat;

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 #include <sys/stat.h>
 
+#include "app/locale_kv.h"
 #include "app/startup.h"
 #include "core/file_system.h"
 #include "core/game_test_util.h"
@@ -119,6 +120,30 @@ TEST_F(StartUpTest, ASystemScriptThatFocusesItsOwnWidgetKeepsIt)
     RunFrame(0.1);
     RunFrame(0.1);
     EXPECT_EQ(GetStartUpHost().GetCompletions(), before) << "loading never ran";
+}
+
+TEST_F(StartUpTest, TheLocaleScriptReplacesGameTextsBeforeTheSystemScriptRuns)
+{
+    const cLocaleKV saved = g_LocaleKV;
+    WriteFile(At("work/data/conf/locale.lua"), "locale.BonusLife = 'VIE'\nlocale.Easy = 'Facile'\n");
+    WriteFile(At("work/data/conf/system.lua"), "seen = (locale.BonusLife == 'VIE') and 1 or 0\n");
+    EXPECT_TRUE(RunStartUp()) << m_Log.All();
+    EXPECT_EQ(Global("seen"), 1);
+    EXPECT_EQ(g_LocaleKV.BonusLife, "VIE");
+    EXPECT_EQ(DifficultyText(&g_LocaleKV, 0), "Facile");
+    EXPECT_EQ(g_LocaleKV.Hard, "Hard");
+    g_LocaleKV = saved;
+}
+
+TEST_F(StartUpTest, ABrokenLocaleScriptIsLoggedAndTheDefaultsStay)
+{
+    const cLocaleKV saved = g_LocaleKV;
+    WriteFile(At("work/data/conf/locale.lua"), "locale.Medium = 'Mittel'\nlocale.Hard = = 'x'\n");
+    WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
+    EXPECT_TRUE(RunStartUp()) << m_Log.All();
+    EXPECT_EQ(g_LocaleKV.Medium, "Medium") << "a chunk that does not compile runs nothing";
+    EXPECT_NE(m_Log.All().find("locale.lua"), std::string::npos) << m_Log.All();
+    g_LocaleKV = saved;
 }
 
 TEST_F(StartUpTest, WithoutSystemLuaItReportsFalseAndStillLoads)

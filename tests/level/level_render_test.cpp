@@ -96,3 +96,39 @@ TEST_F(LevelRenderTest, AnUnknownBackgroundClearsToThePlainColour)
 }
 
 } // namespace
+
+namespace
+{
+
+// The derived levels' overlay lines, drawn through the base.
+class cOverlayLevel : public cLevel
+{
+public:
+    cOverlayLevel() : cLevel("impact") {}
+    using cLevel::cDebugLine;
+    using cLevel::RenderDebugLines;
+};
+
+TEST_F(LevelRenderTest, DebugLinesUseTheVirtualScreenAndLeaveTheMaterialWhite)
+{
+    cOverlayLevel level;
+    orv::g_pRender->SetMaterialColor(1.0f, 0.0f, 0.0f, 1.0f);
+    orv::g_pRender->SetTransform(orv::cRender::e_View, mat4().SetTranslation(vec3(3, 4, 5)));
+    const cOverlayLevel::cDebugLine lines[] = {{585.0f, 15.0f, "Balls: 1, Bricks: 2"}, {555.0f, 13.0f, "State: Playing"}};
+    Clear();
+    level.RenderDebugLines(orv::g_pRender, lines, 2);
+    const mat4 projection = orv::g_pRender->GetTransform(orv::cRender::e_Projection);
+    // 800 x 600 with y up: (800, 600) lands on the top right corner of clip space.
+    const vec3 corner = TransformCoord(vec3(800, 600, 0), projection);
+    EXPECT_FLOAT_EQ(corner.x, 1.0f);
+    EXPECT_FLOAT_EQ(corner.y, 1.0f);
+    EXPECT_EQ(orv::g_pRender->GetTransform(orv::cRender::e_View), mat4());
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitiveUP("), 2u);
+    d3d8gl::D3DMATERIAL8 material{};
+    d3d8gl::LastRecordDevice()->GetMaterial(&material);
+    EXPECT_EQ(material.Emissive.g, 1.0f) << "unlit: the colour is emissive";
+    EXPECT_EQ(orv::string(GetLevelStateWord(e_lvlLostLife)), "Lost life");
+    EXPECT_EQ(orv::string(GetLevelStateWord(7)), "Unknown");
+}
+
+} // namespace

@@ -315,10 +315,10 @@ TEST_F(BatTest, HoldingFireEmptiesTheGunAtItsRefireRateThenStops)
     bat->SetGun(false);
     EXPECT_EQ(bat->GetGunShots(), 0.0f);
 
-    // Without its beam object the laser keeps its shots.
+    // The bat's own laser takes a shot.
     bat->SetLaser(true);
     bat->FireLaser();
-    EXPECT_EQ(bat->GetLaserShots(), static_cast<float>(balance.nLaser));
+    EXPECT_EQ(bat->GetLaserShots(), static_cast<float>(balance.nLaser - 1));
     bat->SetCannon(true);
     EXPECT_EQ(bat->GetCannonShots(), static_cast<float>(balance.nCannons));
     bat->SetCannon(false);

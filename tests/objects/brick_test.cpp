@@ -513,9 +513,6 @@ protected:
     {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
     }
-
-    // The spark counts are drawn: whatever the earlier tests drew, these draws stay the same.
-    orv_test::cSeededRandom m_Seed{1};
 };
 
 TEST_F(BrickBallTest, AStrengthThreeBrickUnderThreeBalls)

@@ -183,9 +183,8 @@ TEST_F(BulletsTest, AMoverAtTheGunsAnchorIsNotHitWhereNoBulletIs)
     cBullets* gun = MakeGun();
     cStandIn* after = new cStandIn(m_pLevel, cObject::e_Robot, 2.0f, cObject::e_ListMoving);
     after->SetPos(vec3(2.05f, 0, 0));
-    auto shots = [](const cStandIn* robot) {
-        return std::count(robot->hits.begin(), robot->hits.end(), cObject::e_Bullets);
-    };
+    auto shots = [](const cStandIn* robot)
+    { return std::count(robot->hits.begin(), robot->hits.end(), cObject::e_Bullets); };
     gun->Fire(vec3(30, -20, 0));
     Pass(10);
     EXPECT_EQ(shots(before), 0);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "fixtures/test_assets.h"
+#include "graphics/animation.h"
 #include "objects/weapons_fixture.h"
 
 namespace
@@ -72,12 +74,12 @@ TEST_F(LaserTest, TheLengthComesFromTheOutlineOrItsOpenSide)
         float length;
     };
     const cCase cases[] = {
-        {vec3(0, 0, 0), vec3(1, 0, 0), true, 40.0f},     // the right side
-        {vec3(-50, 0, 0), vec3(1, 0, 0), true, 10.0f},   // the first segment met, from outside
-        {vec3(0, -40, 0), vec3(0, -1, 0), true, 0.0f},   // on the open bottom: a beam of no length
-        {vec3(0, -30, 0), vec3(0, -1, 0), true, 10.0f},  // down through the open bottom
-        {vec3(0, -60, 0), vec3(0, -1, 0), false, 0.0f},  // below it, turned away
-        {vec3(0, -60, 0), vec3(1, 0, 0), false, 0.0f},   // along it
+        {vec3(0, 0, 0), vec3(1, 0, 0), true, 40.0f},    // the right side
+        {vec3(-50, 0, 0), vec3(1, 0, 0), true, 10.0f},  // the first segment met, from outside
+        {vec3(0, -40, 0), vec3(0, -1, 0), true, 0.0f},  // on the open bottom: a beam of no length
+        {vec3(0, -30, 0), vec3(0, -1, 0), true, 10.0f}, // down through the open bottom
+        {vec3(0, -60, 0), vec3(0, -1, 0), false, 0.0f}, // below it, turned away
+        {vec3(0, -60, 0), vec3(1, 0, 0), false, 0.0f},  // along it
     };
     for (const cCase& c : cases)
     {
@@ -85,7 +87,10 @@ TEST_F(LaserTest, TheLengthComesFromTheOutlineOrItsOpenSide)
         laser->Fire(c.from, c.direction, 0.0f);
         EXPECT_EQ(laser->IsFiring(), c.fires) << c.from.x << "," << c.from.y;
         EXPECT_EQ(laser->GetPos(), c.from) << "placed in any case";
-        if (c.fires) EXPECT_FLOAT_EQ(laser->GetBeamLength(), c.length) << c.from.x << "," << c.from.y;
+        if (c.fires)
+        {
+            EXPECT_FLOAT_EQ(laser->GetBeamLength(), c.length) << c.from.x << "," << c.from.y;
+        }
     }
 
     m_pLevel->Clear();
@@ -190,6 +195,38 @@ TEST_F(LaserTest, AMoverBesideTheGunIsNotHitByTheLaserObject)
         m_pLevel->Collide();
     EXPECT_EQ(Shots(robot), 0u);
     EXPECT_EQ(Shots(later), 0u);
+}
+
+} // namespace
+
+namespace
+{
+
+class LaserRenderTest : public orv_test::cRecordLevelTest
+{
+};
+
+TEST_F(LaserRenderTest, TheBeamIsDrawnOnlyWhileItFiresStretchedAlongItsDirection)
+{
+    orv_test::cTestAssetPack assets(m_Log);
+    assets.AddMesh("laser", {"beam"}); // no extent of its own: one unit long
+    assets.AddMaterial("laser");
+    (new cAnimations("laser", false))->Create("fire", 3);
+    ASSERT_NE(Level()->AddWall("-40,-40 -40,40 40,40 40,-40"), 0);
+    cLaser* laser = new cLaser(Level(), 0);
+    laser->SetWidth(2.0f);
+    Clear();
+    laser->RenderEffects();
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"), 0u) << "idle";
+
+    laser->Fire(vec3(0, 10, 0), vec3(0, 1, 0), 0.0f);
+    laser->RenderEffects();
+    EXPECT_EQ(Calls().Count("DrawIndexedPrimitive") + Calls().Count("DrawPrimitive"), 1u);
+    const mat4& world = Render().GetTransform(orv::cRender::e_World);
+    // The mesh's x axis runs 30 units up to the wall, its other axes twice as wide.
+    ExpectNear(vec3(world.m[0], world.m[1], world.m[2]), vec3(0, 30, 0), 1e-4f);
+    ExpectNear(vec3(world.m[4], world.m[5], world.m[6]), vec3(-2, 0, 0), 1e-4f);
+    ExpectNear(world.GetTranslation(), vec3(0, 10, 0));
 }
 
 } // namespace
