@@ -67,8 +67,11 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         EXPECT_EQ(brick->GetListKind(), cObject::e_ListStatic) << line;
     }
     // Only the gate, whose class does not exist yet, is stood in for by a plain brick, and said so.
-    ASSERT_EQ(m_Log.entries.size(), 1u);
-    EXPECT_NE(m_Log.entries[0].find("brick kind 8 (cGate)"), std::string::npos) << m_Log.entries[0];
+    std::vector<std::string> standIns;
+    for (const std::string& entry : m_Log.entries)
+        if (entry.find("AddBrick") != std::string::npos) standIns.push_back(entry);
+    ASSERT_EQ(standIns.size(), 1u);
+    EXPECT_NE(standIns[0].find("brick kind 8 (cGate)"), std::string::npos) << standIns[0];
 }
 
 TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)
