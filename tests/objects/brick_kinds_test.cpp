@@ -354,6 +354,34 @@ TEST_F(OneWayTest, FromBelowTheBallPassesFromAboveItBounces)
     }
 }
 
+TEST_F(OneWayTest, TheGateOpensAndClosesWithItsAnimation)
+{
+    // Ten frames at 30 a second, advanced by every tick and four times as fast by every update.
+    (new cAnimations("brick", false))->Create("open", 10);
+    cOneWayBrick* gate = MakeKind<cOneWayBrick>(5, 0, 20, 0);
+    cBall* ball = MakeBall(vec3(0, 17, 0), vec3(0, 1, 0));
+    gate->Collide(ball);
+    ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Opening);
+    EXPECT_TRUE(gate->GetStageAnimations().IsPlaying("open"));
+    int frames = 0;
+    for (; frames < 30 && gate->GetState() == cOneWayBrick::e_Opening; ++frames)
+    {
+        gate->Tick();
+        gate->Update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(gate->GetState(), cOneWayBrick::e_Passing);
+    EXPECT_EQ(frames, 3) << "its 9 steps take two frames of 5, and the next tick sees it done";
+    EXPECT_EQ(ball->GetState(), cBall::e_Held) << "held until it has passed";
+    gate->Update(0.1f);
+    ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Closing);
+    EXPECT_TRUE(gate->GetStageAnimations().IsPlaying("open")) << "played backwards";
+    gate->Tick();
+    EXPECT_EQ(gate->GetState(), cOneWayBrick::e_Closing);
+    gate->Update(0.2f);
+    gate->Tick();
+    EXPECT_EQ(gate->GetState(), cObject::e_Life);
+}
+
 TEST_F(OneWayTest, AGateThatDiesLetsItsBallGo)
 {
     cOneWayBrick* gate = MakeKind<cOneWayBrick>(5, 0, 20, 3);
