@@ -157,12 +157,14 @@ void cReceiver::TakeBall(unsigned ballId)
     // Busy with a ball already (two transmitters of one link): that one goes first, or it would stay
     // held for ever, and the busy time starts again for the new one.
     if (m_HeldBall != ballId)
+    {
         if (cBall* held = BallOf(m_pLevel, m_HeldBall)) held->SetState(e_Life);
+        m_HeldBall = 0;
+    }
     m_fBusyTimer = 0.0f;
-    cObject* ball = m_pLevel->GetObject(ballId);
     if (!m_pLevel->IsObject(ballId)) return;
     m_HeldBall = ballId;
-    ball->SetPos(GetPos());
+    m_pLevel->GetObject(ballId)->SetPos(GetPos());
 }
 
 bool cReceiver::OnStateChange(int oldState, int newState)
