@@ -4,9 +4,13 @@
 #include "graphics/render.h"
 #include "platform/d3d8_core.h"
 #include "platform/d3d8_record.h"
+#include "platform/heap.h"
 
 namespace orv_bench
 {
+
+// The heap behaves as in the program, which raises the trim threshold first thing in main.
+inline const bool g_bHeapTrimThreshold = platform::SetHeapTrimThreshold();
 
 // Drops every log entry, so that the log costs nothing and keeps the report readable.
 class cSilentSink final : public orv::cLogSink

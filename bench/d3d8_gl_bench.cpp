@@ -1,8 +1,9 @@
 // Frames of 1,000 small indexed meshes through the GL device, each with its own world matrix, texture,
 // material and cull mode, from shared pool buffers as the mesh drawing does. Needs a display (Xvfb in
 // CI). Reports frames per second and the C++ allocations made per draw once the frame has been warmed
-// up (expected: 0).
+// up (expected: 0); first with the C library's own heap trimming, then with the program's threshold.
 #include "platform/d3d8_gl.h"
+#include "platform/heap.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -63,6 +64,12 @@ D3DMATRIX Matrix(std::initializer_list<float> v)
 
 void BM_ThousandMeshes(benchmark::State& state)
 {
+    // The threshold cannot be taken back, so the run without it comes first.
+    if (state.range(0) && !platform::SetHeapTrimThreshold())
+    {
+        state.SkipWithError("the C library has no trim threshold");
+        return;
+    }
     if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         state.SkipWithError("no display");
@@ -173,6 +180,11 @@ void BM_ThousandMeshes(benchmark::State& state)
     dev->Release();
     d3d->Release();
 }
-BENCHMARK(BM_ThousandMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThousandMeshes)
+    ->ArgName("trim_threshold_32MiB")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static orv_fuzz::cQuietSink sink;
     orv::SetLogSink(&sink);
-    cFile3DS* file = OpenFile3DSBytes("input.3ds", std::vector<unsigned char>(data, data + size));
+    orv::cFile3DS* file = orv::OpenFile3DSBytes("input.3ds", std::vector<unsigned char>(data, data + size));
     if (!file) return 0;
     cMesh mesh;
     cDataManagerMiddle::ReadMesh3DS(&mesh, file);

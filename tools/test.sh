@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all under CTest.
+# Builds the tests (and, unrun, the benchmarks) with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs them all under CTest, then runs each test program once more as one process in a shuffled
+# order, which finds tests that lean on what an earlier one left behind.
+# ORV_TEST_SEED=N repeats a shuffle; the seed in use is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_TESTS=ON
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_TESTS=ON -DORV_BENCH=ON
 cmake --build build-test -j"$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -10,3 +13,27 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # library's block (libLLVM) and crashes at exit; our code keeps no heap pointers in thread-locals.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:use_tls=0}"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600
+
+SEED="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+echo "Shuffled whole-program runs with seed ${SEED} (rerun: ORV_TEST_SEED=${SEED} bash tools/test.sh)"
+LOGS="$(mktemp -d)"
+trap 'rm -rf "${LOGS}"' EXIT
+mapfile -t PROGRAMS < <(find build-test/tests -maxdepth 2 -type f -name 'test_*' -perm -u+x | sort)
+pids=()
+for program in "${PROGRAMS[@]}"; do
+  timeout 900 "${program}" --gtest_shuffle --gtest_random_seed="${SEED}" \
+    >"${LOGS}/$(basename "${program}").log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!PROGRAMS[@]}"; do
+  name="$(basename "${PROGRAMS[$i]}")"
+  if wait "${pids[$i]}"; then
+    echo "  ${name}: passed"
+  else
+    echo "  ${name}: FAILED (seed ${SEED})"
+    tail -n 80 "${LOGS}/${name}.log"
+    failed=1
+  fi
+done
+exit "${failed}"

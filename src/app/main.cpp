@@ -7,11 +7,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/startup.h"
+#include "app/kelvaro.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/script.h"
+#include "platform/heap.h"
 #include "platform/mutex.h"
 
 namespace
@@ -86,9 +87,12 @@ int RunGame()
     RunInfo("render sound");
     const float gamma = orv::g_pGame->GetGamma();
 
-    RunStartUp();
-    const int code = orv::g_pGame->Run();
-    ShutDown();
+    int code = 1;
+    {
+        cKelvaro* game = new cKelvaro;
+        if (game->Init() == 0) code = orv::g_pGame->Run();
+        delete game;
+    }
 
     orv::g_pGame->SetGamma(gamma);
     orv::g_pGame->DestroyWindow();
@@ -107,6 +111,7 @@ void ReportFatal(const char* reason)
 
 int main()
 {
+    platform::SetHeapTrimThreshold();
     try
     {
         return RunGame();

@@ -1,8 +1,6 @@
 #pragma once
 // The engine's Lua API: one registration pass over the script host's state, made of one binder
-// per class family. Each binder lives in the binding file of the subsystem that builds its classes;
-// binders of subsystems not built yet are empty in core/engine_api_pending.cpp, and the issue that
-// builds one defines it in its own file and deletes the empty one there.
+// per class family. Each binder lives in the binding file of the subsystem that builds its classes.
 
 struct lua_State;
 

@@ -384,7 +384,7 @@ void SyncFolder(const string& native)
 
 } // namespace
 
-int SaveBitStream(const cBitStream* stream, const filename& file)
+int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync)
 {
     if (!stream) return 4;
     if (file.empty() || !file.archive().empty())
@@ -411,7 +411,7 @@ int SaveBitStream(const cBitStream* stream, const filename& file)
     struct stat old;
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
     const size_t bytes = std::min(stream->GetByteCount(), stream->GetData().size());
-    bool ok = WriteAll(fd, stream->GetData().data(), bytes) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, stream->GetData().data(), bytes) && (sync == e_SaveUnsynced || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
@@ -420,7 +420,7 @@ int SaveBitStream(const cBitStream* stream, const filename& file)
         LogWarn(kSender, "File %s cannot be written\n", file.path());
         return 2;
     }
-    SyncFolder(target);
+    if (sync == e_SaveSynced) SyncFolder(target);
     return 0;
 }
 

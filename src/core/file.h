@@ -43,8 +43,16 @@ private:
 int LoadTextFile(string* target, const filename& file);
 // The same codes; the stream then holds the bytes read, read position 0.
 int LoadBitStream(cBitStream* stream, const filename& file);
-// 0 written; 2 cannot be written; 4 no stream given. The file is replaced as a whole: a failure or
-// a crash at any point leaves the previous file as it was.
-int SaveBitStream(const cBitStream* stream, const filename& file);
+// Saves of what cannot be rebuilt (players, progress, scores) reach the disk, file and folder, before
+// the call returns; files that can always be made again (caches) skip those syncs, most of a write's
+// cost, and stay whole or absent after a crash of the program (the rename still replaces them).
+enum eSaveSync
+{
+    e_SaveSynced,
+    e_SaveUnsynced,
+};
+// 0 written; 2 cannot be written; 4 no stream given. The file is replaced as a whole: a failure at
+// any point leaves the previous file as it was.
+int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync = e_SaveSynced);
 
 } // namespace orv

@@ -37,7 +37,7 @@ cGame::cGame(const cSettings& settings) : m_FrameTimes(100, 0.0f)
     // {ExePath}, {StaticPath} "data", {AppPath} under the user's data folder, {UserPath} the home.
     SetDefaultPathVars(settings.strClassName);
 
-    SetConsoleFactory(&cConsole::Make);
+    m_OldConsoleFactory = SetConsoleFactory(&cConsole::Make);
     CreateLog();
     g_nCounterFrequency = wnd::QueryPerformanceFrequency();
     m_strUserName = wnd::GetUserName();
@@ -125,6 +125,7 @@ cGame::~cGame()
     RestoreDisplaySettings();
     if (m_nClassAtom) wnd::UnregisterClass(m_strClassName.c_str());
     DestroyLog();
+    SetConsoleFactory(m_OldConsoleFactory);
 }
 
 void cGame::SetLocale(const string& locale)

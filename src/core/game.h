@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/log.h"
 #include "core/string.h"
 #include "platform/window.h"
 
@@ -125,6 +126,7 @@ private:
 
     double m_dTotalTime = 0.0; // m_fTotalTime's sum, kept exact over long runs
     unsigned m_nClassAtom = 0;
+    ConsoleFactory m_OldConsoleFactory = nullptr; // given back when the application object goes
     int m_nCursorX = 0; // the last known cursor position, for frames where it cannot be read
     int m_nCursorY = 0;
     cInput::cEventList m_Events; // the frame's events, kept to spare an allocation per frame

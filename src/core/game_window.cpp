@@ -172,17 +172,27 @@ bool cGame::CreateWindow(bool windowed, int width, int height, int bits)
 
 void cGame::DestroyWindow()
 {
+    // A quit the program asked for before the window goes (a script's Exit) is kept with its code.
+    wnd::cMessage msg;
+    bool quit = false;
+    int quitCode = 0;
+    while (wnd::PeekMessage(&msg, true))
+    {
+        if (msg.message != wnd::WM_QUIT) continue;
+        quit = true;
+        quitCode = static_cast<int>(msg.wParam);
+    }
     TextureManagerOnDeleteContext();
     if (g_pRender) g_pRender->Free();
     wnd::DestroyWindow(g_hWnd);
     g_hWnd = nullptr;
     LogText("cGame", "DestroyWindow... Ok\n");
-    // Also the quit that the window's own WM_DESTROY posted: recreating the window must not end
-    // the program.
-    wnd::cMessage msg;
+    // The quit that the window's own WM_DESTROY posted goes: recreating the window must not end the
+    // program.
     while (wnd::PeekMessage(&msg, true))
     {
     }
+    if (quit) wnd::PostQuitMessage(quitCode);
     LogText("cGame", "Clear message's queue... Ok\n");
 }
 

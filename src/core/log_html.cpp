@@ -22,9 +22,11 @@ std::time_t SystemClock()
 
 LogClock g_Clock = &SystemClock;
 
+const char kDocType[] = "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
+                        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>";
+
 const char* const kPageHead[] = {
-    "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
-    "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>",
+    kDocType,
     "<html xmlns='http://www.w3.org/1999/xhtml'>",
     "<head>",
     "  <title>orv15 log file</title>",

@@ -113,7 +113,7 @@ bool FindBoxBasis(const std::vector<vec3>& v, vec3& corner, vec3& x, vec3& y, ve
 int cDataManagerKV::ReadBody(cBody* body, const orv::filename& file)
 {
     if (!body) return 4;
-    cFile3DS* bounds = cDataManagerMiddle::OpenFile3DS(file);
+    orv::cFile3DS* bounds = cDataManagerMiddle::OpenFile3DS(file);
     if (!bounds) return 2;
 
     // The converted objects go through one mesh kept for every bound file.

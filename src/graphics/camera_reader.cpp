@@ -30,7 +30,7 @@ void AddKeys(curve_CatmullRomSpline<vec3>& track, const Lib3dsNode* node, const 
 
 } // namespace
 
-int cDataManagerMiddle::ReadCamera3DS(cCamera* camera, cFile3DS* file)
+int cDataManagerMiddle::ReadCamera3DS(cCamera* camera, orv::cFile3DS* file)
 {
     if (!file)
     {

@@ -9,7 +9,10 @@
 class cCamera;
 class cMaterial;
 class cMesh;
+namespace orv
+{
 struct cFile3DS;
+}
 
 class cDataManagerMiddle
 {
@@ -24,16 +27,16 @@ public:
     static int ReadModel(const orv::filename& file, cMesh* mesh, cMaterial* material);
 
     // Null (after a warning) when the file cannot be opened or read.
-    static cFile3DS* OpenFile3DS(const orv::filename& file);
-    static void CloseFile3DS(cFile3DS* file);
+    static orv::cFile3DS* OpenFile3DS(const orv::filename& file);
+    static void CloseFile3DS(orv::cFile3DS* file);
 
     // Each call delivers the file's next object of its kind, 1 once all were delivered.
-    static int ReadMaterial3DS(cFile3DS* file, cMaterial* target);
-    static int ReadCamera3DS(cCamera* camera, cFile3DS* file);
+    static int ReadMaterial3DS(orv::cFile3DS* file, cMaterial* target);
+    static int ReadCamera3DS(cCamera* camera, orv::cFile3DS* file);
     // Spot lights first, then omni lights, each in file order.
-    static int ReadLight3DS(cFile3DS* file, cScene::cLight* target);
+    static int ReadLight3DS(orv::cFile3DS* file, cScene::cLight* target);
     // Converts every mesh object at once into the surfaces of the mesh.
-    static int ReadMesh3DS(cMesh* mesh, cFile3DS* file);
+    static int ReadMesh3DS(cMesh* mesh, orv::cFile3DS* file);
 
     // Appends the file's cameras and lights to the scene.
     static int ReadScene(cScene* scene, const orv::filename& file);

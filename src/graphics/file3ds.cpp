@@ -70,6 +70,9 @@ size_t IoWrite(void*, const void*, size_t)
 
 } // namespace
 
+namespace orv
+{
+
 Lib3dsFile* ReadLib3ds(const std::vector<unsigned char>& bytes)
 {
     cMemoryIo memory{bytes.data(), bytes.size(), 0, false};
@@ -83,7 +86,7 @@ Lib3dsFile* ReadLib3ds(const std::vector<unsigned char>& bytes)
     return nullptr;
 }
 
-cFile3DS* OpenFile3DSBytes(const orv::filename& file, std::vector<unsigned char> bytes)
+cFile3DS* OpenFile3DSBytes(const filename& file, std::vector<unsigned char> bytes)
 {
     cFile3DS* record = new cFile3DS();
     record->m_File = file;
@@ -110,7 +113,9 @@ cFile3DS* OpenFile3DSBytes(const orv::filename& file, std::vector<unsigned char>
     return record;
 }
 
-cFile3DS* cDataManagerMiddle::OpenFile3DS(const orv::filename& file)
+} // namespace orv
+
+orv::cFile3DS* cDataManagerMiddle::OpenFile3DS(const orv::filename& file)
 {
     std::vector<unsigned char> bytes;
     orv::cFile f;
@@ -132,10 +137,10 @@ cFile3DS* cDataManagerMiddle::OpenFile3DS(const orv::filename& file)
         orv::LogWarn(kSender, "[CloseFile3DS] Database sections not exist in file %s\n", file.path());
         return nullptr;
     }
-    return OpenFile3DSBytes(file, std::move(bytes));
+    return orv::OpenFile3DSBytes(file, std::move(bytes));
 }
 
-void cDataManagerMiddle::CloseFile3DS(cFile3DS* file)
+void cDataManagerMiddle::CloseFile3DS(orv::cFile3DS* file)
 {
     if (!file)
     {

@@ -10,9 +10,12 @@
 
 struct Lib3dsFile;
 
+namespace orv
+{
+
 struct cFile3DS
 {
-    orv::filename m_File;
+    filename m_File;
     // Size and CRC-32 of the file as read, the model cache's key.
     size_t m_nSize = 0;
     uint32_t m_nCrc = 0;
@@ -32,8 +35,10 @@ struct cFile3DS
 
 // OpenFile3DS on bytes already read: checks them, reads the database, logs as OpenFile3DS does, and
 // gives null when they are not a readable 3D Studio file.
-cFile3DS* OpenFile3DSBytes(const orv::filename& file, std::vector<unsigned char> bytes);
+cFile3DS* OpenFile3DSBytes(const filename& file, std::vector<unsigned char> bytes);
 
 // Reads a database over memory: the bytes must have passed IndexFile3DS. Null when lib3ds fails, in
 // which case what it had read is freed.
 Lib3dsFile* ReadLib3ds(const std::vector<unsigned char>& bytes);
+
+} // namespace orv

@@ -5,6 +5,9 @@
 // replace them with recording fakes.
 #include "core/string.h"
 
+namespace orv
+{
+
 class cLoadingHost
 {
 public:
@@ -27,7 +30,9 @@ public:
     // Found by the last Open.
     virtual bool HasLabel() const = 0;
     virtual bool HasProgress() const = 0;
-    virtual void SetLabel(const orv::string& text) = 0;
+    virtual void SetLabel(const string& text) = 0;
     // 0..1.
     virtual void SetProgress(float value) = 0;
 };
+
+} // namespace orv

@@ -21,7 +21,7 @@ namespace
 constexpr int c_nLabelFrames = 6;
 } // namespace
 
-cLoadingWidget::cLoadingWidget(cLoadingHost* host, std::unique_ptr<cLoadingView> view)
+cLoadingWidget::cLoadingWidget(orv::cLoadingHost* host, std::unique_ptr<orv::cLoadingView> view)
     : orv::cWidget("loading"), m_pHost(host), m_pView(std::move(view))
 {
     if (!m_pView)

@@ -9,15 +9,18 @@
 #include "core/widget.h"
 
 class cLoadData;
+namespace orv
+{
 class cLoadingHost;
 class cLoadingView;
+} // namespace orv
 
 class cLoadingWidget : public orv::cWidget
 {
 public:
     // Becomes the current loading widget. The host must outlive the widget; with no view given the
     // widget shows its progress through the application object's GUI.
-    explicit cLoadingWidget(cLoadingHost* host, std::unique_ptr<cLoadingView> view = nullptr);
+    explicit cLoadingWidget(orv::cLoadingHost* host, std::unique_ptr<orv::cLoadingView> view = nullptr);
     // Deletes the loaders that did not run, warning when there were any.
     ~cLoadingWidget() override;
 
@@ -32,8 +35,8 @@ public:
     bool IsCompletionPending() const { return m_bCompletionPending; }
 
 private:
-    cLoadingHost* m_pHost;
-    std::unique_ptr<cLoadingView> m_pView;
+    orv::cLoadingHost* m_pHost;
+    std::unique_ptr<orv::cLoadingView> m_pView;
     std::deque<cLoadData*> m_Queue; // owned, in order of construction
     float m_fDone = 0.0f;           // loaders taken since the last activation
     float m_fTotal = 0.0f;          // the queue length after the latest append

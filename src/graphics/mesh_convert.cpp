@@ -74,7 +74,7 @@ vec3 RawPoint(const std::vector<unsigned char>& bytes, size_t at)
     return vec3(v[0], v[1], v[2]);
 }
 
-void ConvertObject(cFile3DS& file, const orv::string& name, cMesh::cSurface& s)
+void ConvertObject(orv::cFile3DS& file, const orv::string& name, cMesh::cSurface& s)
 {
     s.m_strName = name;
     // The geometry changes, so an earlier upload no longer matches it.
@@ -158,7 +158,7 @@ void ConvertObject(cFile3DS& file, const orv::string& name, cMesh::cSurface& s)
 
 } // namespace
 
-int cDataManagerMiddle::ReadMesh3DS(cMesh* mesh, cFile3DS* file)
+int cDataManagerMiddle::ReadMesh3DS(cMesh* mesh, orv::cFile3DS* file)
 {
     if (!file)
     {

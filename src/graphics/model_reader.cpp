@@ -19,7 +19,7 @@ const char* const kSender = "cDataManagerMiddle";
 
 } // namespace
 
-int cDataManagerMiddle::ReadMaterial3DS(cFile3DS* file, cMaterial* target)
+int cDataManagerMiddle::ReadMaterial3DS(orv::cFile3DS* file, cMaterial* target)
 {
     if (!file)
     {
@@ -44,7 +44,7 @@ int cDataManagerMiddle::ReadMaterial3DS(cFile3DS* file, cMaterial* target)
 
 int cDataManagerMiddle::ReadModel(const orv::filename& file, cMesh* mesh, cMaterial* material)
 {
-    cFile3DS* model = OpenFile3DS(file);
+    orv::cFile3DS* model = OpenFile3DS(file);
     if (!model) return 2;
 
     const orv::filename cachePath = GetModelCachePath(file, model->m_nSize, model->m_nCrc);
@@ -66,7 +66,8 @@ int cDataManagerMiddle::ReadModel(const orv::filename& file, cMesh* mesh, cMater
             ComputeModelCache(*mesh, cache);
             orv::filename folder(cachePath.dir());
             orv::cFileSystem().CreateFolder(folder);
-            orv::SaveBitStream(&cache, cachePath);
+            // The cache can always be rebuilt, and a file of the wrong size is refused: no syncs.
+            orv::SaveBitStream(&cache, cachePath, orv::e_SaveUnsynced);
         }
         mesh->UpdateBounds();
         mesh->CreateBuffers();

@@ -2,8 +2,6 @@
 // lost device, and the screen copy.
 #include "graphics/render.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "core/color.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "platform/window.h"
 
 using namespace d3d8gl;
 
@@ -46,8 +45,22 @@ bool DestroyRender()
     return true;
 }
 
+namespace
+{
+
+void LogFromPlatform(platform::eLogLevel level, const char* sender, const char* text)
+{
+    if (level == platform::e_LogError)
+        LogError(sender, "%s", text);
+    else
+        LogWarn(sender, "%s", text);
+}
+
+} // namespace
+
 cRender::cRender()
 {
+    m_OldPlatformLog = platform::SetLogCallback(&LogFromPlatform);
     LogText(c_szSender, "Creating...\n");
     LogText(c_szStep, "Using Direct3D 8\n");
     // The device library is linked in; its one entry stands for the library's.
@@ -68,6 +81,7 @@ cRender::~cRender()
         m_pDevice = nullptr;
     }
     if (m_pD3D) m_pD3D->Release();
+    platform::SetLogCallback(m_OldPlatformLog);
     // The buffer records belong to their owners; they only lose their device buffers here.
     LogText(c_szSender, "Destroyed.\n");
 }
@@ -435,17 +449,7 @@ std::unique_ptr<uint8_t[]> cRender::ReadFrontBuffer(recti* area)
 
     // The client area in screen coordinates, clipped to the screen.
     int x = 0, y = 0, w = m_Viewport.w, h = m_Viewport.h;
-    if (SDL_Window* window = wnd::GetSdlWindow(g_hWnd))
-    {
-        SDL_GetWindowPosition(window, &x, &y);
-        SDL_Rect display{};
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0)
-        {
-            x -= display.x;
-            y -= display.y;
-        }
-        wnd::GetClientRect(g_hWnd, &w, &h);
-    }
+    if (wnd::GetClientOriginOnDisplay(g_hWnd, &x, &y)) wnd::GetClientRect(g_hWnd, &w, &h);
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + w, static_cast<int>(mode.Width));
     const int bottom = std::min(y + h, static_cast<int>(mode.Height));

@@ -12,6 +12,7 @@
 #include "core/vec.h"
 #include "graphics/image.h"
 #include "platform/d3d8.h"
+#include "platform/platform_log.h"
 
 namespace orv
 {
@@ -318,6 +319,7 @@ private:
 
     cSettings m_Settings;
     d3d8gl::Direct3D8* m_pD3D = nullptr;
+    platform::LogCallback m_OldPlatformLog = nullptr; // the device layer logs into ours meanwhile
     d3d8gl::Device8* m_pDevice = nullptr;
     bool m_bLost = false;
     d3d8gl::D3DPRESENT_PARAMETERS m_Present{};

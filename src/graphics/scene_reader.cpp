@@ -14,7 +14,7 @@ const char* const kSender = "cDataManagerMiddle";
 
 } // namespace
 
-int cDataManagerMiddle::ReadLight3DS(cFile3DS* file, cScene::cLight* target)
+int cDataManagerMiddle::ReadLight3DS(orv::cFile3DS* file, cScene::cLight* target)
 {
     if (!file)
     {
@@ -50,7 +50,7 @@ int cDataManagerMiddle::ReadLight3DS(cFile3DS* file, cScene::cLight* target)
 
 int cDataManagerMiddle::ReadScene(cScene* scene, const orv::filename& file)
 {
-    cFile3DS* model = OpenFile3DS(file);
+    orv::cFile3DS* model = OpenFile3DS(file);
     if (!model) return 2;
     if (!scene)
     {

@@ -1,6 +1,6 @@
 #include "platform/d3d8_core.h"
 
-#include "core/log.h"
+#include "platform/platform_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -613,8 +613,8 @@ ULONG cDeviceCore::Release()
     if (m_Resources.empty())
         delete this;
     else
-        orv::LogWarn(kSender, "Device released while %d of its resources are still held\n",
-                     int(m_Resources.size()));
+        platform::LogWarn(kSender, "Device released while %d of its resources are still held\n",
+                          int(m_Resources.size()));
     return 0;
 }
 
@@ -665,7 +665,7 @@ HRESULT cDeviceCore::Reset(D3DPRESENT_PARAMETERS* params)
     if (m_AutoDepth.BlocksReset()) note(&m_AutoDepth);
     if (blocking)
     {
-        orv::LogWarn(
+        platform::LogWarn(
             kSender,
             "Reset refused: %d objects of the default pool or surface references are still held (%s)\n",
             blocking, names.c_str());
@@ -878,8 +878,8 @@ HRESULT cDeviceCore::SetRenderTarget(Surface8* renderTarget, Surface8* depthSten
         if (depth->GetType() == cSurface::e_DepthStencil && !texture)
         {
             // The window's framebuffer cannot take another depth buffer.
-            orv::LogError(kSender,
-                          "SetRenderTarget: the window's back buffer takes only its own depth buffer\n");
+            platform::LogError(kSender,
+                               "SetRenderTarget: the window's back buffer takes only its own depth buffer\n");
             return D3DERR_INVALIDCALL;
         }
     }

@@ -1,7 +1,7 @@
 // The GL device: interface object, window attributes, context, resources, targets and the frame.
 // The draw-time state flush is in d3d8_gl_draw.cpp.
-#include "core/log.h"
 #include "platform/d3d8_gl_device.h"
+#include "platform/platform_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,7 +214,7 @@ HRESULT cGLDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, SDL_Window* foc
         window = CreateHiddenWindow(*params);
         if (!window)
         {
-            orv::LogError(kSender, "Can't create a window for the device: %s\n", SDL_GetError());
+            platform::LogError(kSender, "Can't create a window for the device: %s\n", SDL_GetError());
             return D3DERR_NOTAVAILABLE;
         }
         own = true;
@@ -420,14 +420,14 @@ bool cGLDevice::Init(HRESULT& result)
     m_Context = SDL_GL_CreateContext(m_pWindow);
     if (!m_Context)
     {
-        orv::LogError(kSender, "Can't create an OpenGL context: %s\n", SDL_GetError());
+        platform::LogError(kSender, "Can't create an OpenGL context: %s\n", SDL_GetError());
         return false;
     }
     MakeCurrent();
     const char* missing = nullptr;
     if (!m_Api.Load(missing))
     {
-        orv::LogError(kSender, "The OpenGL driver lacks %s\n", missing);
+        platform::LogError(kSender, "The OpenGL driver lacks %s\n", missing);
         return false;
     }
     int depth = 0, stencil = 0, samples = 0, alpha = 0;
@@ -459,16 +459,16 @@ bool cGLDevice::CheckVisual(const D3DPRESENT_PARAMETERS& params)
         const int bits = DepthBits(params.AutoDepthStencilFormat);
         if (g_Visual.depth < bits || (params.AutoDepthStencilFormat == D3DFMT_D24S8 && g_Visual.stencil < 8))
         {
-            orv::LogError(kSender,
-                          "The window's visual has %d depth and %d stencil bits, too few for format %d\n",
-                          g_Visual.depth, g_Visual.stencil, int(params.AutoDepthStencilFormat));
+            platform::LogError(
+                kSender, "The window's visual has %d depth and %d stencil bits, too few for format %d\n",
+                g_Visual.depth, g_Visual.stencil, int(params.AutoDepthStencilFormat));
             return false;
         }
     }
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE && g_Visual.samples < int(params.MultiSampleType))
     {
-        orv::LogError(kSender, "The window's visual has %d samples, %d were asked for\n", g_Visual.samples,
-                      int(params.MultiSampleType));
+        platform::LogError(kSender, "The window's visual has %d samples, %d were asked for\n",
+                           g_Visual.samples, int(params.MultiSampleType));
         return false;
     }
     return true;
@@ -822,7 +822,8 @@ bool cGLDevice::BindTarget(cSurface& colour, cSurface* depth)
         }
         if (status != GL_FRAMEBUFFER_COMPLETE)
         {
-            orv::LogError(kSender, "SetRenderTarget: the framebuffer is incomplete (0x%X)\n", int(status));
+            platform::LogError(kSender, "SetRenderTarget: the framebuffer is incomplete (0x%X)\n",
+                               int(status));
             m_pBoundColour = m_pBoundDepth = nullptr;
             return false;
         }

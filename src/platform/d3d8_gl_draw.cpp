@@ -1,7 +1,7 @@
 // The GL device's draw: the device's state table is turned into fixed-function GL state, and only the
 // differences from what GL last got are sent.
-#include "core/log.h"
 #include "platform/d3d8_gl_device.h"
+#include "platform/platform_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -338,7 +338,7 @@ void cGLDevice::WarnApproximation(DWORD op)
 {
     if (op >= 32 || (m_WarnedOps & (1u << op))) return;
     m_WarnedOps |= 1u << op;
-    orv::LogWarn("d3d8gl", "Texture operation %d is only approximated by the GL combiners\n", int(op));
+    platform::LogWarn("d3d8gl", "Texture operation %d is only approximated by the GL combiners\n", int(op));
 }
 
 HRESULT cGLDevice::DoDraw(const cDraw& d)

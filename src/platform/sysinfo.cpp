@@ -1,5 +1,6 @@
 #include "platform/sysinfo.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <cerrno>
 #include <cstdlib>
@@ -211,12 +212,41 @@ cSystemInfo GetSystemInfo()
     return info;
 }
 
+namespace
+{
+
+std::string ReadGLRenderer()
+{
+    if (SDL_GL_GetCurrentContext())
+    {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return name ? name : "";
+    }
+    // No device yet: a hidden window's context names the renderer the device will get.
+    std::string renderer;
+    if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))
+    {
+        if (SDL_GLContext context = SDL_GL_CreateContext(probe))
+        {
+            if (const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+            SDL_GL_MakeCurrent(probe, nullptr);
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(probe);
+    }
+    return renderer;
+}
+
+} // namespace
+
 cVideoInfo GetVideoInfo()
 {
     cVideoInfo info;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return info;
-    if (const char* driver = SDL_GetCurrentVideoDriver())
-        info.adapter = std::string("SDL video driver ") + driver;
+    info.adapter = ReadGLRenderer();
+    // Drivers without OpenGL (the tests' dummy one) are named instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (info.adapter.empty() && driver) info.adapter = std::string("SDL video driver ") + driver;
     if (const char* display = SDL_GetDisplayName(0)) info.monitor = display;
     return info;
 }

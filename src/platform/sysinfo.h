@@ -1,6 +1,6 @@
 #pragma once
 // Facts about the machine for the log: processor from its identification instruction and
-// /proc/cpuinfo, system from uname and /etc/os-release, video from SDL.
+// /proc/cpuinfo, system from uname and /etc/os-release, video from SDL and the OpenGL renderer.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +27,7 @@ struct cSystemInfo
 
 struct cVideoInfo
 {
-    std::string adapter;
+    std::string adapter; // the OpenGL renderer's name (GL_RENDERER); the SDL driver's without OpenGL
     std::string monitor;
 };
 

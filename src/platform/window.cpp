@@ -619,6 +619,22 @@ bool ClientToScreen(HWND hwnd, int* x, int* y)
     return true;
 }
 
+bool GetClientOriginOnDisplay(HWND hwnd, int* x, int* y)
+{
+    if (!Valid(hwnd)) return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(hwnd->sdl)), &display) == 0)
+    {
+        wx -= display.x;
+        wy -= display.y;
+    }
+    if (x) *x = wx;
+    if (y) *y = wy;
+    return true;
+}
+
 void SetClassCursor(bool)
 {
     // The program brings no cursor picture of its own here, so both are the system's arrow.

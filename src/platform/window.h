@@ -133,6 +133,9 @@ bool IsRelativeMouseMode();
 // The cursor to a point in screen coordinates.
 bool SetCursorPos(int x, int y);
 bool ClientToScreen(HWND hwnd, int* x, int* y);
+// The client area's top-left corner in coordinates of the display the window is on (the origin of
+// what a front-buffer read of that display holds).
+bool GetClientOriginOnDisplay(HWND hwnd, int* x, int* y);
 // The cursor over the window: the program's own (true) or the system's arrow.
 void SetClassCursor(bool programCursor);
 

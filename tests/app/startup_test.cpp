@@ -1,8 +1,10 @@
-// The least start-up: the game's managers, the system textures and font widths, the Lua classes,
-// the configuration script, and the loading screen whose completion runs the autoexec script.
+// The game application's start-up: the game's managers, the system textures and font widths, the Lua
+// classes, the configuration scripts, the splash that opens the loading screen, and loading completion,
+// which runs the autoexec script.
 #include <lua.hpp>
 #include <sys/stat.h>
 
+#include "app/kelvaro.h"
 #include "app/locale_kv.h"
 #include "app/startup.h"
 #include "core/file_system.h"
@@ -34,11 +36,17 @@ protected:
                                  bundled + "conf/sys_font.lua' '" + At("work/data/conf/") + "'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
         WriteFile(At("work/data/conf/loading.lua"), "-- nothing to load\n");
+        // Settings of a windowed display, so start-up does not switch to full screen.
+        const std::string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+        MakeDirs(conf);
+        WriteFile(conf + "/settings.lua",
+                  "function LoadHardwareSettings() end\nfunction LoadSettings() end\n");
         ASSERT_EQ(chdir(At("work").c_str()), 0);
     }
     void TearDown() override
     {
-        ShutDown();
+        delete m_pKelvaro;
+        m_pKelvaro = nullptr;
         EXPECT_EQ(chdir("/"), 0);
         cGameTest::TearDown();
     }
@@ -51,6 +59,25 @@ protected:
         lua_pop(L, 1);
         return value;
     }
+    // The game application's start-up; true when its Init gave 0 and system.lua ran without error.
+    bool RunStartUp()
+    {
+        m_pKelvaro = new cKelvaro;
+        const size_t failures = CountOf("system.lua");
+        return m_pKelvaro->Init() == 0 && CountOf("system.lua") == failures;
+    }
+    // How often the log names the text in a warning or error line.
+    size_t CountOf(const std::string& text) const
+    {
+        size_t n = 0;
+        const std::string log = m_Log.All();
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    int Completions() const { return static_cast<int>(CountOf("Game initialization complete. Run game...")); }
+
+    cKelvaro* m_pKelvaro = nullptr;
 };
 
 TEST_F(StartUpTest, SystemTexturesComeFirstInTheirOrderAndTheFontGetsItsWidths)
@@ -79,7 +106,10 @@ TEST_F(StartUpTest, SystemTexturesComeFirstInTheirOrderAndTheFontGetsItsWidths)
     EXPECT_EQ(stat((orv::GetPathVar(orv::e_UserPath) + "/Desktop").c_str(), &st), 0) << "made as \"Desktop\"";
     EXPECT_TRUE(m_pGame->m_bRunInactive);
     ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
-    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "splash");
+    RunFrame(0.1);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading") << "the splash ends at once";
 }
 
 TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactive)
@@ -89,11 +119,17 @@ TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactiv
               "cLoadTexture('{StaticPath}/texture/system/gui_loading.jpg')\n");
     WriteFile(At("work/data/conf/autoexec.lua"), "autoexec = (autoexec or 0) + 1\n"
                                                  "luaDumpKV2('scene')\n");
-    const int before = GetStartUpHost().GetCompletions();
     ASSERT_TRUE(RunStartUp());
     for (int i = 0; i < 10; ++i)
         RunFrame(0.1);
-    EXPECT_EQ(GetStartUpHost().GetCompletions(), before + 1);
+    // A script that focuses the loading widget again re-arms it: completion still runs once.
+    orv::g_pScript->DoString("theEngine:SetFocusWidget('menu') theEngine:SetFocusWidget('loading')");
+    for (int i = 0; i < 20; ++i)
+        RunFrame(0.1);
+    EXPECT_EQ(Completions(), 1);
+    EXPECT_EQ(Global("autoexec"), 1);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
     EXPECT_EQ(Global("autoexec"), 1);
     EXPECT_FALSE(m_pGame->m_bRunInactive);
     EXPECT_NE(orv::g_pTextureManager->Find("gui_loading"), 0u);
@@ -105,21 +141,43 @@ TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactiv
     EXPECT_EQ(log.find("Meshes.\n", head), std::string::npos);
 }
 
+TEST_F(StartUpTest, TheSplashEndsOnce)
+{
+    WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
+    ASSERT_TRUE(RunStartUp());
+    RunFrame(0.1);
+    orv::g_pScript->DoString("theEngine:SetFocusWidget('splash')");
+    for (int i = 0; i < 3; ++i)
+        RunFrame(0.1);
+    EXPECT_EQ(CountOf("End splash screen"), 1u);
+    EXPECT_EQ(CountOf("Start loading..."), 1u);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "splash") << "no second loading screen took over";
+}
+
 TEST_F(StartUpTest, ASystemScriptThatFocusesItsOwnWidgetKeepsIt)
 {
     WriteFile(At("work/data/conf/system.lua"), "local w = cClearWidget('clear')\n"
                                                "w:SetColor(0.25, 0.5, 0.75)\n"
                                                "theEngine:SetFocusWidget('clear')\n"
                                                "w = nil collectgarbage()\n");
-    const int before = GetStartUpHost().GetCompletions();
     EXPECT_TRUE(RunStartUp()) << m_Log.All();
     ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
     EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "clear");
-    ASSERT_EQ(m_pGame->m_Widgets.size(), 2u) << "the clear widget and the loading widget";
+    ASSERT_EQ(m_pGame->m_Widgets.size(), 2u) << "the clear widget and the unfocused splash";
     // Collected by Lua, still owned by the application object: frames use it safely.
     RunFrame(0.1);
     RunFrame(0.1);
-    EXPECT_EQ(GetStartUpHost().GetCompletions(), before) << "loading never ran";
+    EXPECT_EQ(Completions(), 0) << "loading never ran";
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "clear");
+}
+
+TEST_F(StartUpTest, WithoutSystemLuaItReportsFalseAndStillLoads)
+{
+    EXPECT_FALSE(RunStartUp());
+    RunFrame(0.1);
+    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
+    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
 }
 
 TEST_F(StartUpTest, TheLocaleScriptReplacesGameTextsBeforeTheSystemScriptRuns)
@@ -144,13 +202,6 @@ TEST_F(StartUpTest, ABrokenLocaleScriptIsLoggedAndTheDefaultsStay)
     EXPECT_EQ(g_LocaleKV.Medium, "Medium") << "a chunk that does not compile runs nothing";
     EXPECT_NE(m_Log.All().find("locale.lua"), std::string::npos) << m_Log.All();
     g_LocaleKV = saved;
-}
-
-TEST_F(StartUpTest, WithoutSystemLuaItReportsFalseAndStillLoads)
-{
-    EXPECT_FALSE(RunStartUp());
-    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
-    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "scoped_env.h"
 
 namespace orv_test
 {
@@ -57,8 +58,8 @@ protected:
         char templ[] = "/tmp/orv_test_home_XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         m_Root = templ;
-        setenv("HOME", m_Root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_Root + "/Share").c_str(), 1);
+        m_Home.emplace("HOME", m_Root.c_str());
+        m_DataHome.emplace("XDG_DATA_HOME", (m_Root + "/Share").c_str());
         orv::SetDefaultPathVars();
         m_pOldSink = orv::SetLogSink(&m_Log);
     }
@@ -67,8 +68,10 @@ protected:
         orv::SetLogSink(m_pOldSink);
         if (!m_Root.empty())
         {
-            ASSERT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
+            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
         }
+        m_DataHome.reset();
+        m_Home.reset();
     }
 
     // A path under the temporary root.
@@ -96,6 +99,7 @@ protected:
     }
 
     string m_Root;
+    std::optional<cScopedEnv> m_Home, m_DataHome;
     cCaptureSink m_Log;
     orv::cLogSink* m_pOldSink = nullptr;
 };

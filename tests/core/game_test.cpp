@@ -311,6 +311,31 @@ TEST_F(cGameTest, GammaWithoutWindowFallsBackAndRefusesBadExponents)
         EXPECT_FALSE(m_pGame->SetGamma(g)) << g;
 }
 
+// A console factory installed before the application object is in place again after it.
+class cGameConsoleFactoryTest : public cGameTest
+{
+protected:
+    static orv::cLogConsole* Marker(float, float, float) { return nullptr; }
+    void SetUp() override
+    {
+        m_Before = orv::SetConsoleFactory(&Marker);
+        cGameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        cGameTest::TearDown();
+        EXPECT_EQ(orv::SetConsoleFactory(m_Before), &Marker);
+    }
+    orv::ConsoleFactory m_Before = nullptr;
+};
+
+TEST_F(cGameConsoleFactoryTest, TheApplicationObjectGivesBackTheFactoryItReplaced)
+{
+    // While it lives, its log has the engine's console.
+    ASSERT_NE(orv::g_pLog, nullptr);
+    EXPECT_NE(orv::g_pLog->m_pConsole, nullptr);
+}
+
 class cGameNoDisplayTest : public cGameTest
 {
 protected:

@@ -59,8 +59,8 @@ protected:
     {
         cTempHomeTest::SetUp();
         // No real display or sound device: the dummy drivers make the tests the same everywhere.
-        setenv("SDL_VIDEODRIVER", m_szVideoDriver, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        m_VideoDriver.emplace("SDL_VIDEODRIVER", m_szVideoDriver);
+        m_AudioDriver.emplace("SDL_AUDIODRIVER", "dummy");
         wnd::ResetMessageQueue();
         wnd::SetTestClock(&m_Ticks, 1000000);
         orv::g_fStepAccumulator = 0.0f;
@@ -80,6 +80,8 @@ protected:
         orv::g_pGame = nullptr;
         wnd::SetTestClock(nullptr);
         wnd::ResetMessageQueue();
+        m_AudioDriver.reset();
+        m_VideoDriver.reset();
         cTempHomeTest::TearDown();
     }
 
@@ -92,6 +94,7 @@ protected:
     }
 
     const char* m_szVideoDriver = "dummy";
+    std::optional<cScopedEnv> m_VideoDriver, m_AudioDriver;
     std::int64_t m_Ticks = 5000000;
     cFakeInput m_Input;
     orv::cInput* m_pRealInput = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/dinput8.h"
 #include "platform/sdl_event_test_util.h"
 #include "platform/window.h"
+#include "skip_or_fail.h"
 
 namespace
 {
@@ -254,7 +255,7 @@ protected:
     {
         cInputTest::SetUp();
         m_pJoystick = std::make_unique<cVirtualJoystick>(8, 32, 2);
-        if (!m_pJoystick->IsAttached()) GTEST_SKIP() << SDL_GetError();
+        ORV_SKIP_UNLESS(m_pJoystick->IsAttached(), SDL_GetError());
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
 #include "graphics/render.h"
+#include "skip_or_fail.h"
 
 namespace
 {
@@ -114,7 +115,7 @@ TEST_F(cSystemTest, DumpWritesTheAskedTables)
 
 TEST_F(cSystemTest, SoundSetsBothVolumes)
 {
-    if (!orv::g_pSoundManager) GTEST_SKIP() << "no sound manager";
+    ORV_SKIP_UNLESS(orv::g_pSoundManager, "no sound manager");
     Run("assert(sound(0.25, 0.75) == true)");
     EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound), 0.25f);
     EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Music), 0.75f);
@@ -185,7 +186,7 @@ protected:
     {
         m_szVideoDriver = "offscreen";
         cSystemTest::SetUp();
-        if (!m_pGame->CreateWindow(true, 800, 600, 32)) GTEST_SKIP() << "no offscreen windows here";
+        ORV_SKIP_UNLESS(m_pGame->CreateWindow(true, 800, 600, 32), "no offscreen windows here");
     }
     std::pair<int, int> ClientSize() const
     {

@@ -43,26 +43,14 @@ void KeepPicture(const cScreenShot& shot, const std::string& name)
     std::fclose(file);
 }
 
-class cMessageBoxScreenTest : public cProgramTest
-{
-protected:
-    // The bundled data and fsdata/ beside it, as the build assembles them next to the program.
-    void UseBundledData(const std::string& autoexec)
-    {
-        const std::string program = ORV_PROGRAM;
-        const std::string build = program.substr(0, program.find_last_of('/'));
-        ASSERT_EQ(std::system(("cp -r '" + build + "/data/.' '" + m_Root + "/work/data/'").c_str()), 0);
-        ASSERT_EQ(std::system(("cp -r '" + build + "/fsdata' '" + m_Root + "/work/'").c_str()), 0);
-        std::ofstream(m_Root + "/work/data/conf/autoexec.lua") << autoexec;
-    }
-};
+using cMessageBoxScreenTest = cProgramTest;
 
 // The box as the application fills it: the congratulation's six lines, both buttons.
 const char* const c_ShowBox = R"(
-local menu = cClearWidget("menu")
-menu:SetColor(0.02, 0.03, 0.08)
-theEngine:SetFocusWidget("menu")
-theGUI:HideWindow("loading")
+local plain = cClearWidget("boxback")
+plain:SetColor(0.02, 0.03, 0.08)
+theEngine:SetFocusWidget("boxback")
+for _, name in ipairs({"loading", "main", "profile_rename"}) do theGUI:HideWindow(name) end
 
 local back = cWindow(theGUI, nil)
 back:SetName("background")
@@ -72,10 +60,8 @@ sky:SetPos(0, 0, 0)
 sky:SetSize(800, 600, 0)
 theGUI:ShowWindow("background")
 
-local box = cWindow(theGUI, nil)
-box:SetName("messagebox")
-dofile("data/gui/game_messagebox.lua")
-FillWindow(box)
+-- The application built the box from its GUI file.
+local box = theGUI:GetWindow("messagebox")
 local function set(name, text) box:GetControl(box:FindControl(name)):SetText(text) end
 set("title", "Congratulations!")
 local lines = {"You have cleared every level of the theme.", "The robots are beaten and the bricks",
@@ -91,18 +77,20 @@ print("box shown")
 
 TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     UseBundledData(c_ShowBox);
+    WriteWindowedSettings();
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForLog("box shown")) << Output() << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The box's own fade-in and zoom take half a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     const cScreenShot shot(WindowGeometry("Kelvaro 2"));
     ASSERT_TRUE(shot.Valid());
     kill(pid, SIGTERM);
     Wait(pid);
     KeepPicture(shot, "messagebox.png");
     // Every GUI picture the loading script queues was there.
-    EXPECT_EQ(Log().find("not found on disk"), std::string::npos) << Log();
+    EXPECT_EQ(WithoutMissingScreens(Log()).find("not found on disk"), std::string::npos) << Log();
 
     // Outside the panel the sky shows through the veil: dark, blue over red.
     const cPixel veiled = shot.At(40, 560);

@@ -19,9 +19,11 @@ std::string ClearScript(int r, int g, int b)
            "theEngine:SetFocusWidget('clear')\n";
 }
 
+// Without a settings file start-up goes full screen after system.lua, which makes the window anew:
+// the script's quit and its code outlive the window's own quit.
 TEST_F(cProgramTest, ExitCodeComesFromTheScript)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     for (int code : {0, 37, 255})
     {
         WriteSystemLua("theEngine:Exit(" + std::to_string(code) + ")\n");
@@ -49,13 +51,20 @@ TEST_F(cProgramTest, ExitCodeComesFromTheScript)
                             "DestroyScript: </span><span class='text'>Ok",
                             "Restore display settings",
                             "</p></body>\n</html>\n"});
+        // The adapter a player reports is the OpenGL renderer, not the window system's driver.
+        const size_t adapter = log.find("Adapter: ");
+        ASSERT_NE(adapter, std::string::npos);
+        const std::string line = log.substr(adapter, log.find('<', adapter) - adapter);
+        EXPECT_EQ(line.find("SDL video driver"), std::string::npos) << line;
+        EXPECT_GT(line.size(), std::string("Adapter: ").size()) << line;
     }
 }
 
 TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZero)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     WriteSystemLua(ClearScript(64, 128, 192));
+    WriteWindowedSettings();
     const pid_t pid = Start();
     std::string seen;
     EXPECT_TRUE(WaitForColour(64, 128, 192, &seen)) << "seen " << seen << "\n" << Output() << Log();
@@ -77,7 +86,7 @@ TEST_F(cProgramTest, FramesShowTheWidgetsClearColourAndTheCloseSignalEndsWithZer
 
 TEST_F(cProgramTest, SecondInstanceEndsAtOnce)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     WriteSystemLua(ClearScript(10, 20, 30));
     const pid_t first = Start();
     ASSERT_TRUE(WaitForLog("Resizing GUI... Ok")) << Output() << Log();
@@ -101,7 +110,7 @@ TEST_F(cProgramTest, WithoutDisplayItEndsWithOneAndACompleteLog)
 
 TEST_F(cProgramTest, DisplaySwitchRecreatesTheWindowWithoutEndingTheProgram)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     // Full screen under a virtual server: the mode switch is refused and the desktop's mode serves.
     WriteSystemLua(ClearScript(200, 40, 90) + "display(false, 800, 600, 32)\n");
     const pid_t pid = Start();

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "skip_or_fail.h"
+
 extern char** environ;
 
 namespace orv_e2e
@@ -116,16 +118,51 @@ protected:
             std::printf("kept %s\n", m_Root.c_str());
     }
 
-    static bool HasDisplay()
-    {
-        const char* display = std::getenv("DISPLAY");
-        return display && *display;
-    }
+    static bool HasDisplay() { return orv_test::HasXDisplay(); }
 
     void WriteSystemLua(const std::string& text)
     {
         std::ofstream out(m_Root + "/work/data/conf/system.lua");
         out << text;
+    }
+
+    // A settings file that keeps the window as start-up made it (800 x 600, windowed); without one
+    // the program goes full screen.
+    void WriteWindowedSettings()
+    {
+        for (const char* dir : {"/share/vantor", "/share/vantor/Kelvaro2", "/share/vantor/Kelvaro2/conf"})
+            mkdir((m_Root + dir).c_str(), 0700);
+        std::ofstream(m_Root + "/share/vantor/Kelvaro2/conf/settings.lua")
+            << "function LoadHardwareSettings() end\nfunction LoadSettings() end\n";
+    }
+
+    // The data and fsdata folders assembled next to the program, with a test autoexec.lua.
+    void UseBundledData(const std::string& autoexec)
+    {
+        const std::string program = ORV_PROGRAM;
+        const std::string folder = program.substr(0, program.find_last_of('/'));
+        ASSERT_EQ(std::system(("cp -r '" + folder + "/data/.' '" + m_Root + "/work/data/' && cp -r '" + folder +
+                               "/fsdata' '" + m_Root + "/work/'")
+                                  .c_str()),
+                  0);
+        std::ofstream(m_Root + "/work/data/conf/autoexec.lua") << autoexec;
+    }
+
+    // The log without the lines of the screens whose GUI files are not bundled yet: their windows
+    // are made empty, and the file layer reports each missing file.
+    static std::string WithoutMissingScreens(const std::string& log)
+    {
+        static const char* const screens[] = {"main", "profile_select", "options", "highscores", "help",
+                                              "profile_add", "profile_rename", "statistics", "rpg", "start1",
+                                              "startn", "impact", "scroller", "escape"};
+        std::string out = log;
+        for (const char* screen : screens)
+        {
+            const std::string line = std::string("data\\gui\\game_") + screen + ".lua not found on disk";
+            for (size_t at = out.find(line); at != std::string::npos; at = out.find(line))
+                out.erase(at, line.size());
+        }
+        return out;
     }
 
     std::string LogPath() const { return m_Root + "/share/vantor/Kelvaro2/_log.html"; }

@@ -86,7 +86,7 @@ bool WriteBlackPng(const std::string& path, unsigned width, unsigned height)
 
 TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     // Both guards: assignments raise; lookups of a missing global raise.
     const struct
     {
@@ -112,7 +112,7 @@ TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
 
 TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     const struct
     {
         const char* file;
@@ -137,7 +137,7 @@ TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
 
 TEST_F(cRobustnessTest, AClosedTerminalEndsTheProgramInOrder)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     WriteData("conf/autoexec.lua", "-- nothing: the program waits\n");
     const pid_t pid = Start();
     EndWithSignal(pid, SIGHUP, "Loading complete");
@@ -146,7 +146,7 @@ TEST_F(cRobustnessTest, AClosedTerminalEndsTheProgramInOrder)
 
 TEST_F(cRobustnessTest, ExitCodesTheSystemCannotKeepEndWithOne)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     for (const char* code : {"256", "-1", "0/0", "2^31", "1e300"})
     {
         SCOPED_TRACE(code);
@@ -158,7 +158,7 @@ TEST_F(cRobustnessTest, ExitCodesTheSystemCannotKeepEndWithOne)
 
 TEST_F(cRobustnessTest, RunningOutOfMemoryInAScriptOrAPictureLetsLoadingComplete)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     LimitMemory();
     ASSERT_TRUE(WriteBlackPng(m_Root + "/work/data/big.png", 8192, 8192));
     // The script's string doubles until no block is given; the picture needs 192 MB to decode.
@@ -175,7 +175,7 @@ TEST_F(cRobustnessTest, RunningOutOfMemoryInAScriptOrAPictureLetsLoadingComplete
 
 TEST_F(cRobustnessTest, StartedFromAnotherFolderItFindsTheDataBesideItself)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     // The working folder has no data, as when started as ./build/kelvaro2 or from a launcher.
     std::system(("rm -rf '" + m_Root + "/work/data'").c_str());
     const pid_t pid = Start();
@@ -220,7 +220,7 @@ TEST_F(cRobustnessTest, WithoutADisplayTheReasonIsOnTheTerminal)
 
 TEST_F(cRobustnessTest, OneProfileRunsOnceWhateverItsRuntimeFolder)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     WriteData("conf/autoexec.lua", "-- nothing: the program waits\n");
     const pid_t first = Start();
     ASSERT_TRUE(WaitForLog("Loading complete")) << Output() << Log();
@@ -237,7 +237,7 @@ TEST_F(cRobustnessTest, OneProfileRunsOnceWhateverItsRuntimeFolder)
 
 TEST_F(cRobustnessTest, ALockHeldOutsideTheProfileDoesNotStopTheGame)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     // Held in the runtime folder, where another user or program could make it.
     const std::string planted = m_Root + "/run/Kelvaro2Mutex.lock";
     const int fd = open(planted.c_str(), O_RDWR | O_CREAT, 0644);
@@ -251,7 +251,7 @@ TEST_F(cRobustnessTest, ALockHeldOutsideTheProfileDoesNotStopTheGame)
 
 TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     ASSERT_EQ(mkdir((m_Root + "/work/data/model").c_str(), 0700), 0);
     ASSERT_EQ(
         std::system(("cp '" + BundledData() + "/model/box.3ds' '" + m_Root + "/work/data/model/'").c_str()),

@@ -118,7 +118,7 @@ bool Capture(const std::vector<int>& r, cPicture* picture)
 
 TEST_F(cProgramTest, PrintScreenSavesTheNextFreeNumberWithTheWindowsPicture)
 {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     const std::string desktop = m_Root + "/home/Desktop";
     ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
     for (const char* taken : {"/orv00.png", "/orv01.png"})
@@ -130,6 +130,7 @@ TEST_F(cProgramTest, PrintScreenSavesTheNextFreeNumberWithTheWindowsPicture)
                    ")\n"
                    "theEngine:SetFocusWidget('clear')\n"
                    "theEngine:EnableConsole(true)\n");
+    WriteWindowedSettings();
     const pid_t pid = Start();
     std::string seen;
     ASSERT_TRUE(WaitForColour(kRed, kGreen, kBlue, &seen)) << "seen " << seen << "\n" << Output() << Log();

@@ -144,7 +144,7 @@ TEST_F(CameraLuaTest, ScriptsMoveTurnAndAimCameras)
 {
     orv::BindValueTypesLua(L);
     BindCameraLua(L);
-    if (Eval("r = type(vec3)") == "nil") GTEST_SKIP() << "vec3 is not bound yet";
+    ASSERT_NE(Eval("r = type(vec3)"), "nil") << "vec3 is not bound";
     cCamera camera;
     orv::g_pScript->RegisterVar("cam", &camera);
     ASSERT_TRUE(Run("cam:Move(vec3(1, 0, 0)):Rotate(vec3(90, 0, 0))"))

@@ -241,42 +241,69 @@ TEST_F(File3DSTest, BrokenChunkTreesAreRefused)
     }
 }
 
-// Any cut of a good file, with its root size made to match so the walk meets the cut inside, and
-// random damage to it, either reads or is refused; nothing crashes.
-TEST_F(File3DSTest, TruncatedAndDamagedFilesNeverCrash)
+// Any cut of a good file, with its root size made to match so the walk meets the cut inside, is
+// refused with the chunk-tree error unless it ends where a chunk does; random damage either reads
+// or is refused; each reader stops at the end of its list; nothing crashes.
+TEST_F(File3DSTest, TruncatedAndDamagedFilesAreRefusedOrReadWithinTheirLists)
 {
     const std::vector<unsigned char> good = file3ds::Write(Everything());
+    size_t refused = 0;
     for (size_t length = 0; length < good.size(); ++length)
     {
         std::vector<unsigned char> cut(good.begin(), good.begin() + static_cast<long>(length));
         if (length >= 6)
             for (int i = 0; i < 4; ++i)
                 cut[2 + i] = static_cast<unsigned char>(length >> (8 * i));
+        m_Log.entries.clear();
         cOpen3DS f(cut);
-        if (f.p)
+        if (!f.p)
         {
-            cMesh mesh;
-            cDataManagerMiddle::ReadMesh3DS(&mesh, f.p);
+            ++refused;
+            EXPECT_EQ(Logged("error cDataManagerMiddle: [OpenFile3DS] Broken chunk tree ("), 1u)
+                << length << "\n"
+                << m_Log.All();
+            EXPECT_EQ(Logged("[OpenFile3DS] CreateDatabase3ds failed. File: "), 1u) << length;
+            continue;
         }
+        EXPECT_FALSE(LoggedLevel("error")) << length << "\n" << m_Log.All();
+        cMesh mesh;
+        cDataManagerMiddle::ReadMesh3DS(&mesh, f.p);
     }
+    // Only cuts at the end of a chunk can be whole files.
+    EXPECT_GT(refused, good.size() * 9 / 10);
+
+    const auto readAll = [](cOpen3DS& f)
+    {
+        cMesh mesh;
+        cDataManagerMiddle::ReadMesh3DS(&mesh, f.p);
+        EXPECT_LE(mesh.GetSurfaceCount(), 2u);
+        int cameras = 0, lights = 0;
+        cCamera camera;
+        while (cameras <= 2 && cDataManagerMiddle::ReadCamera3DS(&camera, f.p) == 0)
+            ++cameras;
+        EXPECT_LE(cameras, 2);
+        cScene::cLight light;
+        while (lights <= 4 && cDataManagerMiddle::ReadLight3DS(f.p, &light) == 0)
+            ++lights;
+        EXPECT_LE(lights, 4);
+    };
     std::mt19937 random(15);
     for (int round = 0; round < 400; ++round)
     {
         std::vector<unsigned char> damaged = good;
         for (int k = 0; k < 4; ++k)
             damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+        m_Log.entries.clear();
         cOpen3DS f(damaged);
-        if (!f.p) continue;
-        cMesh mesh;
-        cDataManagerMiddle::ReadMesh3DS(&mesh, f.p);
-        cCamera camera;
-        while (cDataManagerMiddle::ReadCamera3DS(&camera, f.p) == 0)
-        {
-        }
-        cScene::cLight light;
-        while (cDataManagerMiddle::ReadLight3DS(f.p, &light) == 0)
-        {
-        }
+        if (f.p)
+            readAll(f);
+        else
+            EXPECT_EQ(Logged("[OpenFile3DS] CreateDatabase3ds failed. File: "), 1u) << round << m_Log.All();
+    }
+    {
+        cOpen3DS f(good);
+        ASSERT_NE(f.p, nullptr);
+        readAll(f);
     }
     std::vector<unsigned char> noise(300);
     for (int round = 0; round < 100; ++round)
@@ -285,7 +312,12 @@ TEST_F(File3DSTest, TruncatedAndDamagedFilesNeverCrash)
             b = static_cast<unsigned char>(random());
         const unsigned char root[6] = {0x4d, 0x4d, 44, 1, 0, 0}; // a root chunk of 300 bytes
         std::copy(root, root + 6, noise.begin());
+        m_Log.entries.clear();
         cOpen3DS f(noise);
+        if (!f.p)
+        {
+            EXPECT_EQ(Logged("[OpenFile3DS] CreateDatabase3ds failed. File: "), 1u) << round;
+        }
     }
 }
 

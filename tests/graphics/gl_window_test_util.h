@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of the tests that draw on the OpenGL device in a real window (skipped without a display).
+// Pieces of the tests that draw on the OpenGL device in a real window (they need a display).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include "graphics/render.h"
 #include "platform/d3d8.h"
 #include "platform/window.h"
+#include "skip_or_fail.h"
 
 namespace orv_test
 {
@@ -21,12 +22,12 @@ struct cRGB
     int r, g, b;
 };
 
-// Brings video up for a suite drawing on the device's own window; false without a display. Video stays
-// initialised: a GL driver unloaded before exit leaves the leak checker with frames it cannot name, so
+// Brings video up for a suite drawing on the device's own window; false without a display or driver. Video
+// stays initialised: a GL driver unloaded before exit leaves the leak checker with frames it cannot name, so
 // the driver's own allocations could not be suppressed.
 inline bool InitVideo()
 {
-    return std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return HasXDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 // The renderer over the OpenGL device with the application's window to draw into, the log captured.
@@ -38,9 +39,9 @@ protected:
     void SetUp() override
     {
         m_pOldSink = orv::SetLogSink(&m_Log);
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ORV_SKIP_UNLESS(HasXDisplay(), "no X display");
         static const bool registered = RegisterWindowClass();
-        if (!registered) GTEST_SKIP() << "no video";
+        ORV_SKIP_UNLESS(registered, "no video: " << SDL_GetError());
         m_bRegistered = true;
         m_OldFactory = d3d8gl::SetDirect3DFactory(nullptr);
         orv::CreateRender();

@@ -23,7 +23,7 @@
 namespace orv_test
 {
 
-class cRecordingHost : public cLoadingHost
+class cRecordingHost : public orv::cLoadingHost
 {
 public:
     void OnLoadingComplete() override { ++completions; }
@@ -44,7 +44,7 @@ struct cViewRecord
     std::vector<float> progress;
 };
 
-class cRecordingView : public cLoadingView
+class cRecordingView : public orv::cLoadingView
 {
 public:
     cRecordingView(cViewRecord& record, bool label, bool progress)
@@ -88,11 +88,6 @@ class cLoaderTest : public cGameTest
 protected:
     void SetUp() override
     {
-        // The application object runs on SDL's dummy video driver; later tests of this program open
-        // real windows, so the driver asked for before is given back afterwards.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        m_bHadDriver = driver != nullptr;
-        m_strDriver = driver ? driver : "";
         cGameTest::SetUp();
         CreateTextureInfos();
         CreateMaterialManager();
@@ -120,10 +115,6 @@ protected:
         DeleteUnqueuedLoaders();
         EXPECT_EQ(chdir("/"), 0);
         cGameTest::TearDown();
-        if (m_bHadDriver)
-            setenv("SDL_VIDEODRIVER", m_strDriver.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
         EXPECT_EQ(g_pLoadingWidget, nullptr);
         EXPECT_EQ(g_pCurrentLoader, nullptr);
     }
@@ -158,8 +149,6 @@ protected:
     cViewRecord m_View;
     std::vector<std::string> m_Runs;
     int m_nDeleted = 0;
-    bool m_bHadDriver = false;
-    std::string m_strDriver;
 };
 
 } // namespace orv_test

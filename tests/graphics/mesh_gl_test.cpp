@@ -66,7 +66,7 @@ protected:
 
     void SetUp() override
     {
-        if (!s_bVideo) GTEST_SKIP() << "no display";
+        ORV_SKIP_UNLESS(s_bVideo, "no display or video: " << SDL_GetError());
         m_bSetUp = true;
         m_OldFactory = d3d8gl::SetDirect3DFactory(nullptr);
         orv::CreateRender();

@@ -5,6 +5,7 @@
 #include "graphics/mesh.h"
 #include "graphics/model_shapes.h"
 #include "model_test_util.h"
+#include "skip_or_fail.h"
 
 using namespace orv_test;
 
@@ -70,7 +71,7 @@ protected:
     {
         cModelTest::SetUp();
         orv::SetPathVar(orv::e_StaticPath, ORV_TEST_BINARY_DIR "/data");
-        if (!orv::cFileSystem().Exist("{StaticPath}/model/bonus.phs")) GTEST_SKIP() << "no generated models";
+        ORV_SKIP_UNLESS(orv::cFileSystem().Exist("{StaticPath}/model/bonus.phs"), "no generated models");
     }
 };
 

@@ -70,7 +70,7 @@ struct cOpen3DS
     explicit cOpen3DS(const orv::filename& file) : p(cDataManagerMiddle::OpenFile3DS(file)) {}
     // The bytes as if read from a file.
     explicit cOpen3DS(const std::vector<unsigned char>& bytes)
-        : p(OpenFile3DSBytes("{StaticPath}/memory.3ds", bytes))
+        : p(orv::OpenFile3DSBytes("{StaticPath}/memory.3ds", bytes))
     {
     }
     ~cOpen3DS()
@@ -79,7 +79,7 @@ struct cOpen3DS
     }
     cOpen3DS(const cOpen3DS&) = delete;
     cOpen3DS& operator=(const cOpen3DS&) = delete;
-    cFile3DS* p;
+    orv::cFile3DS* p;
 };
 
 // A mesh object of one triangle (or more vertices, spread along x) at height z.

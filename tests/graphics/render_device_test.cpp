@@ -9,6 +9,7 @@
 
 #include "graphics/buffer_pool.h"
 #include "graphics/render_test_util.h"
+#include "platform/platform_log.h"
 
 namespace
 {
@@ -41,6 +42,20 @@ TEST_F(RenderDeviceTest, CreateRenderTwiceKeepsTheFirst)
     ASSERT_EQ(m_Log.entries.size(), 2u);
     EXPECT_EQ(m_Log.entries[0], "warning CreateRender: Already exist\n");
     EXPECT_EQ(m_Log.entries[1], "text CreateRender: Ok\n");
+}
+
+TEST_F(RenderDeviceTest, TheDeviceLayerLogsIntoTheEngineWhileTheRendererLives)
+{
+    m_Log.entries.clear();
+    platform::LogError("d3d8gl", "lost %d\n", 2);
+    ASSERT_EQ(m_Log.entries.size(), 1u);
+    EXPECT_EQ(m_Log.entries[0], "error d3d8gl: lost 2\n");
+    // Once it is gone, the callback before it is back.
+    const platform::LogCallback engine = platform::SetLogCallback(nullptr);
+    EXPECT_NE(engine, nullptr);
+    platform::SetLogCallback(engine);
+    orv::DestroyRender();
+    EXPECT_EQ(platform::SetLogCallback(nullptr), nullptr);
 }
 
 TEST_F(RenderDeviceTest, PresentParameterFallBacks)

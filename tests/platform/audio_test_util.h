@@ -177,11 +177,10 @@ inline HMUSIC LoadModule(const std::string& bytes, std::uint32_t flags = 0)
     return BASS_MusicLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), flags, 44100);
 }
 
-// Memory output instead of a device for the next BASS_Init, and full global volumes (they outlive
-// BASS_Free).
+// Memory output instead of a device for the next BASS_Init (no audio driver is opened), and full
+// global volumes (they outlive BASS_Free).
 inline void PrepareMemoryAudio()
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     audio::SetMemoryOutput(true);
     BASS_SetConfig(BASS_CONFIG_GVOL_SAMPLE, 10000);
     BASS_SetConfig(BASS_CONFIG_GVOL_MUSIC, 10000);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/audio_test_util.h"
+#include "scoped_env.h"
 
 namespace
 {
@@ -531,7 +532,7 @@ protected:
     void SetUp() override
     {
         cMemoryAudioTest::SetUp();
-        char dir[] = "/tmp/orv_h6_XXXXXX";
+        char dir[] = "/tmp/orv_stream_test_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_Dir = dir;
     }
@@ -610,7 +611,7 @@ TEST_F(StreamTest, MissingOrBrokenFilesGiveNoStream)
 
 TEST(AudioDeviceTest, DummyDriverOpensAndMixesOnItsOwnThread)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const orv_test::cScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     audio::SetMemoryOutput(false);
     ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode() << " " << SDL_GetError();
     EXPECT_EQ(BASS_GetDevice(), 1u);

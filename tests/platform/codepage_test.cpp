@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/window.h"
+#include "skip_or_fail.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ namespace
 TEST(CodePage, EveryByteMatchesTheSystemsTable)
 {
     iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1251 conversion in this C library";
+    ORV_SKIP_UNLESS(cd != reinterpret_cast<iconv_t>(-1), "no CP1251 conversion in this C library");
     for (int byte = 1; byte < 256; ++byte)
     {
         char in[1] = {static_cast<char>(byte)};

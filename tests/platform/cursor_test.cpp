@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/window.h"
+#include "scoped_env.h"
+#include "skip_or_fail.h"
 
 namespace
 {
@@ -26,14 +28,13 @@ class cCursorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display";
-        unsetenv("SDL_VIDEODRIVER");
+        ORV_SKIP_UNLESS(orv_test::HasXDisplay(), "no X display");
+        m_Driver.emplace("SDL_VIDEODRIVER", nullptr);
         wnd::ResetMessageQueue();
         wnd::cWindowClass wc;
         wc.proc = Proc;
         wc.className = "CursorTest";
-        ASSERT_NE(wnd::RegisterClass(wc), 0u);
+        ASSERT_NE(wnd::RegisterClass(wc), 0u) << SDL_GetError();
         m_hWnd = wnd::CreateWindowEx(0, "CursorTest", "cursor", 0, 10, 10, 200, 100);
         ASSERT_NE(m_hWnd, nullptr);
         wnd::SetInputHook(Hook);
@@ -46,6 +47,7 @@ protected:
         if (m_hWnd) wnd::DestroyWindow(m_hWnd);
         wnd::UnregisterClass("CursorTest");
         wnd::ResetMessageQueue();
+        m_Driver.reset();
     }
     static void Pump(const std::vector<SDL_Event>& events)
     {
@@ -74,11 +76,21 @@ protected:
         return {x, y};
     }
     wnd::HWND m_hWnd = nullptr;
+    std::optional<orv_test::cScopedEnv> m_Driver;
 };
+
+TEST_F(cCursorTest, ClientOriginOnTheOnlyDisplayIsItsScreenPosition)
+{
+    int sx = 0, sy = 0, dx = -1, dy = -1;
+    ASSERT_TRUE(wnd::ClientToScreen(m_hWnd, &sx, &sy));
+    ASSERT_TRUE(wnd::GetClientOriginOnDisplay(m_hWnd, &dx, &dy));
+    EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(sx, sy));
+    EXPECT_FALSE(wnd::GetClientOriginOnDisplay(nullptr, &dx, &dy));
+}
 
 TEST_F(cCursorTest, RelativeModeTracksDeltasInsideTheClientAreaAndWarpsMakeNoMotion)
 {
-    if (!wnd::SetRelativeMouseMode(true)) GTEST_SKIP() << "the display has no relative mode";
+    ORV_SKIP_UNLESS(wnd::SetRelativeMouseMode(true), "the display has no relative mode");
     EXPECT_TRUE(wnd::IsRelativeMouseMode());
     int sx = 100, sy = 50;
     ASSERT_TRUE(wnd::ClientToScreen(m_hWnd, &sx, &sy));

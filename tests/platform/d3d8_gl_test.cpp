@@ -2,6 +2,7 @@
 // checks that they come out as the device semantics say. Skipped without a display.
 #include "platform/d3d8_format.h"
 #include "platform/d3d8_gl.h"
+#include "skip_or_fail.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -107,14 +108,14 @@ class GLDevice : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_bVideo = std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        s_bVideo = orv_test::HasXDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     // Video stays initialised: unloading the GL driver before exit would leave the leak checker with
     // stack frames it cannot name, so the driver's own allocations could not be suppressed.
 
     void SetUp() override
     {
-        if (!s_bVideo) GTEST_SKIP() << "no display";
+        ORV_SKIP_UNLESS(s_bVideo, "no display or video: " << SDL_GetError());
         SetGLOptions(cGLOptions());
         m_pD3D = GLDirect3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(nullptr, m_pD3D);

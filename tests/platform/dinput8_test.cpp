@@ -7,6 +7,7 @@
 #include "platform/dinput8.h"
 #include "platform/sdl_event_test_util.h"
 #include "platform/window.h"
+#include "skip_or_fail.h"
 
 namespace
 {
@@ -248,7 +249,7 @@ protected:
     void SetUp() override
     {
         m_pJoystick = std::make_unique<cVirtualJoystick>(9, 33, 3);
-        if (!m_pJoystick->IsAttached()) GTEST_SKIP() << SDL_GetError();
+        ORV_SKIP_UNLESS(m_pJoystick->IsAttached(), SDL_GetError());
         cInputLayerTest::SetUp();
     }
     void TearDown() override

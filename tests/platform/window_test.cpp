@@ -12,6 +12,7 @@
 #include "platform/mutex.h"
 #include "platform/sysinfo.h"
 #include "platform/window.h"
+#include "scoped_env.h"
 
 namespace
 {
@@ -182,7 +183,7 @@ TEST_F(cWindowLayerTest, RegisteredMessagesAreStablePerName)
 
 TEST_F(cWindowLayerTest, DummyDisplayReportsFourByteModesAs32BitsAndSignalsClose)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const orv_test::cScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     wnd::cWindowClass wc;
     wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
     { return wnd::DefWindowProc(h, m, w, l); };

@@ -48,7 +48,7 @@ protected:
         cGLWindowTest::SetUp();
         if (IsSkipped()) return;
         struct stat st;
-        if (stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) != 0) GTEST_SKIP() << "no generated data";
+        ORV_SKIP_UNLESS(stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) == 0, "no generated data");
         char root[] = "/tmp/orv_bundled_XXXXXX";
         ASSERT_NE(mkdtemp(root), nullptr);
         m_strRoot = root;

@@ -1,0 +1,1 @@
+-- Run once the game is ready, after loading. Put commands here to run them at every start.

@@ -1,0 +1,260 @@
+#include "app/kelvaro.h"
+
+#include "app/dump_wf.h"
+#include "app/highscore_exchange.h"
+#include "app/hud_sink.h"
+#include "app/kelvaro_lua.h"
+#include "app/message_box_wf.h"
+#include "app/splash_stand_in.h"
+#include "app/startup.h"
+#include <lua.hpp>
+
+#include "core/file_system.h"
+#include "core/game.h"
+#include "core/locale.h"
+#include "core/log.h"
+#include "core/script.h"
+#include "core/sound.h"
+#include "core/system_info.h"
+#include "graphics/animation.h"
+#include "graphics/body_manager.h"
+#include "graphics/data_manager_middle.h"
+#include "graphics/loader.h"
+#include "graphics/texture.h"
+#include "gui/window_function.h"
+#include "level/level.h"
+#include "level/level_widgets.h"
+
+cKelvaro* g_pKelvaro = nullptr;
+
+namespace
+{
+
+const char* const c_SettingsFile = "{AppPath}/conf/settings.lua";
+
+// A Lua global function called with no argument and one result, which is not used.
+void CallHook(const char* function)
+{
+    lua_State* L = orv::g_pScript ? orv::g_pScript->GetState() : nullptr;
+    if (!L) return;
+    const int top = lua_gettop(L);
+    orv::PushRawGlobal(L, function);
+    if (lua_isfunction(L, -1))
+        orv::ProtectedCall(L, 0, 1);
+    else
+        orv::LogWarn("cKV", "Lua function %s not found\n", function);
+    lua_settop(L, top);
+}
+
+struct cScreen
+{
+    const char* window;
+    const char* file;
+};
+
+// The screens whose own window functions are not built yet get a plain one; a missing GUI file still
+// makes its window, so they open by name.
+const cScreen c_Screens[] = {
+    {"main", "{StaticPath}/gui/game_main.lua"},
+    {"profile_select", "{StaticPath}/gui/game_profile_select.lua"},
+    {"options", "{StaticPath}/gui/game_options.lua"},
+    {"highscores", "{StaticPath}/gui/game_highscores.lua"},
+    {"help", "{StaticPath}/gui/game_help.lua"},
+    {"profile_add", "{StaticPath}/gui/game_profile_add.lua"},
+    {"profile_rename", "{StaticPath}/gui/game_profile_rename.lua"},
+    {"statistics", "{StaticPath}/gui/game_statistics.lua"},
+    {"rpg", "{StaticPath}/gui/game_rpg.lua"},
+    {"start1", "{StaticPath}/gui/game_start1.lua"},
+    {"startN", "{StaticPath}/gui/game_startN.lua"},
+    {"impact", "{StaticPath}/gui/game_impact.lua"},
+    {"scroller", "{StaticPath}/gui/game_scroller.lua"},
+    {"escape", "{StaticPath}/gui/game_escape.lua"},
+};
+
+} // namespace
+
+cKelvaro::cKelvaro()
+{
+    for (int d = 0; d < e_diffCount; ++d)
+        FillBalance(m_Balance[d], d);
+    g_pKelvaro = this;
+    m_Settings.strCoderChain = DefaultCoderChain();
+    SetGameServices(this);
+    SetScreenHost(this);
+    m_bInstalled = true;
+}
+
+cKelvaro::~cKelvaro()
+{
+    // The widgets outlive the application (the application object deletes them after it): they
+    // must find their levels empty, no HUD controls and no services.
+    if (m_pMenu) EndMenuPreviews(*m_pMenu);
+    for (cLevel* level : {m_pImpact, m_pScroller, m_pMenu})
+    {
+        if (!level) continue;
+        level->Clear();
+        level->m_pBonusList = nullptr;
+        level->m_pRobotsLifeEffect = nullptr;
+    }
+    m_pLevel = nullptr;
+    if (m_pPlayer) WriteSettingsFile(orv::filename(c_SettingsFile));
+    if (m_bInstalled)
+    {
+        if (GetGameServices() == this) SetGameServices(nullptr);
+        if (GetScreenHost() == this) SetScreenHost(nullptr);
+    }
+    m_HudSinks.clear();
+    if (m_bManagersMade)
+    {
+        DestroyAnimationManager();
+        DestroyBodyManager();
+    }
+    g_BrickMeshes.clear();
+    g_BrickMaterials.clear();
+    DeleteUnqueuedLoaders();
+    if (g_pKelvaro == this) g_pKelvaro = nullptr;
+}
+
+int cKelvaro::Init()
+{
+    const int rc = cMiddle::Init();
+    if (rc != 0) return rc;
+    orv::LogText("cKV", "Start game initialization...\n");
+    if (orv::g_pGame) orv::g_pGame->m_bRunInactive = true;
+    CreateBodyManager();
+    CreateAnimationManager();
+    RegisterKelvaroLua(this);
+
+    const orv::cFileSystem fs;
+    RegisterLocaleKV();
+    const orv::filename locale("{StaticPath}/conf/locale.lua");
+    if (fs.Exist(locale) && orv::g_pScript)
+    {
+        orv::g_pScript->RegisterVar("orv_locale", &orv::g_Locale);
+        orv::g_pScript->LoadFile(locale);
+    }
+    if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/system.lua"));
+
+    const orv::filename settings(c_SettingsFile);
+    if (fs.Exist(settings) && orv::g_pScript)
+    {
+        orv::g_pScript->LoadFile(settings);
+        CallHook("LoadHardwareSettings");
+    }
+    else
+    {
+        orv::Display(false, 1024, 768, 0);
+        if (orv::g_pSoundManager)
+        {
+            orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Sound, 0.4f);
+            orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Music, 0.6f);
+        }
+    }
+    // The menu background draws its previews into it.
+    new orv::cTexture("rt_menu");
+
+    new cSplashStandIn(this);
+    // A widget the system script focused keeps the focus (tools and tests run so without loading).
+    if (orv::g_pGame && !orv::g_pGame->m_pFocusWidget) orv::g_pGame->SetFocusWidget(cSplashStandIn::c_Name);
+    orv::LogText("cKV", "Show splash screen...\n");
+    return 0;
+}
+
+void cKelvaro::OnLoadingComplete()
+{
+    if (m_bLoadingCompleted) return;
+    m_bLoadingCompleted = true;
+    orv::LogText("cKV", "Parse resources...\n");
+    ParseResources();
+    LoadThemes();
+    cMiddle::OnLoadingComplete();
+    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\logo_na.png"));
+    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\logo_a.png"));
+    orv::LogText("cKV", "Loading complete. Finish game initialization...\n");
+    if (orv::cFileSystem().Exist(orv::filename(c_SettingsFile))) CallHook("LoadSettings");
+    InitBalance();
+
+    AddWindow("texture", orv::filename("{StaticPath}/gui/sys_texture.lua"), new orv::cWindowFunction);
+    AddWindow("dump", orv::filename("{StaticPath}/gui/sys_dump.lua"), new cDumpWF);
+    m_pMessageBox = new cMessageBoxWF;
+    AddWindow("messagebox", orv::filename("{StaticPath}/gui/game_messagebox.lua"), m_pMessageBox);
+    for (const cScreen& screen : c_Screens)
+        AddWindow(screen.window, orv::filename(screen.file), new orv::cWindowFunction);
+
+    m_pMenu = CreateMenuWidget();
+    m_pImpact = CreateImpactWidget();
+    m_pScroller = CreateScrollerWidget();
+    orv::LogText("cKV", "Game initialization complete. Run game...\n");
+    SetCursor("pointer");
+    if (orv::g_pGame) orv::g_pGame->SetFocusWidget("menu");
+    OpenWindow(m_FirstRun ? "profile_rename" : "main", 1);
+    if (orv::g_pGame) orv::g_pGame->m_bRunInactive = false;
+    if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/autoexec.lua"));
+}
+
+cPlayer* cKelvaro::CreatePlayer(const orv::string& id)
+{
+    return new cPlayer(id, this);
+}
+
+cHighscoreNode* cKelvaro::CreateHighscoreNode()
+{
+    return new cHighscoreNode;
+}
+
+const orv::string& cKelvaro::GetMessageText(int kind) const
+{
+    static const orv::string s_Empty;
+    switch (kind)
+    {
+    case 0:
+        return m_Texts.ErrorOnePlayer;
+    case 1:
+        return m_Texts.ConfirmDeletePlayer;
+    case 2:
+        return m_Texts.ConfirmExitGame;
+    default:
+        return s_Empty;
+    }
+}
+
+void cKelvaro::SetPlayerCounter(unsigned value)
+{
+    m_PlayerCounter = value;
+}
+
+void cKelvaro::IncPlayerCounter()
+{
+    m_PlayerCounter = NextPlayerCounter(m_PlayerCounter);
+}
+
+unsigned cKelvaro::GetPlayerCounter() const
+{
+    return m_PlayerCounter;
+}
+
+void cKelvaro::InitBalance()
+{
+    for (int d = 0; d < e_diffCount; ++d)
+        FillBalance(m_Balance[d], d);
+}
+
+orv::string cKelvaro::GetFirstBat() const
+{
+    return m_Bats.empty() ? orv::string() : m_Bats.front();
+}
+
+bool cKelvaro::IsProfileIdUsed(const orv::string& id) const
+{
+    for (const auto& player : m_Players)
+        if (player->strId == id) return true;
+    return false;
+}
+
+std::vector<orv::string> cKelvaro::GetThemeNames() const
+{
+    std::vector<orv::string> names;
+    for (const cTheme& theme : m_Themes)
+        names.push_back(theme.name);
+    return names;
+}

@@ -1,0 +1,689 @@
+// The game application on a game object without a window: themes, the level flow with a recording
+// level, upgrades, players, the settings script's calls and the Lua interface.
+#include <lua.hpp>
+#include <sys/stat.h>
+
+#include "app/bonus_list_ctrl.h"
+#include "app/kelvaro.h"
+#include "app/kelvaro_lua.h"
+#include "app/message_box_wf.h"
+#include "app/robots2life_ctrl.h"
+#include "core/file_system.h"
+#include "core/game_test_util.h"
+#include "core/script.h"
+#include "gui/gui.h"
+#include "gui/window.h"
+#include "gui/window_function.h"
+#include "level/level.h"
+#include "level/theme_feed.h"
+
+namespace
+{
+
+using orv::string;
+using orv_test::cGameTest;
+
+// A level widget that writes down what it is fed.
+class cRecordingLevel : public cLevel
+{
+public:
+    explicit cRecordingLevel(const string& name, int kind) : cLevel(name), m_Kind(kind) {}
+    int GetLevelKind() const override { return m_Kind; }
+    void Clear() override
+    {
+        calls.push_back("Clear");
+        cLevel::Clear();
+    }
+    void SetBottom(float bottom) override
+    {
+        calls.push_back("SetBottom " + std::to_string(static_cast<int>(bottom)));
+    }
+    int SetScene(const string& name) override { return Note("SetScene " + name); }
+    int SetBackground(const string& name) override { return Note("SetBackground " + name); }
+    int SetTip(const string& text) override { return Note("SetTip " + text); }
+    int AddWall(const string& points) override { return Note("AddWall " + points); }
+    int AddBat(const string& name) override { return Note("AddBat " + name); }
+    int AddBrick(const string& line) override { return Note("AddBrick " + line); }
+    int AddGroup(const string& line, const std::vector<string>& splines) override
+    {
+        return Note("AddGroup " + line + "/" + std::to_string(splines.size()));
+    }
+    int AddBoss(const string& id) override { return Note("AddBoss " + id); }
+    void PlaceBosses() override { calls.push_back("PlaceBosses"); }
+    void SetMusic(const string& name) override { calls.push_back("SetMusic " + name); }
+    bool OnBonus(int kind) override { return Note("OnBonus " + std::to_string(kind)) != 0; }
+    void SetState(int state) override
+    {
+        calls.push_back("SetState " + std::to_string(state));
+        cLevel::SetState(state);
+    }
+    bool IsBossLevel() const override { return boss; }
+    int GetResult() const override { return result; }
+    void OnActivate() override {}
+
+    int Note(const string& call)
+    {
+        calls.push_back(call);
+        return 1;
+    }
+    std::vector<string> calls;
+    bool boss = false;
+    int result = e_resNone;
+
+private:
+    int m_Kind;
+};
+
+// A message box that keeps what it was asked to show.
+class cRecordingBox : public cMessageBoxWF
+{
+public:
+    int SetImages(const string& image, const string& icon) override
+    {
+        shownImage = image;
+        return cMessageBoxWF::SetImages(image, icon);
+    }
+    int SetButtons(const string& ok, const string& cancel) override
+    {
+        shownCancel = cancel;
+        return cMessageBoxWF::SetButtons(ok, cancel);
+    }
+    int GetResult() const override { return result; }
+    string shownImage, shownCancel;
+    int result = e_resCancel;
+};
+
+class KelvaroTest : public cGameTest
+{
+protected:
+    void SetUp() override
+    {
+        cGameTest::SetUp();
+        MakeDirs(At("work/data/theme"));
+        ASSERT_EQ(chdir(At("work").c_str()), 0);
+        m_pGameApp = new cKelvaro;
+        RegisterKelvaroLua(m_pGameApp);
+    }
+    void TearDown() override
+    {
+        delete m_pGameApp;
+        EXPECT_EQ(chdir("/"), 0);
+        cGameTest::TearDown();
+    }
+
+    orv::cGUI& GUI() { return *m_pGame->m_pGUI; }
+    // The screens the flow opens, and a message box that records.
+    void AddScreens()
+    {
+        for (const char* name :
+             {"main", "statistics", "rpg", "highscores", "profile_select", "impact", "scroller"})
+            m_pGameApp->AddWindow(name, orv::filename("none.lua"), new orv::cWindowFunction);
+        m_pBox = new cRecordingBox;
+        m_pGameApp->m_pMessageBox = m_pBox;
+        m_pGameApp->AddWindow("messagebox", orv::filename("none.lua"), m_pBox);
+    }
+    cPlayer* AddPlayer(const string& name)
+    {
+        cPlayer* player = m_pGameApp->CreatePlayer(name);
+        player->strName = name;
+        m_pGameApp->AddPlayer(player);
+        if (!m_pGameApp->m_pPlayer) m_pGameApp->m_pPlayer = player;
+        return player;
+    }
+    // A theme of `levels` levels, each with one brick, a tip and a group.
+    void AddTheme(const string& name, int levels, bool scroller = false)
+    {
+        cTheme theme;
+        theme.name = name;
+        for (int i = 0; i < levels; ++i)
+        {
+            cThemeLevel level;
+            level.name = name + std::to_string(i);
+            level.scroller = scroller;
+            level.bottom = -20.0f;
+            level.scene = "scene";
+            level.wall = "0,0 1,1";
+            level.bricks = {"1,2,0,brick,skin,0,0,1,0"};
+            level.groups = {"3 1 0 0 0 1 "};
+            level.splines = {"s"};
+            level.tip = "tip";
+            theme.levels.push_back(level);
+        }
+        m_pGameApp->m_Themes.push_back(theme);
+    }
+    void MakeLevels()
+    {
+        m_pImpact = new cRecordingLevel("impact", 1);
+        m_pScroller = new cRecordingLevel("scroller", 2);
+        new cRecordingLevel("menu", 0);
+        m_pGameApp->m_pImpact = m_pImpact;
+        m_pGameApp->m_pScroller = m_pScroller;
+    }
+    string Focus() const { return m_pGame->m_pFocusWidget ? m_pGame->m_pFocusWidget->GetName() : string(); }
+    bool Shown(const char* name) { return GUI().IsWindowShown(name); }
+
+    cKelvaro* m_pGameApp = nullptr;
+    cRecordingBox* m_pBox = nullptr;
+    cRecordingLevel* m_pImpact = nullptr;
+    cRecordingLevel* m_pScroller = nullptr;
+};
+
+TEST_F(KelvaroTest, ThemesAreSortedAddedAndChanged)
+{
+    WriteFile(At("work/data/theme/b.lvs"), "level{\nname=b0\n}\n");
+    WriteFile(At("work/data/theme/a.lvs"), "level{\nname=a0\n}\nlevel{\nname=a1\n}\n");
+    WriteFile(At("work/data/theme/c.txt"), "level{\nname=c0\n}\n");
+    WriteFile(At("work/data/theme/d.lvs"), "");
+    m_pGameApp->LoadThemes();
+    ASSERT_EQ(m_pGameApp->GetThemeCount(), 2u) << m_Log.All();
+    EXPECT_EQ(m_pGameApp->GetThemeAt(0).name, "a");
+    EXPECT_EQ(m_pGameApp->GetThemeAt(1).name, "b");
+    EXPECT_EQ(m_pGameApp->GetThemeAt(0).levels.size(), 2u);
+    EXPECT_NE(m_Log.All().find("Theme 'a' successfuly added. Levels count: 2"), string::npos);
+    EXPECT_NE(m_Log.All().find("Can't read theme 'd'! Wrong file format."), string::npos);
+
+    WriteFile(At("work/data/theme/a.lvs"), "level{\nname=new\n}\n");
+    EXPECT_EQ(m_pGameApp->LoadTheme("a"), 0);
+    EXPECT_EQ(m_pGameApp->GetThemeCount(), 2u) << "held once";
+    EXPECT_EQ(m_pGameApp->GetTheme("a").levels.size(), 1u);
+    EXPECT_EQ(m_pGameApp->GetLevel("a", 0).name, "new");
+    EXPECT_NE(m_Log.All().find("Theme 'a' successfuly changed. Levels count: 1"), string::npos);
+
+    const cTheme& past = m_pGameApp->GetThemeAt(2);
+    EXPECT_EQ(past.name, "unnamed");
+    EXPECT_TRUE(past.levels.empty());
+    EXPECT_EQ(&past, &m_pGameApp->GetThemeAt(99)) << "one default record";
+    EXPECT_EQ(m_pGameApp->GetTheme("zzz").name, "unnamed");
+    EXPECT_NE(m_Log.All().find("GetTheme: zzz not found"), string::npos);
+    EXPECT_EQ(m_pGameApp->GetLevel("a", 1).name, "unnamed");
+}
+
+TEST_F(KelvaroTest, StartLevelFeedsTheLevelInOrderAndChecksTheIndexFirst)
+{
+    MakeLevels();
+    AddScreens();
+    cPlayer* player = AddPlayer("ann");
+    player->strBat = "bat2";
+    AddTheme("t", 2);
+    m_pGameApp->m_Backgrounds = {"back01", "back02"};
+
+    // Unknown level or theme: nothing started and no progress record made.
+    EXPECT_EQ(m_pGameApp->StartLevel("t", 2), 1);
+    EXPECT_EQ(m_pGameApp->StartLevel("../../x", 0), 1);
+    EXPECT_TRUE(player->arrThemes.empty());
+    EXPECT_TRUE(m_pImpact->calls.empty());
+
+    player->nScore = 0;
+    ASSERT_EQ(m_pGameApp->StartLevel("t", 1), 0);
+    const std::vector<string> expected = {"Clear",
+                                          "SetBottom -20",
+                                          "SetScene scene",
+                                          "SetBackground back02",
+                                          "SetTip tip",
+                                          "AddWall 0,0 1,1",
+                                          "AddBat ",
+                                          "AddBrick 1,2,0,brick,skin,0,0,1,0",
+                                          "AddGroup 3 1 0 0 0 1 /1",
+                                          "PlaceBosses",
+                                          "SetMusic music003",
+                                          "SetState 0"};
+    EXPECT_EQ(m_pImpact->calls, expected) << "the progress record's bat (none) is fed";
+    EXPECT_EQ(Focus(), "impact");
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), m_pImpact);
+    EXPECT_EQ(player->strTheme, "t");
+    EXPECT_EQ(player->nLevel, 1);
+
+    // A restart shows no tip; a boss level plays its own music.
+    m_pImpact->calls.clear();
+    m_pImpact->boss = true;
+    ASSERT_EQ(m_pGameApp->StartLevel("t", 1), 0);
+    EXPECT_EQ(std::count(m_pImpact->calls.begin(), m_pImpact->calls.end(), "SetTip tip"), 0);
+    EXPECT_NE(std::find(m_pImpact->calls.begin(), m_pImpact->calls.end(), "SetMusic music001"),
+              m_pImpact->calls.end());
+
+    AddTheme("s", 1, true);
+    ASSERT_EQ(m_pGameApp->StartLevel("s", 0), 0);
+    const std::vector<string> tail(m_pScroller->calls.end() - 3, m_pScroller->calls.end());
+    EXPECT_EQ(tail, (std::vector<string>{"SetMusic music004", "OnBonus 5", "SetState 0"}));
+    EXPECT_EQ(Focus(), "scroller");
+}
+
+TEST_F(KelvaroTest, LevelMusicByKindAndIndex)
+{
+    EXPECT_EQ(ChooseLevelMusic(false, false, 0), "music002");
+    EXPECT_EQ(ChooseLevelMusic(false, false, 1), "music003");
+    EXPECT_EQ(ChooseLevelMusic(false, false, 2), "music002");
+    EXPECT_EQ(ChooseLevelMusic(false, true, 1), "music001");
+    EXPECT_EQ(ChooseLevelMusic(true, true, 3), "music004");
+}
+
+TEST_F(KelvaroTest, TheHookTakesOnlyPlainThemeNames)
+{
+    struct Case
+    {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {{"grass_land-2", true}, {"", false},    {"../etc", false}, {"a b", false},
+                          {"Upper", false},       {"a/b", false}, {"x\\y", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsHookThemeName(c.name), c.ok) << c.name;
+    EXPECT_TRUE(IsHookThemeName(string(64, 'a')));
+    EXPECT_FALSE(IsHookThemeName(string(65, 'a')));
+    AddPlayer("ann");
+    EXPECT_EQ(m_pGameApp->StartLevelFromHook("../../profile/ann/player", 0), 1);
+    EXPECT_EQ(m_pGameApp->m_Settings.iCheatMode, 0);
+    EXPECT_TRUE(m_pGameApp->m_pPlayer->arrThemes.empty());
+}
+
+TEST_F(KelvaroTest, TheChainAfterALevel)
+{
+    MakeLevels();
+    AddScreens();
+    cPlayer* player = AddPlayer("ann");
+    AddTheme("t", 2);
+    ASSERT_EQ(m_pGameApp->StartLevel("t", 0), 0);
+
+    // Completed: statistics with parameter 2, the focus on the menu, the level stopped.
+    m_pImpact->result = e_resComplete;
+    m_pGameApp->EndLevel(m_pImpact);
+    EXPECT_EQ(Focus(), "menu");
+    EXPECT_TRUE(Shown("statistics"));
+    EXPECT_EQ(m_pGameApp->GetWindowParam(), 2);
+    EXPECT_EQ(m_pImpact->GetState(), e_lvlNone);
+    EXPECT_EQ(m_pGameApp->GetCurrentLevel(), nullptr);
+
+    // Points left: the upgrade screen first, the level stays.
+    player->nScore = 25000;
+    m_pGameApp->OnWindowClosed("statistics");
+    EXPECT_TRUE(Shown("rpg"));
+    EXPECT_EQ(Focus(), "menu");
+    // Closing it starts the next level with the player's state stored as its start.
+    m_pGameApp->OnWindowClosed("rpg");
+    EXPECT_EQ(Focus(), "impact");
+    EXPECT_EQ(m_pGameApp->m_LevelIndex, 1);
+    EXPECT_EQ(player->GetLevelProgress("t", 1).nScore, 25000);
+
+    // The last level done: the congratulation box; its closing enters the score and opens the table.
+    m_pImpact->result = e_resComplete;
+    m_pGameApp->EndLevel(m_pImpact);
+    player->arrRpg = {4, 4, 4, 4};
+    m_pGameApp->OnWindowClosed("statistics");
+    EXPECT_TRUE(Shown("messagebox"));
+    EXPECT_EQ(m_pBox->GetName(), "congratulation");
+    EXPECT_EQ(m_pBox->shownImage, "icon_kv2");
+    m_pGameApp->OnWindowClosed("messagebox");
+    EXPECT_TRUE(Shown("highscores"));
+    EXPECT_EQ(m_pGameApp->GetHighscores().size(), 1u);
+
+    // Game over with no score: no entry, "main".
+    ASSERT_EQ(m_pGameApp->StartLevel("t", 0), 0);
+    player->nScore = 0;
+    m_pImpact->result = e_resGameOver;
+    m_pGameApp->EndLevel(m_pImpact);
+    EXPECT_EQ(m_pBox->GetName(), "gameover");
+    m_pGameApp->OnWindowClosed("messagebox");
+    EXPECT_TRUE(Shown("main"));
+    EXPECT_EQ(m_pGameApp->GetHighscores().size(), 1u);
+}
+
+TEST_F(KelvaroTest, TheLevelsHudSinksReachTheControlsOfTheirWindow)
+{
+    ASSERT_TRUE(
+        orv::g_pScript->DoString("local w = cWindow(theGUI, nil) w:SetName('impact')\n"
+                                 "cBonusListCtrl(w, 'lstBonuses') cRobots2LifeCtrl(w, 'effRobots2Life')\n"
+                                 "local s = cWindow(theGUI, nil) s:SetName('scroller')\n"
+                                 "cLabelCtrl(s, 'lstBonuses')\n"));
+    cHudBonusList* list = m_pGameApp->GetBonusList("impact");
+    cHudRobotsLife* effect = m_pGameApp->GetRobotsLifeEffect("impact");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(effect, nullptr);
+    auto* control = GUI().FindControlAs<cBonusListCtrl>("impact", "lstBonuses");
+    auto* flash = GUI().FindControlAs<cRobots2LifeCtrl>("impact", "effRobots2Life");
+    ASSERT_NE(control, nullptr);
+    const float timer = 5.0f;
+    list->AddBonus("bonus_gun", &timer);
+    EXPECT_EQ(control->GetItemCount(), 1u);
+    list->DeleteAllItems();
+    EXPECT_EQ(control->GetItemCount(), 0u);
+    EXPECT_LT(flash->GetTime(), 0.0f);
+    effect->Restart();
+    EXPECT_GE(flash->GetTime(), 0.0f);
+    // A control of another class, or none, gives no sink.
+    EXPECT_EQ(m_pGameApp->GetBonusList("scroller"), nullptr);
+    EXPECT_EQ(m_pGameApp->GetRobotsLifeEffect("scroller"), nullptr);
+    EXPECT_EQ(m_pGameApp->GetBonusList("nowhere"), nullptr);
+
+    // A level made now binds them; the application's end cuts them off before the widgets go.
+    auto* level = new cRecordingLevel("impact", 1);
+    m_pGameApp->m_pImpact = level;
+    EXPECT_EQ(level->m_pBonusList, list);
+    delete m_pGameApp;
+    m_pGameApp = nullptr;
+    EXPECT_EQ(level->m_pBonusList, nullptr);
+    EXPECT_EQ(level->m_pRobotsLifeEffect, nullptr);
+    EXPECT_EQ(GetGameServices(), nullptr);
+}
+
+TEST_F(KelvaroTest, OpeningAScreenHidesTheOthersButTheDebugOverlay)
+{
+    AddScreens();
+    for (const char* name : {"dump", "options", "profile_add"})
+        m_pGameApp->AddWindow(name, orv::filename("none.lua"), new orv::cWindowFunction);
+    for (const char* name : {"dump", "statistics", "rpg"})
+        GUI().ShowWindow(name);
+    EXPECT_TRUE(m_pGameApp->OpenWindow("options", 7));
+    EXPECT_EQ(m_pGameApp->GetWindowParam(), 7);
+    EXPECT_TRUE(Shown("dump"));
+    EXPECT_FALSE(Shown("statistics"));
+    EXPECT_FALSE(Shown("rpg"));
+    EXPECT_TRUE(Shown("options"));
+
+    // The profile list replaces the add screen only.
+    GUI().ShowWindow("profile_add");
+    EXPECT_TRUE(m_pGameApp->OpenWindow("profile_select", 1));
+    EXPECT_FALSE(Shown("profile_add"));
+    EXPECT_TRUE(Shown("options"));
+    EXPECT_TRUE(Shown("profile_select"));
+
+    EXPECT_FALSE(m_pGameApp->OpenWindow("nothing", 3));
+    EXPECT_EQ(m_pGameApp->GetWindowParam(), 3) << "stored all the same";
+}
+
+TEST_F(KelvaroTest, MessageBoxIconsAndButtons)
+{
+    AddScreens();
+    struct Case
+    {
+        unsigned flags;
+        const char* icon;
+        bool cancel;
+    };
+    const Case cases[] = {{0x300, "icon_error", false},
+                          {0x401, "icon_info", true},
+                          {0x200, "icon_warning", false},
+                          {0x800, "icon_kv2", false},
+                          {0, "", false}};
+    for (const Case& c : cases)
+    {
+        m_pGameApp->ShowMessage("text", "head", c.flags, "box");
+        EXPECT_EQ(m_pBox->shownImage, c.icon) << c.flags;
+        EXPECT_EQ(m_pBox->shownCancel.empty(), !c.cancel) << c.flags;
+        EXPECT_EQ(m_pBox->GetName(), "box");
+    }
+}
+
+TEST_F(KelvaroTest, AConfirmedDeleteBoxTellsTheProfileScreen)
+{
+    AddScreens();
+    // The profile screen's window gets the delete message.
+    struct cProfileSelect : orv::cWindowFunction
+    {
+        int Call(orv::cWindow* w, unsigned msg, unsigned wparam, unsigned lparam) override
+        {
+            if (msg == 0x9001) deleted.push_back(static_cast<int>(wparam));
+            return orv::cWindowFunction::Call(w, msg, wparam, lparam);
+        }
+        std::vector<int> deleted;
+    };
+    auto* profiles = new cProfileSelect;
+    m_pGameApp->AddWindow("profile_select2", orv::filename("none.lua"), profiles);
+    GUI().GetWindow(GUI().FindWindow("profile_select2"))->SetName("profile_select");
+    // The first window of that name is the one the screens built; this one now answers the name.
+    GUI().GetWindow(GUI().FindWindow("profile_select"))->SetName("old_profile_select");
+    struct Case
+    {
+        const char* name;
+        int result;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {{"delete=3", cMessageBoxWF::e_resCancel, {}},
+                          {"delete=3", cMessageBoxWF::e_resOk, {3}},
+                          {"delete", cMessageBoxWF::e_resOk, {0}},
+                          {"deleted=2", cMessageBoxWF::e_resOk, {}}};
+    for (const Case& c : cases)
+    {
+        profiles->deleted.clear();
+        m_pBox->SetName(c.name);
+        m_pBox->result = c.result;
+        m_pGameApp->OnWindowClosed("messagebox");
+        EXPECT_EQ(profiles->deleted, c.sent) << c.name << " " << c.result;
+    }
+}
+
+TEST_F(KelvaroTest, UpgradePointsAndFactors)
+{
+    AddPlayer("ann");
+    cBalance& balance = m_pGameApp->GetBalance(m_pGameApp->GetDifficulty());
+    balance.arrNextRPG = {100, 200,  300,  400,  500,  600,  700,  800,
+                          900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+    struct Case
+    {
+        int score;
+        int points;
+    };
+    for (const Case& c : {Case{99, 0}, Case{100, 1}, Case{300, 3}, Case{1600, 16}, Case{-5, 0}})
+        EXPECT_EQ(m_pGameApp->GetRpgPoints(c.score), c.points) << c.score;
+    m_pGameApp->m_pPlayer->nScore = 250;
+    EXPECT_EQ(m_pGameApp->GetRpgPoints(-1), 2);
+    m_pGameApp->m_pPlayer->arrRpg = {4, 4, 4, 4};
+    EXPECT_EQ(m_pGameApp->GetRpgPoints(0), 16) << "every upgrade taken";
+    EXPECT_EQ(m_pGameApp->GetRpgScore(0), 0);
+    EXPECT_EQ(m_pGameApp->GetRpgScore(1), 100);
+    EXPECT_EQ(m_pGameApp->GetRpgScore(16), 1600);
+    EXPECT_EQ(m_pGameApp->GetRpgScore(17), 0);
+    balance.arrNextRPG.clear();
+    EXPECT_EQ(m_pGameApp->GetRpgPoints(5000), 0);
+
+    m_pGameApp->m_pPlayer->arrRpg = {0, 2, 4, 0};
+    EXPECT_FLOAT_EQ(m_pGameApp->GetRpgFactor(0, 1.3f), 1.0f);
+    EXPECT_FLOAT_EQ(m_pGameApp->GetRpgFactor(1, 1.3f), 1.15f);
+    EXPECT_FLOAT_EQ(m_pGameApp->GetRpgFactor(2, 1.3f), 1.3f);
+    EXPECT_FLOAT_EQ(m_pGameApp->GetRpgFactor(2, 0.8f), 1.0f);
+    m_pGameApp->SetRpgLevel(5, 1);
+    m_pGameApp->SetRpgLevel(1, 4);
+    m_pGameApp->SetRpgLevel(3, 3);
+    EXPECT_EQ(m_pGameApp->m_pPlayer->arrRpg, (std::vector<int>{0, 2, 4, 3}));
+    EXPECT_EQ(m_pGameApp->GetRpgLevel(4), 0);
+    EXPECT_EQ(m_pGameApp->GetRpgLevel(-1), 0);
+}
+
+TEST_F(KelvaroTest, PlayersByNameAndTheirEnumeration)
+{
+    AddPlayer("Ann");
+    AddPlayer("bob");
+    EXPECT_EQ(m_pGameApp->FindPlayer("ANN"), m_pGameApp->GetPlayerAt(0));
+    EXPECT_EQ(m_pGameApp->FindPlayer("carl"), nullptr);
+    EXPECT_EQ(m_pGameApp->GetPlayerAt(2), nullptr);
+    EXPECT_EQ(m_pGameApp->GetFirstPlayer()->GetName(), "Ann");
+    EXPECT_EQ(m_pGameApp->GetNextPlayer()->GetName(), "bob");
+    EXPECT_EQ(m_pGameApp->GetNextPlayer(), nullptr);
+    EXPECT_EQ(m_pGameApp->GetNextPlayer(), nullptr);
+    EXPECT_EQ(m_pGameApp->GetFirstPlayer()->GetName(), "Ann");
+
+    m_pGameApp->DeletePlayer("ann");
+    EXPECT_EQ(m_pGameApp->GetPlayerCount(), 2) << "the current player stays";
+    m_pGameApp->DeletePlayer("nobody");
+    EXPECT_NE(m_Log.All().find("Can't find payer 'nobody'."), string::npos);
+    m_pGameApp->ChangePlayer("BOB");
+    EXPECT_EQ(m_pGameApp->GetPlayerName(), "bob");
+    m_pGameApp->ChangePlayer("nobody");
+    EXPECT_EQ(m_pGameApp->GetPlayerName(), "bob");
+    m_pGameApp->DeletePlayer("Ann");
+    EXPECT_EQ(m_pGameApp->GetPlayerCount(), 1);
+
+    for (unsigned from : {999u, 5u, 1500u})
+    {
+        m_pGameApp->SetPlayerCounter(from);
+        m_pGameApp->IncPlayerCounter();
+        EXPECT_EQ(m_pGameApp->GetPlayerCounter(), from == 5 ? 6u : 0u) << from;
+    }
+    EXPECT_EQ(m_pGameApp->GetMessageText(3), "");
+    EXPECT_EQ(m_pGameApp->GetMessageText(-1), "");
+}
+
+TEST_F(KelvaroTest, TheRandomGeneratorIsTheSharedSequence)
+{
+    g_RandomSeed = 1;
+    EXPECT_FLOAT_EQ(m_pGameApp->RandomFloat(2.0f, 2.0f), 2.0f);
+    EXPECT_EQ(g_RandomSeed, 69070u) << "advanced all the same";
+    EXPECT_EQ(m_pGameApp->m_StartTime, 69070u);
+}
+
+// Lua's view of the application.
+TEST_F(KelvaroTest, RegisteredMembersAndNamingTests)
+{
+    ASSERT_TRUE(orv::g_pScript->DoString(
+        "names = {} ok = GetRegisteredMembers('cSettings', names) joined = table.concat(names, ',')\n"
+        "bad = GetRegisteredMembers('cNothing', {})\n"
+        "balance = {} GetRegisteredMembers('cBalance', balance) count = #balance\n"
+        "none = {} GetRegisteredMembers('cKelvaro', none) kelvaro = table.concat(none, ',')\n"));
+    lua_State* L = orv::g_pScript->GetState();
+    auto global = [L](const char* name)
+    {
+        lua_getglobal(L, name);
+        string s = lua_isstring(L, -1) ? lua_tostring(L, -1) : (lua_toboolean(L, -1) ? "true" : "false");
+        lua_pop(L, 1);
+        return s;
+    };
+    EXPECT_EQ(global("ok"), "true");
+    EXPECT_EQ(global("joined"), "fMouseSpeed,iCheatMode,iRenderInfo,strLinkHiscores");
+    EXPECT_EQ(global("bad"), "false");
+    EXPECT_NE(m_Log.All().find("registry->find_class(...) cNothing"), string::npos);
+    EXPECT_EQ(global("count"), "65");
+    EXPECT_EQ(global("kelvaro"), "m_Settings") << "methods are not listed";
+
+    struct Case
+    {
+        const char* name;
+        bool isInt, isFloat, isString, isArray;
+    };
+    const Case cases[] = {{"iCheatMode", true, false, false, false}, {"nLaser", true, false, false, false},
+                          {"uiCount", true, false, false, false},    {"u", false, false, false, false},
+                          {"fSpeedBall", false, true, false, false}, {"", false, false, false, false},
+                          {"st", false, false, false, false},        {"strName", false, false, true, false},
+                          {"arrNextRPG", false, false, false, true}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsIntName(c.name), c.isInt) << c.name;
+        EXPECT_EQ(IsFloatName(c.name), c.isFloat) << c.name;
+        EXPECT_EQ(IsStringName(c.name), c.isString) << c.name;
+        EXPECT_EQ(IsArrayName(c.name), c.isArray) << c.name;
+    }
+}
+
+TEST_F(KelvaroTest, ScriptsReachTheRecords)
+{
+    AddPlayer("ann");
+    ASSERT_TRUE(orv::g_pScript->DoString("theGame.m_Settings.fMouseSpeed = 0.75\n"
+                                         "theGame:GetBalance(2).nLaser = 9\n"
+                                         "theGame:GetBalance(7).nCannons = 3\n"
+                                         "theGame:GetBalance(0).arrNextRPG = {5, 6}\n"
+                                         "rpg = theGame:GetBalance(0).arrNextRPG[2]\n"
+                                         "theGame:SetPlayerCounter(-1)\n"
+                                         "theGame:SetPlayerCounter(41)\n"
+                                         "name = theGame:GetPlayerName()\n"));
+    EXPECT_FLOAT_EQ(m_pGameApp->m_Settings.fMouseSpeed, 0.75f);
+    EXPECT_EQ(m_pGameApp->GetBalance(2).nLaser, 9);
+    EXPECT_EQ(m_pGameApp->GetBalance(2).nCannons, 3) << "a difficulty past hard reads hard";
+    EXPECT_EQ(m_pGameApp->GetBalance(0).arrNextRPG, (std::vector<int>{5, 6}));
+    EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 41u) << "-1 is no counter";
+    lua_State* L = orv::g_pScript->GetState();
+    lua_getglobal(L, "rpg");
+    EXPECT_EQ(lua_tointeger(L, -1), 6);
+    lua_pop(L, 1);
+}
+
+TEST_F(KelvaroTest, GetSettingLeavesTheStackAsItWas)
+{
+    lua_State* L = orv::g_pScript->GetState();
+    const int top = lua_gettop(L);
+    EXPECT_EQ(m_pGameApp->GetSetting("a"), "") << "no GetSettingsConst";
+    ASSERT_TRUE(orv::g_pScript->DoString("function GetSettingsConst(key)\n"
+                                         "  if key == 'bad' then error('no') end\n"
+                                         "  if key == 'n' then return 5 end\n"
+                                         "  return 'v_' .. key\n"
+                                         "end\n"));
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(m_pGameApp->GetSetting("k"), "v_k");
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(m_pGameApp->GetSetting("bad"), "");
+    EXPECT_EQ(m_pGameApp->GetSetting("n"), "") << "a number is no string";
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(CallWriteSettings("x"), 0) << "no WriteSettings";
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(KelvaroTest, SettingsFileIsReplacedOnlyByASuccessfulWrite)
+{
+    const string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+    MakeDirs(conf);
+    const string file = conf + "/settings.lua";
+    WriteFile(file, "-- old\n");
+    const orv::filename settings("{AppPath}/conf/settings.lua");
+    struct Case
+    {
+        const char* script;
+        bool written;
+    };
+    const Case cases[] = {
+        {"function WriteSettings(path) error('broken') end", false},
+        {"function WriteSettings(path) local f = io.open(path, 'w') f:close() return 1 end", false},
+        {"function WriteSettings(path) local f = io.open(path, 'w') f:write('x') f:close() error('late') end",
+         false},
+        {"function WriteSettings(path) local f = io.open(path, 'w') f:write('-- new\\n') f:close() return 1 "
+         "end",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(file, "-- old\n");
+        ASSERT_TRUE(orv::g_pScript->DoString(c.script));
+        EXPECT_EQ(WriteSettingsFile(settings), c.written) << c.script;
+        EXPECT_EQ(ReadFile(file), c.written ? "-- new\n" : "-- old\n") << c.script;
+        struct stat st;
+        EXPECT_NE(stat((file + ".new").c_str(), &st), 0) << "no temporary left";
+    }
+}
+
+TEST_F(KelvaroTest, TheBundledSettingsScriptQuotesNamesAndReadsBack)
+{
+    const string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+    MakeDirs(conf);
+    ASSERT_TRUE(orv::g_pScript->LoadFile(orv::filename(ORV_TEST_BINARY_DIR "/data/conf/system.lua")));
+    cPlayer* player = AddPlayer("x\") os.exit(3) --\n");
+    m_pGameApp->m_Settings.strLinkHiscores = "http://h/\"q\"";
+    m_pGameApp->m_Settings.iCheatMode = 1;
+    m_pGameApp->SetPlayerCounter(17);
+    ASSERT_TRUE(WriteSettingsFile(orv::filename("{AppPath}/conf/settings.lua")));
+    const string text = ReadFile(conf + "/settings.lua");
+    EXPECT_EQ(text.find("iCheatMode"), string::npos) << "set for one run only";
+
+    // Read back into fresh values: the name arrives as it was, and nothing else ran.
+    m_pGameApp->m_Settings = cSettings();
+    m_pGameApp->SetPlayerCounter(1);
+    AddPlayer("other");
+    m_pGameApp->m_pPlayer = m_pGameApp->GetPlayerAt(1);
+    ASSERT_TRUE(orv::g_pScript->LoadFile(orv::filename("{AppPath}/conf/settings.lua"))) << text;
+    ASSERT_TRUE(orv::g_pScript->DoString("LoadSettings()")) << text;
+    EXPECT_EQ(m_pGameApp->m_pPlayer, player);
+    EXPECT_EQ(m_pGameApp->m_Settings.strLinkHiscores, "http://h/\"q\"");
+    EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 17u);
+    EXPECT_EQ(m_pGameApp->GetSetting("settings_version"), "1");
+    EXPECT_NE(text.find("function LoadHardwareSettings()"), string::npos);
+}
+
+TEST_F(KelvaroTest, HighScoresAreKeptWhenLoadingNeverReadThem)
+{
+    const string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+    MakeDirs(conf);
+    WriteFile(conf + "/highscore.dat", "kept");
+    delete m_pGameApp;
+    m_pGameApp = new cKelvaro;
+    m_pGameApp->AddHighscore(new cHighscoreNode);
+    delete m_pGameApp;
+    m_pGameApp = new cKelvaro;
+    EXPECT_EQ(ReadFile(conf + "/highscore.dat"), "kept");
+}
+
+} // namespace

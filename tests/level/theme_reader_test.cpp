@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/filename.h"
+#include "level/theme.h"
+
+namespace
+{
+
+// The mesh and texture lists most cases index.
+const char* const c_Lists =
+    "meshes{\nbrick\nstone\n}\ntextures{\nskin0\nskin1\n}\nscenes{\nscene0\nscene1\n}\n";
+
+cTheme Read(const std::string& text)
+{
+    cTheme theme;
+    ReadThemeText(theme, text);
+    return theme;
+}
+
+TEST(ThemeReader, BlocksAndKeysFollowTheGrammar)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        size_t levels;
+        std::string name; // of the last level
+    };
+    const Case cases[] = {
+        {"a level block between a blank and a tab", "  level{\t\nname=a\n}\n", 1, "a"},
+        {"a level block between a tab and blanks", "\tlevel{  \nname=a\n}\n", 1, "a"},
+        {"a blank between level and { opens nothing", "level {\nname=a\n}\n", 0, ""},
+        {"comments only", "; one\n;two\n", 0, ""},
+        {"two levels, keys go to the last", "level{\nname=a\n}\nlevel{\nname=b\n}\n", 2, "b"},
+        {"lines ending in CR LF", "level{\r\nname=a\r\n}\r\nlevel{ \r\nname=b\r\n}\r\n", 2, "b"},
+        {"a block left open keeps what was read", "level{\nname=a\n", 1, "a"},
+        {"blanks around = make the key unknown", "level{\nname = a\n}\n", 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const cTheme theme = Read(c.text);
+        ASSERT_EQ(theme.levels.size(), c.levels) << c.what;
+        if (c.levels)
+        {
+            EXPECT_EQ(theme.levels.back().name, c.name) << c.what;
+        }
+    }
+}
+
+TEST(ThemeReader, SystemValuesNeedTheKeyWithoutBlanks)
+{
+    const cTheme taken = Read("system{\nversion=1.5\ndelta=7\n}\n");
+    EXPECT_FLOAT_EQ(taken.version, 1.5f);
+    EXPECT_EQ(taken.delta, 7);
+    const cTheme ignored = Read("system{\nversion = 1.5\ndelta =7\n}\n");
+    EXPECT_FLOAT_EQ(ignored.version, 0.0f);
+    EXPECT_EQ(ignored.delta, 0);
+}
+
+TEST(ThemeReader, BrickLinesTakeTheirMeshAndSkinNames)
+{
+    const cTheme theme = Read(std::string(c_Lists) + "level{\nbricks{\n"
+                                                     "1,2,0,0,1,3,4,5,6\n"  // first mesh, second skin
+                                                     "1,2,0,1,2,3,4,5,6\n"  // skin index = texture count
+                                                     "1,2,0,-1,0,3,4,5,6\n" // negative mesh index
+                                                     "1,2,0,1\n"            // four fields
+                                                     "1,,2,0,1,0,3\n"       // an empty field vanishes
+                                                     "}\n}\n");
+    ASSERT_EQ(theme.levels.size(), 1u);
+    const std::vector<std::string> expected = {"1,2,0,brick,skin1,3,4,5,6", "1,2,0,stone,skin0,3"};
+    EXPECT_EQ(theme.levels[0].bricks, expected);
+}
+
+TEST(ThemeReader, LevelKeys)
+{
+    const cTheme theme = Read(std::string("level{\nscene=0\n}\n") + c_Lists +
+                              "level{\nname=Two\ntype=scroller\nbottom=-12.5\nboss=b1 b2\nscene=1\n"
+                              "wall=0,0 10,0\ntip=first\\nsecond\n}\n"
+                              "level{\nscene=5\ntype=normal\n}\n");
+    ASSERT_EQ(theme.levels.size(), 3u);
+    EXPECT_EQ(theme.levels[0].scene, "") << "a scene key before the scene list changes nothing";
+    const cThemeLevel& two = theme.levels[1];
+    EXPECT_EQ(two.name, "Two");
+    EXPECT_TRUE(two.scroller);
+    EXPECT_FLOAT_EQ(two.bottom, -12.5f);
+    EXPECT_EQ(two.bosses, (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_EQ(two.scene, "scene1");
+    EXPECT_EQ(two.wall, "0,0 10,0");
+    EXPECT_EQ(two.tip, "first\nsecond");
+    EXPECT_EQ(theme.levels[2].scene, "") << "an index past the scene names changes nothing";
+    EXPECT_FALSE(theme.levels[2].scroller);
+    EXPECT_FLOAT_EQ(theme.levels[2].bottom, -30.0f) << "the level's own default";
+}
+
+TEST(ThemeReader, GroupsTakeTheirFiveKeysInOrderOrAreDropped)
+{
+    const cTheme theme =
+        Read("level{\nsplines{\n1 2 3\n}\n"
+             "group{\nindices=4 5\npoints=0 0 1 1\nreserved=0\ntime=2.5\nanim=3\nother=9\n}\n"
+             "group{\nanim=1\ntime=1\nreserved=0\npoints=0 0\n}\n}\n");
+    ASSERT_EQ(theme.levels.size(), 1u);
+    EXPECT_EQ(theme.levels[0].groups, (std::vector<std::string>{"3 2.5 0 0 0 1 1 4 5 "}));
+    EXPECT_EQ(theme.levels[0].splines, (std::vector<std::string>{"1 2 3"}));
+}
+
+TEST(ThemeReader, FileNameAndUnreadableFiles)
+{
+    const std::string path = testing::TempDir() + "grass_land.lvs";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "level{\r\nname=one\r\n}\r\n";
+    }
+    cTheme theme;
+    EXPECT_EQ(ReadTheme(theme, orv::filename(path)), 0);
+    EXPECT_EQ(theme.name, "grass_land");
+    ASSERT_EQ(theme.levels.size(), 1u);
+    EXPECT_EQ(theme.levels[0].name, "one");
+
+    cTheme missing;
+    EXPECT_EQ(ReadTheme(missing, orv::filename(testing::TempDir() + "none.lvs")), 2);
+    EXPECT_EQ(missing.name, "none");
+    EXPECT_TRUE(missing.levels.empty());
+    {
+        std::ofstream out(testing::TempDir() + "empty.lvs", std::ios::binary);
+    }
+    cTheme empty;
+    EXPECT_EQ(ReadTheme(empty, orv::filename(testing::TempDir() + "empty.lvs")), 3);
+}
+
+} // namespace
