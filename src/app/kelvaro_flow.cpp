@@ -121,7 +121,7 @@ int cKelvaro::StartLevel(const orv::string& theme, unsigned index)
     feed.index = n;
     feed.background = GetBackground(n);
     feed.bat = m_pPlayer->strBat;
-    feed.firstBat = GetFirstBat();
+    feed.bats = m_Bats;
     feed.showTip = progress.iShowTip != 0;
     progress.iShowTip = 0;
     FeedLevel(*m_pLevel, record, feed);

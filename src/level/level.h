@@ -151,12 +151,13 @@ public:
     virtual int SetBackground(const orv::string& name);
     // The base makes no robots: 0.
     virtual int AddRobot(const orv::string& name);
-    // 0 for an unknown boss id.
+    // 0 for an unknown boss id, and for every id while no boss class is built (a warning names it).
     virtual int AddBoss(const orv::string& id);
     virtual int SetTip(const orv::string& text);
     // Deletes every object but the null object (ids start again at 1) and resets the level's
     // bookkeeping; the result, state, music, backgrounds and bottom stay.
     virtual void Clear();
+    // In a boss level, the bosses in a row at height 15 between the outline's sides.
     virtual void PlaceBosses();
     // Every dying object calls it once before it removes itself; false for null.
     virtual bool OnObjectDeath(cObject* object);
@@ -337,3 +338,8 @@ const char* GetLevelStateWord(int state);
 
 // How many level widgets exist; the last one gone frees the particle system.
 int GetLevelCount();
+
+// The class a theme's boss id makes; null for an id that names no boss.
+const char* GetBossClass(const orv::string& id);
+// Every boss id, in table order.
+std::vector<orv::string> GetBossIds();

@@ -1,5 +1,5 @@
-// The level's operations that make or command particular object kinds: the bat, balls, bricks,
-// groups, robots and bosses, and what a change of level state does to the bat, gates and robots.
+// The level's operations that make or command particular object kinds: the bat, balls, bricks and
+// robots, and what a change of level state does to the bat, gates and robots.
 // Each kind's code fills its share; until a kind exists the level makes none of it.
 #include "core/input.h"
 #include "level/level.h"
@@ -59,22 +59,10 @@ int cLevel::AddBrick(const orv::string& line)
     return static_cast<int>(brick->GetId());
 }
 
-int cLevel::AddGroup(const orv::string&, const std::vector<orv::string>&)
-{
-    return 0;
-}
-
 int cLevel::AddRobot(const orv::string&)
 {
     return 0;
 }
-
-int cLevel::AddBoss(const orv::string&)
-{
-    return 0;
-}
-
-void cLevel::PlaceBosses() {}
 
 void cLevel::AttachBall(int batId, int ballId)
 {

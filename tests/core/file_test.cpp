@@ -7,7 +7,6 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <zip.h>
 
 #include "core/bit_stream.h"
 #include "core/file_system.h"
@@ -20,30 +19,8 @@ using orv::cBitStream;
 using orv::cFile;
 using orv::filename;
 using orv::string;
-
-struct cZipEntry
-{
-    string name;
-    string data;
-    int method = Z_DEFLATED;
-};
-
-// Archives are made here, with minizip's writer, so no binary fixture is needed.
-void MakeZip(const string& path, const std::vector<cZipEntry>& entries)
-{
-    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zf, nullptr);
-    for (const cZipEntry& e : entries)
-    {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
-                                        e.method ? Z_DEFAULT_COMPRESSION : 0, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
-}
+using orv_test::cZipEntry;
+using orv_test::MakeZip;
 
 // Bytes that do not compress away, from a fixed seed.
 string NoiseBytes(size_t n, unsigned seed, unsigned range = 256)

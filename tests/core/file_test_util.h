@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zip.h>
 
 #include "core/format.h"
 #include "core/log.h"
@@ -19,6 +20,30 @@ namespace orv_test
 {
 
 using orv::string;
+
+struct cZipEntry
+{
+    string name;
+    string data;
+    int method = Z_DEFLATED;
+};
+
+// Archives are made with minizip's writer, so no binary fixture is needed.
+inline void MakeZip(const string& path, const std::vector<cZipEntry>& entries)
+{
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const cZipEntry& e : entries)
+    {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
+                                        e.method ? Z_DEFAULT_COMPRESSION : 0, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
 
 // Every entry as "level sender: text".
 class cCaptureSink final : public orv::cLogSink

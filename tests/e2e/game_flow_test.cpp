@@ -61,6 +61,14 @@ TEST_F(cGameFlowTest, FirstStartOpensTheRenameScreenAndTheNextReadsItsSettings)
                         "Parse resources...", "Loading themes...", "Found 0 Player profiles",
                         "Game initialization complete. Run game...",
                         "Set focus to widget with name &#39;menu&#39;."});
+    // Our own themes, every one read whole.
+    for (const char* theme : {"azure' successfuly added. Levels count: 10", "ember' successfuly added. Levels count: 8",
+                              "jungle' successfuly added. Levels count: 9"})
+    {
+        std::string line = std::string("Theme &#39;") + theme;
+        line.replace(line.find('\''), 1, "&#39;");
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
     EXPECT_TRUE(IsShownInDump(log, "profile_rename")) << log;
     EXPECT_FALSE(IsShownInDump(log, "main"));
     EXPECT_EQ(log.find("class='error'"), std::string::npos) << log;

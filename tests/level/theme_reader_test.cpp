@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/file_test_util.h"
 #include "core/filename.h"
 #include "level/theme.h"
 
@@ -35,6 +36,8 @@ TEST(ThemeReader, BlocksAndKeysFollowTheGrammar)
         {"comments only", "; one\n;two\n", 0, ""},
         {"two levels, keys go to the last", "level{\nname=a\n}\nlevel{\nname=b\n}\n", 2, "b"},
         {"lines ending in CR LF", "level{\r\nname=a\r\n}\r\nlevel{ \r\nname=b\r\n}\r\n", 2, "b"},
+        {"a last line ending in a lone CR", "level{\r\nname=a\r", 1, "a"},
+        {"a CR inside a line stays", "level{\nname=a\rb\n}\n", 1, "a\rb"},
         {"a block left open keeps what was read", "level{\nname=a\n", 1, "a"},
         {"blanks around = make the key unknown", "level{\nname = a\n}\n", 1, ""},
     };
@@ -127,6 +130,30 @@ TEST(ThemeReader, FileNameAndUnreadableFiles)
     }
     cTheme empty;
     EXPECT_EQ(ReadTheme(empty, orv::filename(testing::TempDir() + "empty.lvs")), 3);
+}
+
+class ThemeArchiveTest : public orv_test::cTempHomeTest
+{
+};
+
+TEST_F(ThemeArchiveTest, AThemeInAnArchiveKeepsNoCarriageReturns)
+{
+    // Archive entries are read as they are stored, so their CR LF line ends reach the reader.
+    const std::string text = std::string(c_Lists) +
+                             "level{\r\nname=Packed\r\nscene=1\r\nbricks{\r\n1,2,0,1,0,3,4,5,6\r\n}\r\n"
+                             "group{\r\nanim=0\r\ntime=0\r\nreserved=0\r\npoints=0\r\nindices=0\r\n}\r\n}\r\n"
+                             "level{\r\nname=Last\r\ntip=a\\nb\r\n}\r";
+    orv_test::MakeZip(At("themes.zip"), {{"packed.lvs", text}});
+    cTheme theme;
+    ASSERT_EQ(ReadTheme(theme, orv::filename(At("themes.zip/packed.lvs"))), 0);
+    EXPECT_EQ(theme.name, "packed");
+    ASSERT_EQ(theme.levels.size(), 2u);
+    EXPECT_EQ(theme.levels[0].name, "Packed");
+    EXPECT_EQ(theme.levels[0].scene, "scene1");
+    EXPECT_EQ(theme.levels[0].bricks, (std::vector<std::string>{"1,2,0,stone,skin0,3,4,5,6"}));
+    EXPECT_EQ(theme.levels[0].groups, (std::vector<std::string>{"0 0 0 0 0 "}));
+    EXPECT_EQ(theme.levels[1].tip, "a\nb");
+    EXPECT_EQ(theme.meshes, (std::vector<std::string>{"brick", "stone"}));
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "graphics/loader_test_util.h"
 #include "platform/d3d8_gl.h"
 #include "graphics/resource_test_util.h"
+#include "fixtures/shipped_themes.h"
 
 namespace
 {
@@ -255,6 +256,32 @@ TEST_F(BundledDataGLTest, EveryChecklistEntryIsLoadedWithItsParts)
     const cMesh* kamikaze = GetMeshes()->GetByName("rob03");
     for (const cMesh::cSurface& s : kamikaze->m_Surfaces)
         EXPECT_TRUE(s.m_strName != "l_hand" || s.m_Frames.size() == 60u) << s.m_Frames.size();
+}
+
+// What the shipped themes name is loaded: brick meshes with a body of their name, skins, and scenes
+// with the camera the level selects.
+TEST_F(BundledDataGLTest, TheShippedThemesNameLoadedBricksSkinsAndScenes)
+{
+    Load();
+    const std::vector<cTheme> themes = orv_test::ReadShippedThemes();
+    ASSERT_FALSE(themes.empty());
+    for (const cTheme& theme : themes)
+    {
+        SCOPED_TRACE(theme.name);
+        for (const std::string& mesh : theme.meshes)
+        {
+            EXPECT_NE(GetMeshes()->GetByName(mesh), GetMeshes()->Default()) << mesh;
+            EXPECT_NE(GetBodies()->GetByName(mesh), GetBodies()->Default()) << mesh;
+        }
+        for (const std::string& skin : theme.textures)
+            EXPECT_NE(GetMaterials()->Find(skin), 0u) << skin;
+        for (const cThemeLevel& level : theme.levels)
+        {
+            const cScene* scene = GetScenes()->GetByName(level.scene);
+            ASSERT_NE(scene, GetScenes()->Default()) << level.name << ": " << level.scene;
+            EXPECT_NE(scene->FindCamera("camera"), 0u) << level.name;
+        }
+    }
 }
 
 TEST_F(BundledDataGLTest, ALevelUnderEachLevelSceneAndTheMenuBackdropAreDrawnAndSaved)

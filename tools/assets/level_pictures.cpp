@@ -304,9 +304,9 @@ bool WriteLevelPictures(const std::string& data)
          WriteJPEG(back + "back02.jpg", Background(35, 10, 20, 160, 60, 40, 602u), 88) &&
          WriteJPEG(back + "back03.jpg", Background(5, 30, 30, 40, 140, 120, 603u), 88);
     // A picture for each theme, for the level lists.
-    ok = ok && WriteJPEG(theme + "theme01.jpg", Background(20, 30, 80, 120, 160, 255, 701u), 88) &&
-         WriteJPEG(theme + "theme02.jpg", Background(60, 20, 10, 255, 150, 60, 702u), 88) &&
-         WriteJPEG(theme + "theme03.jpg", Background(10, 40, 20, 90, 220, 130, 703u), 88);
+    ok = ok && WriteJPEG(theme + "azure.jpg", Background(20, 30, 80, 120, 160, 255, 701u), 88) &&
+         WriteJPEG(theme + "ember.jpg", Background(60, 20, 10, 255, 150, 60, 702u), 88) &&
+         WriteJPEG(theme + "jungle.jpg", Background(10, 40, 20, 90, 220, 130, 703u), 88);
     return ok;
 }
 
