@@ -132,8 +132,12 @@ void cOneWayBrick::Update(float dt)
         SetState(e_Closing);
         return;
     }
+    // Through the gate's depth in the pass time: the stage mesh's, or its bound's for a mesh
+    // without extent, which would hold the ball inside for ever.
     const cMesh* mesh = GetMesh();
-    const float speed = mesh ? (mesh->m_vMax.y - mesh->m_vMin.y) / 0.1f : 0.0f;
+    float depth = mesh ? mesh->m_vMax.y - mesh->m_vMin.y : 0.0f;
+    if (!(depth > 0.0f) && m_Body.GetBoundCount() > 0) depth = m_Body.GetBound(0u)->GetSize().y;
+    const float speed = depth / c_fPassTime;
     ball->Move(m_PassDirection * (speed * dt));
     m_fPassTimer += dt;
     if (m_fPassTimer >= c_fPassTime)

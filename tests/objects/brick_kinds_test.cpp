@@ -382,6 +382,21 @@ TEST_F(OneWayTest, TheGateOpensAndClosesWithItsAnimation)
     EXPECT_EQ(gate->GetState(), cObject::e_Life);
 }
 
+TEST_F(OneWayTest, AGateWhoseMeshHasNoExtentPassesTheBallByItsBound)
+{
+    cMesh* mesh = GetMeshes()->Get(GetMeshes()->Find("brick"));
+    mesh->m_vMin = mesh->m_vMax = vec3();
+    cOneWayBrick* gate = MakeKind<cOneWayBrick>(5, 0, 20, 0);
+    cBall* ball = MakeBall(vec3(0, 17, 0), vec3(0, 1, 0));
+    gate->Collide(ball);
+    gate->Tick();
+    ASSERT_EQ(gate->GetState(), cOneWayBrick::e_Passing);
+    gate->Update(0.05f);
+    gate->Update(0.05f);
+    ball->CommitMove();
+    ExpectNear(ball->GetPos(), vec3(0, 19, 0), "the box's 2 deep in 0.1 s");
+}
+
 TEST_F(OneWayTest, AGateThatDiesLetsItsBallGo)
 {
     cOneWayBrick* gate = MakeKind<cOneWayBrick>(5, 0, 20, 3);
