@@ -3,6 +3,7 @@
 // and every frame, resolves their collisions, draws them, keeps the level's state and result, and
 // offers the objects their services (lookups, paths, walls, bricks, break physics, flak requests).
 // The normal and the scrolling level derive from it; the base is never the running level itself.
+#include <set>
 #include <vector>
 
 #include "core/string.h"
@@ -324,9 +325,14 @@ protected:
     void ReleaseBatBalls();
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);
+    // "AddRobot: param unknown" once per name until the level is cleared: gates keep asking every tick.
+    void WarnUnknownRobot(const orv::string& name);
+    // The player's credit for a destroyed robot: gate timers, the robot counter and its extra life.
+    void CreditRobot(cObject& robot);
     void ClearFlakRequests();
 
 private:
+    std::set<orv::string> m_WarnedRobots;
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
 };

@@ -7,6 +7,7 @@
 #include "objects/brick.h"
 #include "objects/object.h"
 #include "objects/shells.h"
+#include "objects/robot.h"
 
 namespace
 {
@@ -23,8 +24,10 @@ void cLevel::SetBrickVisible(cObject* brick, bool visible)
     if (cBrick* b = AsBrick(brick)) b->SetVisible(visible);
 }
 
-// Robots have no code yet; their kind makes them obey.
-void cLevel::SetRobotFrozen(cObject*, bool) {}
+void cLevel::SetRobotFrozen(cObject* robot, bool frozen)
+{
+    if (cRobot* r = dynamic_cast<cRobot*>(robot)) r->SetFrozen(frozen);
+}
 
 void cLevel::HitByLightning(cObject* target)
 {

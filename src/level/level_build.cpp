@@ -80,6 +80,7 @@ void cLevel::Clear()
     m_BatMinX = 0.0f;
     m_BatMaxX = 0.0f;
     m_DestroyedBricks.clear();
+    m_WarnedRobots.clear();
 
     // Another level may already have freed the shared particle system.
     if (g_pParticles) ClearParticleSystem(*g_pParticles);

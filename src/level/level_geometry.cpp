@@ -12,6 +12,7 @@
 #include "objects/brick.h"
 #include "objects/flak_requests.h"
 #include "objects/object.h"
+#include "objects/robot.h"
 #include "objects/wall.h"
 
 namespace
@@ -150,7 +151,27 @@ bool cLevel::OnObjectDeath(cObject* object)
     {
         if (cGameServices* services = GetGameServices()) ++services->GetStatistics().m_BricksDestroyed;
     }
+    else if (object->IsKindOf(cObject::e_Robot) && !object->IsKindOf(cObject::e_Boss))
+        CreditRobot(*object);
     return true;
+}
+
+void cLevel::CreditRobot(cObject& object)
+{
+    // A robot that sank into its gate or fell past the bat line, or one that goes with a lost life or
+    // the level's end, earns nothing.
+    const cRobot* robot = dynamic_cast<const cRobot*>(&object);
+    if (!robot || !robot->IsRewarded() || m_State == e_lvlFinish || m_State == e_lvlLostLife) return;
+    SetGateRobotTimers(0.0f, object.GetType());
+    cGameServices* services = GetGameServices();
+    if (services) ++services->GetStatistics().m_RobotsDestroyed;
+    IncRobotCount();
+    if (static_cast<long long>(GetRobotCount()) >= static_cast<long long>(gb().nDeadRobots))
+    {
+        AddLives(1);
+        if (m_pRobotsLifeEffect) m_pRobotsLifeEffect->Restart();
+        if (services) services->SetRobotCount(0);
+    }
 }
 
 bool cLevel::IsTargetBrick(cObject* object)

@@ -2,16 +2,20 @@
 // robots, and what a change of level state does to the bat, gates and robots.
 // Each kind's code fills its share; until a kind exists the level makes none of it.
 #include "core/input.h"
+#include "core/log.h"
 #include "level/level.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
 #include "objects/flak_requests.h"
+#include "objects/bonus.h"
+#include "objects/gate.h"
 #include "objects/object.h"
 
 namespace
 {
+constexpr int c_nBonusScore = 10;
 
 cBat* BatOf(cLevel& level, unsigned id)
 {
@@ -78,9 +82,25 @@ void cLevel::ReleaseBatBalls()
     if (cBat* bat = BatOf(*this, static_cast<unsigned>(m_BatId))) bat->ReleaseBalls();
 }
 
-void cLevel::SetGateRobotTimers(float, unsigned) {}
+void cLevel::SetGateRobotTimers(float seconds, unsigned robotType)
+{
+    // A walk of its own, so that a search the caller has under way stays where it is.
+    for (iterator it = Begin(); it != End(); ++it)
+        if ((*it)->GetType() == cObject::e_Gate)
+            if (cGate* gate = dynamic_cast<cGate*>(*it)) gate->SetRobotTimer(seconds, robotType);
+}
 
-void cLevel::DropScoreBonus(cObject*) {}
+void cLevel::DropScoreBonus(cObject* robot)
+{
+    cBonus* bonus = new cBonus(this, c_nBonusScore);
+    bonus->SetPos(robot->GetPos());
+    bonus->SetDirection(vec3(0.0f, -1.0f, 0.0f));
+}
+
+void cLevel::WarnUnknownRobot(const orv::string& name)
+{
+    if (m_WarnedRobots.insert(name).second) orv::LogWarn("cLevel", "AddRobot: param unknown: %s\n", name);
+}
 
 void cLevel::ClearFlakRequests()
 {

@@ -171,7 +171,7 @@ void cObject::SetPos(const vec3& pos)
 
 void cObject::SetPosXYZ(float x, float y, float z)
 {
-    m_World.SetTranslation(vec3(x, y, z));
+    m_World.SetPosition(vec3(x, y, z));
     if (m_bCommit)
         CommitMove();
     else
@@ -230,7 +230,7 @@ bool cObject::FindContact(cObject* object, vec3* normal, float* remaining, int* 
     const float subLength = s.Length();
     for (int k = 1; k <= c_nSubSteps; ++k)
     {
-        startA.SetTranslation(startA.GetTranslation() + s);
+        startA.SetPosition(startA.GetTranslation() + s);
         if (!IntersectBounds(*a, startA, s * static_cast<float>(k), *b, placementB, normal)) continue;
         if (remaining) *remaining = stepLength - static_cast<float>(k) * subLength;
         return true;

@@ -27,6 +27,8 @@ public:
         seenCommitting.push_back(IsCommitting());
         cObject::SetPosXYZ(x, y, z);
     }
+    // Turned in place, as robots and bricks turn themselves.
+    void Turn(const mat4& rotation) { m_World = rotation * m_World; }
     std::vector<bool> seenCommitting;
 };
 
@@ -79,6 +81,24 @@ TEST_F(ObjectTest, JumpsCommitAndMovesSweepFromTheStartOfTheStep)
 
     EXPECT_EQ((std::vector<bool>{true, false, false, true}), probe->seenCommitting)
         << "a kind's setter sees moves with the commit flag off and jumps with it on";
+}
+
+TEST_F(ObjectTest, JumpsAndMovesKeepTheOrientation)
+{
+    cPlacementProbe* probe = new cPlacementProbe(m_pLevel);
+    mat4 turned;
+    turned.SetRotationZ(1.0f);
+    probe->SetPosXYZ(1, 2, 3);
+    const float c = std::cos(1.0f), s = std::sin(1.0f);
+    probe->Turn(turned);
+    probe->SetPos(vec3(4, 5, 6));
+    probe->Move(vec3(1, 0, 0));
+    const mat4& world = probe->GetWorld();
+    EXPECT_FLOAT_EQ(world.m[0], c);
+    EXPECT_FLOAT_EQ(world.m[1], s);
+    EXPECT_FLOAT_EQ(world.m[4], -s);
+    EXPECT_EQ(probe->GetPos(), vec3(5, 5, 6));
+    EXPECT_FLOAT_EQ(probe->GetPrevious().m[0], c);
 }
 
 TEST_F(ObjectTest, TryMoveStaysInsideTheOutline)
