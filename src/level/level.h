@@ -195,6 +195,9 @@ public:
     virtual bool GetWallBounds(vec3* min, vec3* max);
     // A brick in a collision list with strength, neither gate nor flak: one that must fall to win.
     virtual bool IsTargetBrick(cObject* object);
+    // A brick that became a target brick after it was added (an unlocked lock brick); the normal level
+    // counts it. Nothing here. It may come inside a FindFirst walk, so it must not start a search.
+    virtual void OnTargetBrickAdded(cObject* brick) { static_cast<void>(brick); }
     // 0 radial, 1 fountain, 2 collapse, -1 one at random; never null; the caller's break owns it.
     virtual orv::cBreak::cPhysics* CreateBreakPhysics(int kind);
     // Posts a flak request at the target; with `pick` the flaks take their turns.

@@ -47,8 +47,8 @@ enum eBonusEnd
 };
 
 const char* const c_PartNames[cBat::e_PartCount] = {
-    "bat",   "base",    "base",    "base",    "base",    "base",    "gun01",  "gun02",  "gun03",    "gun04",
-    "gun05", "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
+    "bat",    "base",   "base",   "base",   "base",   "base",   "gun01",  "gun02",    "gun03",    "gun04",
+    "gun05",  "laser01", "laser02", "laser03", "laser04", "laser05", "cannon", "magnet", "attractor"};
 
 // Both take turns across every bat of the run.
 int s_NextFlyOff = 0;
@@ -134,8 +134,7 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     m_pEffectMaterial = FindMaterial(name + "_");
     if (IsDefaultMaterial(m_pEffectMaterial))
     {
-        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n",
-                     name);
+        orv::LogWarn("cBat", "SetBase: effect material with name '%s_' not found! Use default material.\n", name);
         StartTextureFrames(m_TextureFrames, 0, 1);
     }
     else
@@ -153,8 +152,7 @@ void cBat::SetBase(const orv::string& name, const orv::string& bodyName)
     for (int i = 0; i < e_PartCount; ++i)
     {
         m_PartSurfaces[static_cast<size_t>(i)] = m_pMesh ? m_pMesh->FindSurface(c_PartNames[i]) : -1;
-        m_EffectPartSurfaces[static_cast<size_t>(i)] =
-            m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
+        m_EffectPartSurfaces[static_cast<size_t>(i)] = m_pEffectMesh ? m_pEffectMesh->FindSurface(c_PartNames[i]) : -1;
     }
 
     const cBody* body = FindBody(bodyName);
@@ -221,8 +219,7 @@ vec3 cBat::GetBounceDir(const vec3& ballPos)
     // A bat without width has no centre to measure from: every hit counts as one at its end.
     const float t = half > 0.0f ? std::fabs(ballPos.x - pos.x) / half : 1.0f;
     const mat4& frame = m_BatBox.GetFrame(0);
-    const float top =
-        (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
+    const float top = (frame * m_World).GetTranslation().y + std::fabs(TurnVector(m_BatBox.m_Sizes, frame).y) * 0.5f;
     const cBalance& balance = gb();
     const float h = t < balance.fBatK0 ? balance.fBatH0 : balance.fBatH1;
     return Unit(ballPos - vec3(pos.x, top - h, 0.0f));
@@ -252,8 +249,7 @@ void cBat::AttachBall(unsigned ballId)
     ball->SetDirection(GetBounceDir(ball->GetPos()));
 
     cPointerEffect* pointer = m_pLevel->GetPointerEffect();
-    m_HeldBalls.push_back(
-        {ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
+    m_HeldBalls.push_back({ballId, static_cast<int>(pointer ? pointer->Alloc() : orv::cSpriteBuffer::e_NoSlot)});
     UpdatePointer(m_HeldBalls.back());
 }
 
@@ -309,8 +305,7 @@ void cBat::SetPosXYZ(float x, float y, float z)
         const float way = x > pos.x ? 1.0f : -1.0f;
         if (m_TiltFader.GetTarget() == 0.0f || Sign(m_TiltFader.Get()) != way) m_TiltFader.Start(0.17f * way);
     }
-    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId))
-        m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
+    if (m_BulletsId != 0 && m_pLevel->IsObject(m_BulletsId)) m_pLevel->GetObject(m_BulletsId)->SetPosXYZ(x, y, z);
     if (m_pFire) m_pFire->SetPos(vec3(x, y, z));
     if (m_pSmoke) m_pSmoke->SetPos(vec3(x, y, z));
     cObject::SetPosXYZ(x, y, z);
@@ -357,8 +352,7 @@ void cBat::Tick()
         {
             EmitExplosion(m_pLevel->GetParticles(), 4, 6.0f, 3.0f, 3.0f, GetPos());
             PlayGameSound(s_NextExplosionSound);
-            s_NextExplosionSound =
-                s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
+            s_NextExplosionSound = s_NextExplosionSound == e_sndExplosion2 ? e_sndExplosion0 : s_NextExplosionSound + 1;
             m_fPhase = 0.0f;
         }
         break;
@@ -413,11 +407,9 @@ void cBat::Update(float dt)
         return;
     }
     if (m_TiltFader.Get() != 0.0f) m_RenderMatrix = Rotation(1, m_TiltFader.Get()) * m_RenderMatrix;
-    if (m_DipFader.Get() != 0.0f)
-        m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
+    if (m_DipFader.Get() != 0.0f) m_RenderMatrix = Translation(0.0f, -m_DipFader.Get(), 0.0f) * m_RenderMatrix;
     if (m_GunKickFader.Get() != 0.0f) m_GunKickMatrix = Translation(0.0f, -m_GunKickFader.Get(), 0.0f);
-    if (m_CannonKickFader.Get() != 0.0f)
-        m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
+    if (m_CannonKickFader.Get() != 0.0f) m_CannonKickMatrix = Translation(0.0f, -m_CannonKickFader.Get(), 0.0f);
     if (m_fWobbleTime >= 0.0f)
     {
         m_fWobbleAngle = 0.1f * std::sin(8.0f * m_fWobbleTime) * (1.0f - m_fWobbleTime);
@@ -602,11 +594,9 @@ void cBat::Render()
     const bool preview = IsBatPreview();
     ApplyMaterial(m_pMaterial, 0);
     DrawPart(m_pMesh, GetPartSurface(e_PartBase + GetRpgLevel(e_rpgDefence)), m_RenderMatrix);
-    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix,
-             preview ? GetEnlargedScale() : m_WidthFader.Get());
+    DrawPart(m_pMesh, GetPartSurface(e_PartBat), m_RenderMatrix, preview ? GetEnlargedScale() : m_WidthFader.Get());
     if (preview || m_fGunShots != 0.0f)
-        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)),
-                 m_GunKickMatrix * m_RenderMatrix);
+        DrawPart(m_pMesh, GetPartSurface(e_PartGun + GetRpgLevel(e_rpgAmmo)), m_GunKickMatrix * m_RenderMatrix);
     if (m_fCannonShots != 0.0f)
         DrawPart(m_pMesh, GetPartSurface(e_PartCannon), m_CannonKickMatrix * m_RenderMatrix);
     if (preview || m_fLaserShots != 0.0f)
@@ -619,8 +609,7 @@ void cBat::RenderEffects()
     ApplyMaterialTexture(m_TextureFrames.m_nFrame, m_pEffectMaterial);
     DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartBase), m_RenderMatrix);
     const float w = m_WidthFader.Get();
-    if (m_pLevel->m_TimeMagnet != 0.0f)
-        DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
+    if (m_pLevel->m_TimeMagnet != 0.0f) DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartMagnet), m_RenderMatrix, w);
     if (m_pLevel->m_TimeBatAttraction != 0.0f)
         DrawPart(m_pEffectMesh, GetEffectPartSurface(e_PartAttractor), m_RenderMatrix, w);
     if (preview || m_fGunShots != 0.0f)

@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 #include "objects/brick.h"
+#include "objects/brick_kinds.h"
+#include "objects/flak.h"
 
 namespace
 {
@@ -22,8 +24,8 @@ const char* GetBrickKindClass(int kindCode)
 
 bool IsBrickKindBuilt(int kindCode)
 {
-    // Only the plain brick so far.
-    return kindCode <= 0 || kindCode >= c_KindCount;
+    // Every kind but the gate so far.
+    return kindCode != 8;
 }
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
@@ -36,5 +38,31 @@ cBrick* CreateBrick(cLevel* level, int kindCode)
         orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
                      kindCode, orv::string(GetBrickKindClass(kindCode)));
     }
-    return new cBrick(level);
+    switch (kindCode)
+    {
+    case 1:
+        return new cLockBrick(level);
+    case 2:
+        return new cKeyBrick(level);
+    case 3:
+        return new cExplBrick(level);
+    case 4:
+        return new cBombBrick(level);
+    case 5:
+        return new cOneWayBrick(level);
+    case 6:
+        return new cBallBrick(level);
+    case 7:
+        return new cBallFactory(level);
+    case 9:
+        return new cMagnetto(level);
+    case 10:
+        return new cTransmitter(level);
+    case 11:
+        return new cReceiver(level);
+    case 12:
+        return new cFlak(level);
+    default:
+        return new cBrick(level);
+    }
 }

@@ -28,7 +28,8 @@ public:
     bool SetParams(const orv::string& line) override;
 
     virtual int GetLink() const { return m_Link; }
-    virtual void Unlock() { m_bLocked = false; }
+    // Once unlocked it is a brick to destroy when it has strength: the level hears of it then.
+    virtual void Unlock();
 
     bool IsLocked() const { return m_bLocked; }
 
@@ -164,6 +165,8 @@ public:
     void SetStrength(float strength) override;
     float GetStrength() const override { return 0.0f; }
     void SetStrike(float strike) override;
+
+    const orv::cSound* GetSound() const { return m_pSound.get(); }
 
 private:
     std::unique_ptr<orv::cSound> m_pSound; // none when the sound has no buffer

@@ -7,6 +7,7 @@
 #include "core/fader.h"
 #include "core/mat4.h"
 #include "core/vec.h"
+#include "graphics/mesh.h"
 #include "objects/brick.h"
 #include "objects/flak_requests.h"
 
@@ -54,15 +55,38 @@ public:
     virtual vec3 GetAimDirection() const;
     // The two barrel ends in the world; false without a gun part or any output.
     virtual bool GetMuzzles(vec3* first, vec3* second) const;
-    // The oldest request for this flak or for any; false when there is none.
+    // The oldest request for this flak or for any; false when there is none, and always without a
+    // gun part (the current stage's), since such a flak could never fire.
     virtual bool TakeRequest();
 
     static void PostRequest(int targetId, int flakId) { PostFlakRequest(targetId, flakId); }
     static void ClearRequests() { ClearFlakRequestQueue(); }
 
     const cRequest& GetRequest() const { return m_Request; }
+    const mat4& GetPartMatrix(int part) const { return m_PartMatrices[static_cast<size_t>(part)]; }
+    int GetPartSurface(int part) const { return m_PartSurfaces[static_cast<size_t>(part)]; }
+    // Whether the current stage mesh has the gun surface.
+    bool HasGun() const;
+
+    // The repair sounds take turns across every flak of the run: 53, 54, 53, ...
+    static int GetNextRepairSound();
+    // Back to the first repair sound, as at program start; for tests, which share one run.
+    static void ResetRepairSoundForTests();
 
 private:
+    // The part's surface in the current stage mesh; null when it has none.
+    const cMesh::cSurface* PartSurface(int part) const;
+    // A request addressed to another live, active flak that has a gun: that flak serves it.
+    bool IsServedElsewhere(int flakId) const;
+    // The current request's point: its target object's position, or its position without a target;
+    // false when the target object is gone.
+    bool TargetPoint(vec3& point);
+    void UpdatePartMatrices();
+    void TickIdle();
+    void TickFiring();
+    // One shell from the muzzle on a path 0.7 of the way to the target, homing from there.
+    void Fire(const vec3& muzzle, const vec3& target);
+
     fader<float> m_Turn{0.0f, 0.2f};
     fader<float> m_Elevation{0.0f, 0.2f};
     std::vector<int> m_PartSurfaces;
@@ -71,4 +95,5 @@ private:
     cRequest m_Request;
     float m_fShotDelay = 0.0f;
     int m_Shots = 0;
+    std::vector<vec3> m_ShotPath; // reused for every shot
 };
