@@ -1,34 +1,21 @@
--- Help page 2 of 10: lives and score. A window of its own over the help panel, taking no input, so the
--- help window's buttons below it stay reachable.
+-- Help page 2 of 10, drawn over the help panel; it takes no input, so the help window's buttons
+-- stay reachable.
 
-local font = "font_system"
+GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
+local P = gui_parts
 
-local function line(wnd, i, caption)
-	local l = cLabelSysCtrl(wnd, "line" .. i)
-	l:SetTexture(font)
-	l:SetFontPrt(font)
-	l:SetSizePrt(11, 16, 0)
-	l:SetAlign(cAlign.Left + cAlign.Middle)
-	l:SetColor(0.9, 0.95, 1.0)
-	l:SetPos(110, 400 - i * 36, 0)
-	l:SetSize(580, 28, 0)
-	l:SetText(caption)
-end
+local lines = {
+	"Each ball that falls past the bat costs a life.",
+	"Bricks, robots and bonuses raise your score.",
+	"Destroyed robots charge the robot meter:",
+	"when it is full you earn an extra life.",
+	"The game ends when the last life is lost.",
+}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
-	local title = cLabelSysCtrl(wnd, "title")
-	title:SetTexture(font)
-	title:SetFontPrt(font)
-	title:SetSizePrt(16, 22, 0)
-	title:SetAlign(cAlign.Center + cAlign.Middle)
-	title:SetColor(1.0, 0.85, 0.4)
-	title:SetPos(100, 470, 0)
-	title:SetSize(600, 32, 0)
-	title:SetText("Lives and score")
-	line(wnd, 0, "Each ball that falls past the bat costs a life.")
-	line(wnd, 1, "Bricks, robots and bonuses raise your score.")
-	line(wnd, 2, "Destroyed robots charge the robot meter:")
-	line(wnd, 3, "when it is full you earn an extra life.")
-	line(wnd, 4, "The game ends when the last life is lost.")
+	P.title(wnd, "Lives and score", 470)
+	for i, line in ipairs(lines) do
+		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
+	end
 end

@@ -1,34 +1,21 @@
--- Help page 4 of 10: bonuses. A window of its own over the help panel, taking no input, so the
--- help window's buttons below it stay reachable.
+-- Help page 4 of 10, drawn over the help panel; it takes no input, so the help window's buttons
+-- stay reachable.
 
-local font = "font_system"
+GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
+local P = gui_parts
 
-local function line(wnd, i, caption)
-	local l = cLabelSysCtrl(wnd, "line" .. i)
-	l:SetTexture(font)
-	l:SetFontPrt(font)
-	l:SetSizePrt(11, 16, 0)
-	l:SetAlign(cAlign.Left + cAlign.Middle)
-	l:SetColor(0.9, 0.95, 1.0)
-	l:SetPos(110, 400 - i * 36, 0)
-	l:SetSize(580, 28, 0)
-	l:SetText(caption)
-end
+local lines = {
+	"Broken bricks sometimes drop a bonus capsule.",
+	"Catch it with the bat to take its effect.",
+	"Green capsules help you: a wider bat, more balls,",
+	"a gun, a laser, slower balls or an extra life.",
+	"Red ones hinder you: catch them at your own risk.",
+}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
-	local title = cLabelSysCtrl(wnd, "title")
-	title:SetTexture(font)
-	title:SetFontPrt(font)
-	title:SetSizePrt(16, 22, 0)
-	title:SetAlign(cAlign.Center + cAlign.Middle)
-	title:SetColor(1.0, 0.85, 0.4)
-	title:SetPos(100, 470, 0)
-	title:SetSize(600, 32, 0)
-	title:SetText("Bonuses")
-	line(wnd, 0, "Broken bricks sometimes drop a bonus capsule.")
-	line(wnd, 1, "Catch it with the bat to take its effect.")
-	line(wnd, 2, "Green capsules help you: a wider bat, more balls,")
-	line(wnd, 3, "a gun, a laser, slower balls or an extra life.")
-	line(wnd, 4, "Red ones hinder you: catch them at your own risk.")
+	P.title(wnd, "Bonuses", 470)
+	for i, line in ipairs(lines) do
+		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
+	end
 end

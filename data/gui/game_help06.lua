@@ -1,34 +1,21 @@
--- Help page 7 of 10: special bricks. A window of its own over the help panel, taking no input, so the
--- help window's buttons below it stay reachable.
+-- Help page 7 of 10, drawn over the help panel; it takes no input, so the help window's buttons
+-- stay reachable.
 
-local font = "font_system"
+GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
+local P = gui_parts
 
-local function line(wnd, i, caption)
-	local l = cLabelSysCtrl(wnd, "line" .. i)
-	l:SetTexture(font)
-	l:SetFontPrt(font)
-	l:SetSizePrt(11, 16, 0)
-	l:SetAlign(cAlign.Left + cAlign.Middle)
-	l:SetColor(0.9, 0.95, 1.0)
-	l:SetPos(110, 400 - i * 36, 0)
-	l:SetSize(580, 28, 0)
-	l:SetText(caption)
-end
+local lines = {
+	"Some bricks cannot be broken at all:",
+	"the level ends without them.",
+	"Portals send the ball elsewhere on the field.",
+	"Shooting bricks fire back at the bat.",
+	"Hidden bricks appear when the ball first touches them.",
+}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
-	local title = cLabelSysCtrl(wnd, "title")
-	title:SetTexture(font)
-	title:SetFontPrt(font)
-	title:SetSizePrt(16, 22, 0)
-	title:SetAlign(cAlign.Center + cAlign.Middle)
-	title:SetColor(1.0, 0.85, 0.4)
-	title:SetPos(100, 470, 0)
-	title:SetSize(600, 32, 0)
-	title:SetText("Special bricks")
-	line(wnd, 0, "Some bricks cannot be broken at all:")
-	line(wnd, 1, "the level ends without them.")
-	line(wnd, 2, "Portals send the ball elsewhere on the field.")
-	line(wnd, 3, "Shooting bricks fire back at the bat.")
-	line(wnd, 4, "Hidden bricks appear when the ball first touches them.")
+	P.title(wnd, "Special bricks", 470)
+	for i, line in ipairs(lines) do
+		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
+	end
 end
