@@ -1,12 +1,17 @@
 #include "app/kelvaro.h"
 
 #include "app/dump_wf.h"
+#include "app/help_wf.h"
 #include "app/highscore_exchange.h"
+#include "app/highscores_wf.h"
 #include "app/hud_sink.h"
 #include "app/kelvaro_lua.h"
 #include "app/message_box_wf.h"
+#include "app/options_wf.h"
+#include "app/rpg_wf.h"
 #include "app/splash_stand_in.h"
 #include "app/startup.h"
+#include "app/statistics_wf.h"
 #include <lua.hpp>
 
 #include "core/file_system.h"
@@ -64,13 +69,8 @@ struct cScreen
 const cScreen c_Screens[] = {
     {"main", "{StaticPath}/gui/game_main.lua"},
     {"profile_select", "{StaticPath}/gui/game_profile_select.lua"},
-    {"options", "{StaticPath}/gui/game_options.lua"},
-    {"highscores", "{StaticPath}/gui/game_highscores.lua"},
-    {"help", "{StaticPath}/gui/game_help.lua"},
     {"profile_add", "{StaticPath}/gui/game_profile_add.lua"},
     {"profile_rename", "{StaticPath}/gui/game_profile_rename.lua"},
-    {"statistics", "{StaticPath}/gui/game_statistics.lua"},
-    {"rpg", "{StaticPath}/gui/game_rpg.lua"},
     {"start1", "{StaticPath}/gui/game_start1.lua"},
     {"startN", "{StaticPath}/gui/game_startN.lua"},
     {"impact", "{StaticPath}/gui/game_impact.lua"},
@@ -190,6 +190,11 @@ void cKelvaro::OnLoadingComplete()
     AddWindow("messagebox", orv::filename("{StaticPath}/gui/game_messagebox.lua"), m_pMessageBox);
     for (const cScreen& screen : c_Screens)
         AddWindow(screen.window, orv::filename(screen.file), new orv::cWindowFunction);
+    AddWindow("options", orv::filename("{StaticPath}/gui/game_options.lua"), new cOptionsWF);
+    AddWindow("highscores", orv::filename("{StaticPath}/gui/game_highscores.lua"), new cHighscoresWF);
+    AddWindow("help", orv::filename("{StaticPath}/gui/game_help.lua"), new cHelpWF);
+    AddWindow("statistics", orv::filename("{StaticPath}/gui/game_statistics.lua"), new cStatisticsWF);
+    AddWindow("rpg", orv::filename("{StaticPath}/gui/game_rpg.lua"), new cRpgWF);
 
     m_pMenu = CreateMenuWidget();
     m_pImpact = CreateImpactWidget();

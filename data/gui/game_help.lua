@@ -1,0 +1,15 @@
+-- The help screen: its panel and the buttons to leaf through the pages; each page is a window of
+-- its own (game_help00.lua ...) drawn over the panel above the buttons.
+
+GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
+local P = gui_parts
+local font, panel, title, label, button = P.font, P.panel, P.title, P.label, P.button
+local bar, slider, checkbox, rows = P.bar, P.slider, P.checkbox, P.rows
+
+function FillWindow(wnd)
+	wnd:SetActive(true)
+	panel(wnd, 60, 60, 680, 480)
+	button(wnd, "btPrev", "<", 100, 80, 80)
+	button(wnd, "btBack", "Back", 335, 80)
+	button(wnd, "btNext", ">", 620, 80, 80)
+end

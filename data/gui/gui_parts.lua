@@ -1,0 +1,119 @@
+-- The parts the game screens share: the sheets and the helpers that place their controls. A
+-- screen's GUI file loads this file first and takes what it needs from the table gui_parts.
+
+local system = "gui_system"    -- 256 x 256, see the parts below
+local sheet = "gui_controls"   -- 256 x 128: panel (0, 0) 128 x 128 border 24; list box (128, 0) 64 x 64
+local font = "font_system"
+
+-- A rectangle of a sheet in pixels from its top left, as texture coordinates (v upwards).
+local function uv(ctrl, x, y, w, h, sw, sh, part)
+	ctrl:SetUVPos(x / sw, 1 - (y + h) / sh, part)
+	ctrl:SetUVSize(w / sw, h / sh, part)
+end
+
+local function text(ctrl, w, h)
+	ctrl:SetTexture(font)
+	ctrl:SetFontPrt(font)
+	ctrl:SetSizePrt(w, h, 0)
+end
+
+local function panel(wnd, x, y, w, h)
+	local p = cFrameCtrl(wnd, "panel")
+	p:SetTexture(sheet)
+	uv(p, 0, 0, 128, 128, 256, 128, 0)
+	p:SetUVSize(24 / 256, 24 / 128, cCtrl.e_frmBorder)
+	p:SetPos(x, y, 0)
+	p:SetSize(w, h, 0)
+	p:SetSize(24, 24, cCtrl.e_frmBorder)
+	return p
+end
+
+local function label(wnd, name, caption, x, y, w, align)
+	local l = cLabelSysCtrl(wnd, name)
+	text(l, 11, 16)
+	l:SetAlign((align or cAlign.Left) + cAlign.Middle)
+	l:SetColor(0.9, 0.95, 1.0)
+	l:SetPos(x, y, 0)
+	l:SetSize(w, 24, 0)
+	l:SetText(caption)
+	return l
+end
+
+local function title(wnd, caption, y)
+	local l = label(wnd, "title", caption, 100, y, 600, cAlign.Center)
+	text(l, 16, 22)
+	l:SetColor(1.0, 0.85, 0.4)
+	return l
+end
+
+local function button(wnd, name, caption, x, y, w)
+	local b = cButtonHighlightCtrl(wnd, name)
+	b:SetTexture(system, cCtrl.e_btnNormal + cCtrl.e_btnPush)
+	uv(b, 96, 0, 64, 32, 256, 256, cCtrl.e_btnNormal)
+	uv(b, 96, 32, 64, 32, 256, 256, cCtrl.e_btnPush)
+	b:SetUVSize(8 / 256, 8 / 256, cCtrl.e_btnNormal + cCtrl.e_btnPush + cCtrl.e_frmBorder)
+	b:SetPos(x, y, 0)
+	b:SetSize(w or 130, 40, 0)
+	b:SetSize(10, 10, cCtrl.e_frmBorder)
+	b:SetTexture(font, cCtrl.e_btnFont)
+	b:SetFontPrt(font)
+	b:SetSizePrt(11, 15, 0)
+	b:SetText(caption)
+	return b
+end
+
+local function bar(wnd, name, x, y, w)
+	local p = cProgressBarSysCtrl(wnd, name)
+	p:SetTexture(system)
+	uv(p, 160, 0, 64, 16, 256, 256, 0)
+	p:SetPos(x, y, 0)
+	p:SetSize(w, 16, 0)
+	p:SetValue(0)
+	return p
+end
+
+local function slider(wnd, name, x, y, min, max)
+	local s = cSliderSysCtrl(wnd, name)
+	s:SetTexture(system, 0)
+	uv(s, 160, 32, 64, 8, 256, 256, 0)
+	s:SetTexture(system, cCtrl.e_sldImage)
+	uv(s, 224, 16, 16, 16, 256, 256, cCtrl.e_sldImage)
+	s:SetPos(x, y, 0)
+	s:SetSize(260, 8, 0)
+	s:SetSize(20, 20, cCtrl.e_sldImage)
+	s:SetMinMax(min, max)
+	return s
+end
+
+local function checkbox(wnd, name, caption, x, y)
+	local c = cCheckBoxSysCtrl(wnd, name)
+	c:SetTexture(system, cCtrl.e_cbNormal + cCtrl.e_cbPush)
+	uv(c, 224, 0, 16, 16, 256, 256, cCtrl.e_cbNormal)
+	uv(c, 240, 0, 16, 16, 256, 256, cCtrl.e_cbPush)
+	c:SetTexture(font, cCtrl.e_cbFont)
+	c:SetFontPrt(font)
+	c:SetSizePrt(11, 16, 0)
+	c:SetPos(x, y, 0)
+	c:SetSize(20, 20, 0)
+	c:SetText(caption)
+	return c
+end
+
+-- A list's rows in the system font, the selection frame of the controls sheet.
+local function rows(list, x, y, w, h)
+	list:SetTexture(font, cCtrl.e_lstItems)
+	list:SetFontPrt(font)
+	list:SetSizePrt(10, 15, 0)
+	list:SetTexture(sheet, cCtrl.e_lstSelection)
+	uv(list, 192, 0, 64, 32, 256, 128, cCtrl.e_lstSelection)
+	list:SetColor(0.9, 0.95, 1.0, cCtrl.e_lstNormal)
+	list:SetColor(1.0, 0.85, 0.4, cCtrl.e_lstHighlight)
+	list:SetPos(x, y, 0)
+	list:SetSize(w, h, 0)
+	return list
+end
+
+gui_parts = {
+	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, label = label,
+	title = title, button = button, bar = bar, slider = slider, checkbox = checkbox, rows = rows,
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The options screen "options": display mode and windowed state, gamma, sound and music volume and
+// mouse speed, each applied at once. Opened from the main menu (parameter 1) or the escape menu
+// (parameter 2), it returns there.
+#include <memory>
+
+#include "app/base_wf.h"
+
+namespace orv
+{
+class cCheckBoxSysCtrl;
+class cListSysCtrl;
+class cSliderCtrl;
+class cSound;
+} // namespace orv
+
+struct cDisplayModeItem
+{
+    const char* text;
+    int width;
+    int height;
+};
+// The display modes offered, in list order; the list's data word is width x height.
+extern const cDisplayModeItem c_DisplayModeItems[5];
+
+class cOptionsWF : public cBaseWF
+{
+public:
+    cOptionsWF();
+    ~cOptionsWF() override;
+    int Call(orv::cWindow* window, unsigned msg, unsigned wparam, unsigned lparam) override;
+
+private:
+    void OnShow();
+
+    unsigned m_ResolutionId = 0;
+    orv::cListSysCtrl* m_pResolution = nullptr;
+    orv::cSliderCtrl* m_pSound = nullptr;
+    orv::cSliderCtrl* m_pMusic = nullptr;
+    orv::cSliderCtrl* m_pGamma = nullptr;
+    orv::cSliderCtrl* m_pMouseSpeed = nullptr;
+    orv::cCheckBoxSysCtrl* m_pWindowed = nullptr;
+    std::unique_ptr<orv::cSound> m_pTestSound;
+};

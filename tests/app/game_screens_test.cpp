@@ -1,0 +1,535 @@
+// The statistics, upgrade, options, help and high-score screens, each built from the bundled GUI
+// file by the game application and driven through the GUI's messages and fixed steps.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/game_controls_lua.h"
+#include "app/help_wf.h"
+#include "app/highscore.h"
+#include "app/highscore_exchange.h"
+#include "http_test_server.h"
+#include "app/kelvaro.h"
+#include "app/kelvaro_lua.h"
+#include "app/level_list_ctrl.h"
+#include "app/player.h"
+#include "app/statistics_wf.h"
+#include "app/table_ctrl.h"
+#include "app/coder.h"
+#include "core/game_test_util.h"
+#include "core/locale.h"
+#include "core/script.h"
+#include "core/sound.h"
+#include "gui/check_box_ctrl.h"
+#include "gui/gui.h"
+#include "gui/label_ctrl.h"
+#include "gui/list_sys_ctrl.h"
+#include "gui/progress_bar_ctrl.h"
+#include "gui/slider_ctrl.h"
+#include "gui/window.h"
+
+namespace
+{
+
+using orv::cGUI;
+using orv::string;
+using orv_test::cHttpTestServer;
+
+const int c_AllPages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+class GameScreensTest : public orv_test::cGameTest
+{
+protected:
+    void TearDown() override
+    {
+        delete m_pApp;
+        EXPECT_EQ(chdir("/"), 0);
+        cGameTest::TearDown();
+    }
+    // The application over a copy of the bundled GUI files with only the help pages given.
+    void Start(const std::vector<int>& pages = std::vector<int>(std::begin(c_AllPages), std::end(c_AllPages)))
+    {
+        namespace fs = std::filesystem;
+        MakeDirs(At("work/data/theme"));
+        MakeDirs(At("work/data/gui"));
+        for (const auto& entry : fs::directory_iterator(ORV_TEST_SOURCE_DIR "/data/gui"))
+        {
+            const string name = entry.path().filename().string();
+            if (name.rfind("game_help0", 0) == 0) continue;
+            fs::copy_file(entry.path(), At("work/data/gui/" + name));
+        }
+        for (int page : pages)
+        {
+            const string name = "game_help0" + std::to_string(page) + ".lua";
+            fs::copy_file(ORV_TEST_SOURCE_DIR "/data/gui/" + name, At("work/data/gui/" + name));
+        }
+        ASSERT_EQ(chdir(At("work").c_str()), 0);
+        // The script state lives as long as the game object: its classes are registered once.
+        if (!m_bControlsRegistered) RegisterGameControlsLua(orv::g_pScript->GetState());
+        m_bControlsRegistered = true;
+        m_pApp = new cKelvaro;
+        m_pApp->OnLoadingComplete();
+        m_pPlayer = m_pApp->CreatePlayer("ann");
+        m_pPlayer->strName = "ann";
+        m_pApp->AddPlayer(m_pPlayer);
+        m_pApp->m_pPlayer = m_pPlayer;
+        Steps(20);
+        m_Log.entries.clear();
+    }
+    cGUI& GUI() { return *m_pGame->m_pGUI; }
+    orv::cWindow* Window(const string& name) { return GUI().GetWindowByName(name); }
+    template <class T> T* Ctrl(const string& window, const string& name)
+    {
+        orv::cWindow* w = Window(window);
+        T* ctrl = w ? w->FindControlAs<T>(name) : nullptr;
+        EXPECT_NE(ctrl, nullptr) << window << " " << name;
+        return ctrl;
+    }
+    string Text(const string& window, const string& label)
+    {
+        auto* ctrl = Ctrl<orv::cLabelCtrl>(window, label);
+        return ctrl ? ctrl->GetText() : "<missing>";
+    }
+    void Send(const string& window, unsigned msg, unsigned wparam, unsigned lparam)
+    {
+        GUI().SendMessage(Window(window)->GetID(), msg, wparam, lparam);
+    }
+    void Click(const string& window, const string& control)
+    {
+        Send(window, cGUI::e_btnClick, 0, Window(window)->FindControl(control));
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            GUI().Update(1.0f / 30.0f);
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds = 10.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 30.0f); ++i)
+        {
+            if (done()) return true;
+            GUI().Update(1.0f / 30.0f);
+        }
+        return done();
+    }
+    bool Shown(const string& name) { return GUI().IsWindowShown(name); }
+    cBalance& Balance() { return m_pApp->GetBalance(m_pApp->GetDifficulty()); }
+
+    cKelvaro* m_pApp = nullptr;
+    cPlayer* m_pPlayer = nullptr;
+    bool m_bControlsRegistered = false;
+};
+
+TEST_F(GameScreensTest, EveryScreenFindsItsControlsInItsFile)
+{
+    Start();
+    for (const char* window : {"statistics", "rpg", "options", "help", "highscores"})
+    {
+        ASSERT_NE(Window(window), nullptr) << window;
+        auto* screen = dynamic_cast<cBaseWF*>(Window(window)->GetFunction());
+        ASSERT_NE(screen, nullptr) << window;
+        EXPECT_FALSE(screen->HasError()) << window;
+    }
+    EXPECT_EQ(Ctrl<orv::cListSysCtrl>("options", "lstResolution")->GetItemCount(), 5u);
+    EXPECT_EQ(string(Window("highscores")->FindControlByName("lstName")->GetTypeName()), "cTableCtrl");
+    // The gamma slider holds 4 - gamma: the neutral gamma 1 must be reachable.
+    auto* gamma = Ctrl<orv::cSliderCtrl>("options", "slGamma");
+    EXPECT_LE(gamma->GetMin(), 3.0f);
+    EXPECT_GE(gamma->GetMax(), 3.0f);
+    for (const char* slider : {"slSound", "slMusic"})
+    {
+        EXPECT_EQ(Ctrl<orv::cSliderCtrl>("options", slider)->GetMin(), 0.0f);
+        EXPECT_EQ(Ctrl<orv::cSliderCtrl>("options", slider)->GetMax(), 1.0f);
+    }
+    // Help pages take no input, so the help window's buttons under them stay reachable.
+    for (int i = 0; i < 10; ++i)
+    {
+        orv::cWindow* page = Window("game_help0" + std::to_string(i));
+        ASSERT_NE(page, nullptr) << i;
+        EXPECT_FALSE(page->IsModal()) << i;
+        EXPECT_FALSE(page->IsActive()) << i;
+    }
+    EXPECT_EQ(m_Log.All().find("warning"), string::npos) << m_Log.All();
+}
+
+TEST(PlayingTimeTest, MinutesAndTwoDigitSeconds)
+{
+    const std::pair<float, const char*> cases[] = {
+        {65.9f, "1:05"}, {75.0f, "1:15"}, {600.0f, "10:00"}, {0.0f, "0:00"}, {9.5f, "0:09"}, {-3.0f, "0:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatPlayingTime(c.first), c.second) << c.first;
+}
+
+class StatisticsTest : public GameScreensTest
+{
+protected:
+    void SetUpLevel()
+    {
+        Start();
+        Balance().nScoreForRobot = 100;
+        Balance().nScoreForBonus = 50;
+        Balance().arrNextRPG = {2000, 5400, 100000};
+        m_pPlayer->nScore = 5000;
+        m_pApp->m_StartScore = 1000;
+        m_pApp->m_LevelNumber = 4;
+        m_pApp->m_LevelTime = 65.9f;
+        m_pApp->m_Statistics.m_RobotsDestroyed = 3;
+        m_pApp->m_Statistics.m_BonusesCaught = 4;
+        m_pApp->m_Statistics.m_BricksDestroyed = 30;
+        GUI().ShowWindow("statistics");
+        m_pScreen = dynamic_cast<cStatisticsWF*>(Window("statistics")->GetFunction());
+        ASSERT_NE(m_pScreen, nullptr);
+    }
+    void ExpectFinalLabels()
+    {
+        EXPECT_EQ(Text("statistics", "lbLevel"), "5");
+        EXPECT_EQ(Text("statistics", "lbTotalScore"), "5500");
+        EXPECT_EQ(Text("statistics", "lbPlayingTime"), "1:05");
+        EXPECT_EQ(Text("statistics", "lbRobotsDestroyed"), "3");
+        EXPECT_EQ(Text("statistics", "lbBonusCatched"), "4");
+        EXPECT_EQ(Text("statistics", "lbBricksDestroyed"), "30");
+        EXPECT_EQ(Text("statistics", "lbUpgradePoints"), "2");
+    }
+    cStatisticsWF* m_pScreen = nullptr;
+};
+
+TEST_F(StatisticsTest, TheStagesCountUpAndCrossingThresholdsRaisesTheFreePoints)
+{
+    SetUpLevel();
+    std::vector<string> points;
+    std::vector<string> totals;
+    ASSERT_TRUE(StepUntil([&] {
+        const string p = Text("statistics", "lbUpgradePoints");
+        if (points.empty() || points.back() != p) points.push_back(p);
+        totals.push_back(Text("statistics", "lbTotalScore"));
+        return m_pScreen->IsDone();
+    }));
+    Steps(1);
+    ExpectFinalLabels();
+    EXPECT_EQ(points, (std::vector<string>{"0", "1", "2"}));
+    // The total counts through values between the start and the end.
+    EXPECT_NE(std::find(totals.begin(), totals.end(), "5000"), totals.end());
+    EXPECT_GT(std::count_if(totals.begin(), totals.end(),
+                            [](const string& t) { return !t.empty() && std::stoi(t) > 1000 && std::stoi(t) < 5000; }),
+              3);
+    // 5500 lies in the interval from 5400 to 100000.
+    EXPECT_NEAR(Ctrl<orv::cProgressBarSysCtrl>("statistics", "pbScore")->GetValue(), 100.0f / 94600.0f, 1e-5f);
+    EXPECT_EQ(m_pPlayer->nScore, 5500);
+
+    // Done: a key closes.
+    Send("statistics", cGUI::e_wndKeyDown, 57, 0);
+    EXPECT_TRUE(StepUntil([&] { return !Shown("statistics"); }));
+}
+
+TEST_F(StatisticsTest, AKeySkipsToTheEndAndTheNextCloses)
+{
+    SetUpLevel();
+    Steps(2);
+    Send("statistics", cGUI::e_wndLButtonDown, 0, 0);
+    EXPECT_TRUE(m_pScreen->IsDone());
+    Steps(1);
+    ExpectFinalLabels();
+    EXPECT_TRUE(Shown("statistics"));
+    Send("statistics", cGUI::e_wndKeyDown, 28, 0);
+    EXPECT_TRUE(StepUntil([&] { return !Shown("statistics"); }));
+    EXPECT_EQ(m_pPlayer->nScore, 5500);
+}
+
+TEST_F(StatisticsTest, ClosingEarlyStillCreditsRobotsAndBonuses)
+{
+    SetUpLevel();
+    Steps(1);
+    Click("statistics", "btOk");
+    EXPECT_TRUE(StepUntil([&] { return !Shown("statistics"); }));
+    EXPECT_EQ(m_pPlayer->nScore, 5500);
+}
+
+TEST_F(StatisticsTest, AnEmptyLevelEndsAtOnceWithTheScore)
+{
+    Start();
+    m_pPlayer->nScore = 700;
+    m_pApp->m_StartScore = 700;
+    m_pApp->m_LevelTime = 0.0f;
+    m_pApp->m_Statistics = cLevelStatistics();
+    GUI().ShowWindow("statistics");
+    auto* screen = dynamic_cast<cStatisticsWF*>(Window("statistics")->GetFunction());
+    Steps(2);
+    EXPECT_TRUE(screen->IsDone());
+    EXPECT_EQ(Text("statistics", "lbTotalScore"), "700");
+    EXPECT_EQ(Text("statistics", "lbPlayingTime"), "0:00");
+}
+
+class RpgTest : public GameScreensTest
+{
+protected:
+    void Open(int score, std::vector<int> levels, int cheat = 0)
+    {
+        Start();
+        m_pApp->m_Bats = {"bat0", "bat1", "bat2", "bat3", "bat4", "bat5"};
+        // The bats are known once the resources are read, before the screens are made.
+        Send("rpg", cGUI::e_wndAfterCreate, 0, 0);
+        Balance().arrNextRPG = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+        m_pApp->m_Settings.iCheatMode = cheat;
+        m_pPlayer->nScore = score;
+        m_pPlayer->arrRpg = levels;
+        m_pPlayer->strBat = "bat1";
+        GUI().ShowWindow("rpg");
+        Steps(1);
+    }
+    string Points() { return Text("rpg", "lbPoints"); }
+    float Bar(const char* row) { return Ctrl<orv::cProgressBarSysCtrl>("rpg", string("pb") + row)->GetValue(); }
+};
+
+TEST_F(RpgTest, PlusAndMinusSpendAndGiveBackWithinTheLevels)
+{
+    Open(750, {0, 0, 0, 0});
+    EXPECT_EQ(Points(), "7");
+    for (int i = 0; i < 5; ++i)
+        Click("rpg", "btBatSizePlus");
+    EXPECT_EQ(m_pPlayer->arrRpg[0], 4) << "four levels at most";
+    EXPECT_EQ(Points(), "3");
+    EXPECT_FLOAT_EQ(Bar("BatSize"), 1.0f);
+    Click("rpg", "btBatSizeMinus");
+    EXPECT_EQ(m_pPlayer->arrRpg[0], 3);
+    EXPECT_EQ(Points(), "4");
+    EXPECT_FLOAT_EQ(Bar("BatSize"), 0.75f);
+    Click("rpg", "btAmmoMinus");
+    EXPECT_EQ(m_pPlayer->arrRpg[1], 0) << "nothing below level 0";
+    for (int i = 0; i < 6; ++i)
+        Click("rpg", "btDefencePlus");
+    EXPECT_EQ(m_pPlayer->arrRpg[3], 4);
+    EXPECT_EQ(Points(), "0");
+    Click("rpg", "btPowerPlus");
+    EXPECT_EQ(m_pPlayer->arrRpg[2], 0) << "no free point left";
+}
+
+TEST_F(RpgTest, MoreLevelsThanPointsNeverSpendsBelowZero)
+{
+    // 12 levels bought, 7 points earned (the thresholds were raised since).
+    Open(750, {4, 4, 4, 0});
+    EXPECT_EQ(Points(), "0");
+    Click("rpg", "btDefencePlus");
+    EXPECT_EQ(m_pPlayer->arrRpg[3], 0);
+    EXPECT_EQ(Points(), "0");
+}
+
+TEST_F(RpgTest, BatsUnlockWithThePointsEarnedAndTheChoiceIsStored)
+{
+    const struct
+    {
+        int score;
+        int cheat;
+        unsigned enabled;
+    } cases[] = {{750, 0, 3}, {250, 0, 1}, {0, 0, 1}, {250, 1, 6}};
+    for (const auto& c : cases)
+    {
+        Open(c.score, {0, 0, 0, 0}, c.cheat);
+        auto* bats = Ctrl<cImageListCtrl>("rpg", "ctrlBats");
+        ASSERT_EQ(bats->GetItemCount(), 6u);
+        for (unsigned i = 0; i < 6; ++i)
+            EXPECT_EQ(bats->IsItemDisabled(i), i >= c.enabled) << c.score << " " << i;
+        // The player's bat is marked when it is still unlocked; a locked item takes no selection.
+        EXPECT_EQ(bats->IsSelectedItem(1), 1 < c.enabled) << c.score;
+        EXPECT_TRUE(m_pApp->m_bBatPreview);
+        bats->SelectItem(0, true, false);
+        Send("rpg", cGUI::e_lstSelChange, 0, bats->GetID());
+        EXPECT_EQ(m_pPlayer->strBat, "bat0");
+        Send("rpg", cGUI::e_wndKeyDown, 1, 0);
+        EXPECT_TRUE(StepUntil([&] { return !Shown("rpg"); }));
+        EXPECT_FALSE(m_pApp->m_bBatPreview) << "hiding ends the preview";
+        delete m_pApp;
+        m_pApp = nullptr;
+        EXPECT_EQ(chdir("/"), 0);
+        std::filesystem::remove_all(At("work"));
+    }
+}
+
+TEST_F(GameScreensTest, OptionsReturnWhereTheyCameFromAndApplyTheSliders)
+{
+    Start();
+    for (const auto& c : {std::make_pair(1, "main"), std::make_pair(2, "escape")})
+    {
+        m_pApp->OpenWindow("options", c.first);
+        Steps(20);
+        Send("options", cGUI::e_wndKeyDown, 1, 0);
+        EXPECT_TRUE(StepUntil([&] { return Shown(c.second) && !Shown("options"); })) << c.second;
+    }
+    m_pApp->OpenWindow("options", 1);
+    Steps(20);
+    auto* mouse = Ctrl<orv::cSliderCtrl>("options", "slMouseSpeed");
+    mouse->SetValue(0.8f);
+    Send("options", cGUI::e_sldChange, 0, mouse->GetID());
+    EXPECT_FLOAT_EQ(m_pApp->m_Settings.fMouseSpeed, 0.8f);
+    if (orv::g_pSoundManager)
+    {
+        auto* sound = Ctrl<orv::cSliderCtrl>("options", "slSound");
+        sound->SetValue(0.25f);
+        Send("options", cGUI::e_sldChange, 0, sound->GetID());
+        EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound), 0.25f);
+    }
+}
+
+class HelpTest : public GameScreensTest
+{
+protected:
+    string ShownPage()
+    {
+        string shown;
+        for (const string& page : Help()->GetPages())
+            if (Shown(page)) shown += (shown.empty() ? "" : " ") + page;
+        return shown;
+    }
+    cHelpWF* Help() { return dynamic_cast<cHelpWF*>(Window("help")->GetFunction()); }
+    void Settle() { Steps(30); }
+};
+
+TEST_F(HelpTest, PagesAreTheFilesThatExistLeafedThroughWithinTheEnds)
+{
+    Start({0, 1, 3});
+    EXPECT_EQ(Help()->GetPages(), (std::vector<string>{"game_help00", "game_help01", "game_help03"}));
+    m_pApp->OpenWindow("help", 1);
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help00");
+    Send("help", cGUI::e_wndKeyDown, 205, 0);
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help01");
+    Click("help", "btNext");
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help03");
+    Click("help", "btNext");
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help03") << "the last page stays";
+    Send("help", cGUI::e_wndKeyDown, 203, 0);
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help01");
+    // The page survives leaving and coming back.
+    Click("help", "btBack");
+    Settle();
+    EXPECT_TRUE(Shown("main"));
+    EXPECT_EQ(ShownPage(), "");
+    m_pApp->OpenWindow("help", 1);
+    Settle();
+    EXPECT_EQ(ShownPage(), "game_help01");
+}
+
+TEST_F(HelpTest, WithoutPagesTheButtonsDoNothing)
+{
+    Start({});
+    EXPECT_TRUE(Help()->GetPages().empty());
+    m_pApp->OpenWindow("help", 1);
+    Settle();
+    Click("help", "btNext");
+    Click("help", "btPrev");
+    Click("help", "btPrev");
+    Settle();
+    EXPECT_TRUE(Shown("help"));
+}
+
+class HighscoresTest : public GameScreensTest
+{
+protected:
+    void AddEntry(const string& name, int score)
+    {
+        auto* node = new cHighscoreNode;
+        node->strName = name;
+        node->nScore = score;
+        node->strTheme = "sea";
+        m_pApp->AddHighscore(node);
+    }
+    orv::cListSysCtrl* List() { return Ctrl<orv::cListSysCtrl>("highscores", "lstName"); }
+    // The first cell of a table row: the name of a local entry, the theme of an online one.
+    string FirstCell(unsigned row)
+    {
+        auto* item = dynamic_cast<cTableItemCtrl*>(List()->GetItem(row));
+        return item && !item->GetCells().empty() ? item->GetCells()[0] : string();
+    }
+    orv::cLabelCtrl* Message() { return Ctrl<orv::cLabelCtrl>("highscores", "lbMessage"); }
+    bool MessageShown() { return Message()->GetState(orv::cCtrl::e_Visibility) != 0; }
+    void ChooseOnline()
+    {
+        auto* online = Ctrl<orv::cCheckBoxSysCtrl>("highscores", "chOnline");
+        online->SetCheck(true);
+        Send("highscores", cGUI::e_cbChange, 1, online->GetID());
+    }
+    static cHttpTestServer::Reply Answer(const string& body)
+    {
+        return [body](int fd, const string&) {
+            orv_test::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+            return cHttpTestServer::e_Close;
+        };
+    }
+};
+
+TEST_F(HighscoresTest, WithoutALinkOnlyTheLocalTableShowsWithTheLastEntryMarked)
+{
+    Start();
+    AddEntry("ann", 300);
+    AddEntry("bob", 900);
+    AddEntry("cid", 500);
+    m_pApp->m_Settings.strLinkHiscores.clear();
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(2);
+    for (const char* box : {"chPersonal", "chOnline"})
+        EXPECT_FALSE(Ctrl<orv::cCheckBoxSysCtrl>("highscores", box)->GetState(orv::cCtrl::e_Visibility)) << box;
+    ASSERT_EQ(List()->GetItemCount(), 3u);
+    EXPECT_EQ(FirstCell(0), "bob");
+    EXPECT_TRUE(List()->IsSelectedItem(1)) << "cid came last, second best";
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(List()->GetState(orv::cCtrl::e_Disabled));
+}
+
+TEST_F(HighscoresTest, TheOnlineViewRunsTheExchangeAndFallsBackToTheFailureText)
+{
+    string body = "sea\nP1\n900\n1\nsea\nP2\n800\n0\n";
+    ASSERT_TRUE(orv::cCoder(DefaultCoderChain()).Encode(body));
+    cHttpTestServer server(Answer(body));
+    Start();
+    m_pApp->m_Settings.strLinkHiscores = server.Url();
+    m_pApp->m_Settings.strCoderChain = DefaultCoderChain();
+
+    // Nothing to send: the exchange cannot start, which says so instead of waiting for ever.
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(2);
+    EXPECT_TRUE(Ctrl<orv::cCheckBoxSysCtrl>("highscores", "chOnline")->GetState(orv::cCtrl::e_Visibility));
+    ChooseOnline();
+    EXPECT_TRUE(MessageShown());
+    EXPECT_EQ(Message()->GetText(), orv::g_Locale.TransferFailed);
+
+    AddEntry("ann", 300);
+    ChooseOnline();
+    EXPECT_EQ(Message()->GetText(), orv::g_Locale.TransferWait);
+    // The transfer's worker needs real time: each GUI step waits a little for it.
+    EXPECT_TRUE(StepUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !MessageShown();
+    }, 60.0f)) << Message()->GetText() << m_Log.All();
+    ASSERT_EQ(List()->GetItemCount(), 2u);
+    EXPECT_EQ(FirstCell(0), "P1");
+    EXPECT_NE(server.Request().find("Data="), string::npos);
+
+    // Reopened, the screen shows the view last chosen; leaving abandons a running exchange.
+    Click("highscores", "btBack");
+    Steps(20);
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(1);
+    EXPECT_TRUE(Ctrl<orv::cCheckBoxSysCtrl>("highscores", "chOnline")->IsChecked());
+    EXPECT_TRUE(m_pApp->IsTransferStarted());
+    Click("highscores", "btBack");
+    Steps(1);
+    EXPECT_FALSE(m_pApp->IsTransferStarted());
+
+    // Back to the local view.
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(20);
+    auto* personal = Ctrl<orv::cCheckBoxSysCtrl>("highscores", "chPersonal");
+    personal->SetCheck(true);
+    Send("highscores", cGUI::e_cbChange, 1, personal->GetID());
+    EXPECT_FALSE(Ctrl<orv::cCheckBoxSysCtrl>("highscores", "chOnline")->IsChecked());
+    EXPECT_EQ(List()->GetItemCount(), 1u);
+    EXPECT_FALSE(MessageShown());
+}
+
+} // namespace
