@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "objects/brick.h"
+#include "objects/gate.h"
 #include "objects/brick_kinds.h"
 #include "objects/flak.h"
 
@@ -24,8 +25,8 @@ const char* GetBrickKindClass(int kindCode)
 
 bool IsBrickKindBuilt(int kindCode)
 {
-    // Every kind but the gate so far.
-    return kindCode != 8;
+    (void)kindCode;
+    return true;
 }
 
 cBrick* CreateBrick(cLevel* level, int kindCode)
@@ -54,6 +55,8 @@ cBrick* CreateBrick(cLevel* level, int kindCode)
         return new cBallBrick(level);
     case 7:
         return new cBallFactory(level);
+    case 8:
+        return new cGate(level);
     case 9:
         return new cMagnetto(level);
     case 10:

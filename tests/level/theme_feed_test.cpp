@@ -117,7 +117,6 @@ TEST_F(ThemeFeedTest, ANormalLevelGetsItsObjectsBatRangeAndGroups)
     EXPECT_EQ(BrickAt(3)->GetGroup(), 0);
 
     const std::vector<orv::string> expected = {
-        "AddBrick: brick kind 8 (cGate) is not built yet, a plain brick stands in\n",
         "AddGroup: param <time> invalid\n",
     };
     EXPECT_EQ(LevelWarnings(), expected);

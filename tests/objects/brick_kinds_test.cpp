@@ -53,7 +53,7 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
     } cases[] = {
         {0, cObject::e_Brick},     {1, cObject::e_LockBrick},    {2, cObject::e_KeyBrick},
         {3, cObject::e_ExplBrick}, {4, cObject::e_BombBrick},    {5, cObject::e_OneWayBrick},
-        {6, cObject::e_BallBrick}, {7, cObject::e_BallFactory},  {8, cObject::e_Brick},
+        {6, cObject::e_BallBrick}, {7, cObject::e_BallFactory},  {8, cObject::e_Gate},
         {9, cObject::e_Magnetto},  {10, cObject::e_Transmitter}, {11, cObject::e_Receiver},
         {12, cObject::e_Flak},     {13, cObject::e_Brick},       {-1, cObject::e_Brick},
     };
@@ -66,12 +66,9 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         EXPECT_EQ(brick->GetType(), c.type) << line;
         EXPECT_EQ(brick->GetListKind(), cObject::e_ListStatic) << line;
     }
-    // Only the gate, whose class does not exist yet, is stood in for by a plain brick, and said so.
-    std::vector<std::string> standIns;
+    // Every kind has its class: no plain brick stands in.
     for (const std::string& entry : m_Log.entries)
-        if (entry.find("AddBrick") != std::string::npos) standIns.push_back(entry);
-    ASSERT_EQ(standIns.size(), 1u);
-    EXPECT_NE(standIns[0].find("brick kind 8 (cGate)"), std::string::npos) << standIns[0];
+        EXPECT_EQ(entry.find("is not built yet"), std::string::npos) << entry;
 }
 
 TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)
