@@ -46,4 +46,12 @@ void DropOutsideBricks(cLevel&) {}
 
 void SetTimeLeft(cLevel&, float) {}
 
+float GetTimeLeft(const cLevel&)
+{
+    return 0.0f;
+}
+
+// The plain menu draws its background only: it has no preview to show.
+void ShowMenuLevel(cLevel&, const orv::string&, unsigned) {}
+
 void EndMenuPreviews(cLevel&) {}

@@ -22,5 +22,9 @@ cLevel* CreateScrollerWidget();
 void DropOutsideBricks(cLevel& level);
 // The scrolling level's time limit in seconds.
 void SetTimeLeft(cLevel& level, float seconds);
+// Seconds the scrolling level has left; 0 for a level without a time limit.
+float GetTimeLeft(const cLevel& level);
+// The menu background previews that level of the theme live; an empty theme ends the preview.
+void ShowMenuLevel(cLevel& menu, const orv::string& theme, unsigned level);
 // The menu background's previews end, so no level is shown through it.
 void EndMenuPreviews(cLevel& menu);
