@@ -4,6 +4,7 @@
 #include "app/highscore_exchange.h"
 #include "app/hud_sink.h"
 #include "app/hud_wf.h"
+#include "app/input_script.h"
 #include "app/kelvaro_lua.h"
 #include "app/menu_wf.h"
 #include "app/message_box_wf.h"
@@ -199,6 +200,7 @@ void cKelvaro::OnLoadingComplete()
     if (orv::g_pGame) orv::g_pGame->SetFocusWidget("menu");
     OpenWindow(m_FirstRun ? "profile_rename" : "main", 1);
     if (orv::g_pGame) orv::g_pGame->m_bRunInactive = false;
+    ArmInputScript();
     if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/autoexec.lua"));
 }
 
