@@ -14,7 +14,8 @@ namespace
 {
 
 constexpr int c_nKeyConsole = 41;
-constexpr int c_nKeyEnter = 28;
+// Steps between opening the console, typing into it and closing it.
+constexpr unsigned c_nConsoleSteps = 5;
 
 std::unique_ptr<cInputScript> g_pScript;
 
@@ -59,11 +60,11 @@ cInputScript::cInputScript(const orv::string& text)
         }
         else if (ok && verb == "console" && !argument.empty())
         {
+            // The console takes characters once it has begun to slide out; a carriage return runs the line.
             const unsigned step = record.step;
             m_Records.push_back({step, e_recKey, c_nKeyConsole, {}});
-            m_Records.push_back({step + 1, e_recText, 0, argument});
-            m_Records.push_back({step + 2, e_recKey, c_nKeyEnter, {}});
-            m_Records.push_back({step + 3, e_recKey, c_nKeyConsole, {}});
+            m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, argument + "\r"});
+            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, {}});
         }
         else if (ok && verb == "quit" && argument.empty())
         {

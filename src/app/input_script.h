@@ -10,8 +10,8 @@
 //                          41 the console, 183 a screenshot, ...)
 //   <step> down <code>     a press only; <step> up <code> a release only
 //   <step> text <chars>    the characters after the one blank, typed (the path characters take)
-//   <step> console <line>  the console opened, the line typed and entered at the next two steps,
-//                          and the console closed at the third
+//   <step> console <line>  the console opened; 5 steps later the line typed and run (a carriage
+//                          return); 5 steps after that the console closed
 //   <step> quit            the program asked to end with code 0
 // A line that is none of these is logged and skipped; the rest of the script still runs.
 #include <vector>

@@ -52,18 +52,18 @@ TEST_F(InputScriptTest, RecordsComeAtTheirStepsInOrderAndBadLinesAreSkipped)
     EXPECT_EQ(log.find("line 2 "), std::string::npos);
 }
 
-TEST_F(InputScriptTest, AConsoleLineOpensTypesEntersAndClosesOverFourSteps)
+TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsAndClosesTheConsole)
 {
     cInputScript script("2 console e2e.click('main', 'btStart')\n");
     const auto& records = script.GetRecords();
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].step, 2u);
     EXPECT_EQ(records[0].code, 41);
+    EXPECT_EQ(records[1].step, 7u);
     EXPECT_EQ(records[1].kind, cInputScript::e_recText);
-    EXPECT_EQ(records[1].text, "e2e.click('main', 'btStart')");
-    EXPECT_EQ(records[2].code, 28);
-    EXPECT_EQ(records[3].step, 5u);
-    EXPECT_EQ(records[3].code, 41);
+    EXPECT_EQ(records[1].text, "e2e.click('main', 'btStart')\r") << "the carriage return runs the line";
+    EXPECT_EQ(records[2].step, 12u);
+    EXPECT_EQ(records[2].code, 41);
 }
 
 TEST_F(InputScriptTest, OnlyAFrameThatRunsAStepAfterArmingDeliversIt)
