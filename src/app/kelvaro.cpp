@@ -50,6 +50,12 @@ void CallHook(const char* function)
     lua_settop(L, top);
 }
 
+// A close signal came: start-up goes no further, and the main loop ends the program at its first turn.
+bool Closing()
+{
+    return orv::InterruptPending();
+}
+
 struct cScreen
 {
     const char* window;
@@ -128,7 +134,7 @@ cKelvaro::~cKelvaro()
 int cKelvaro::Init()
 {
     const int rc = cMiddle::Init();
-    if (rc != 0) return rc;
+    if (rc != 0 || Closing()) return rc;
     orv::LogText("cKV", "Start game initialization...\n");
     if (orv::g_pGame) orv::g_pGame->m_bRunInactive = true;
     CreateBodyManager();
@@ -144,6 +150,7 @@ int cKelvaro::Init()
         orv::g_pScript->LoadFile(locale);
     }
     if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/system.lua"));
+    if (Closing()) return 0;
 
     const orv::filename settings(c_SettingsFile);
     if (fs.Exist(settings) && orv::g_pScript)
@@ -160,6 +167,7 @@ int cKelvaro::Init()
             orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Music, 0.6f);
         }
     }
+    if (Closing()) return 0;
     // The menu background draws its previews into it.
     new orv::cTexture("rt_menu");
 
@@ -172,7 +180,8 @@ int cKelvaro::Init()
 
 void cKelvaro::OnLoadingComplete()
 {
-    if (m_bLoadingCompleted) return;
+    // Nothing is read, so nothing half read is saved on the way out.
+    if (m_bLoadingCompleted || Closing()) return;
     m_bLoadingCompleted = true;
     orv::LogText("cKV", "Parse resources...\n");
     ParseResources();
@@ -201,7 +210,7 @@ void cKelvaro::OnLoadingComplete()
     OpenWindow(m_FirstRun ? "profile_rename" : "main", 1);
     if (orv::g_pGame) orv::g_pGame->m_bRunInactive = false;
     ArmInputScript();
-    if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/autoexec.lua"));
+    if (orv::g_pScript && !Closing()) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/autoexec.lua"));
 }
 
 cPlayer* cKelvaro::CreatePlayer(const orv::string& id)

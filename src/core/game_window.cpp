@@ -172,15 +172,20 @@ bool cGame::CreateWindow(bool windowed, int width, int height, int bits)
 
 void cGame::DestroyWindow()
 {
-    // A quit the program asked for before the window goes (a script's Exit) is kept with its code.
+    // A quit the program asked for before the window goes (a script's Exit) is kept with its code,
+    // and so is a close (a signal, the window's close button), as the quit the window would make of it.
     wnd::cMessage msg;
     bool quit = false;
     int quitCode = 0;
     while (wnd::PeekMessage(&msg, true))
     {
-        if (msg.message != wnd::WM_QUIT) continue;
-        quit = true;
-        quitCode = static_cast<int>(msg.wParam);
+        if (msg.message == wnd::WM_CLOSE)
+            quit = true;
+        else if (msg.message == wnd::WM_QUIT)
+        {
+            quit = true;
+            quitCode = static_cast<int>(msg.wParam);
+        }
     }
     TextureManagerOnDeleteContext();
     if (g_pRender) g_pRender->Free();
@@ -192,7 +197,8 @@ void cGame::DestroyWindow()
     while (wnd::PeekMessage(&msg, true))
     {
     }
-    if (quit) wnd::PostQuitMessage(quitCode);
+    // A close signal taken by either loop (the second has no window to address it to) ends it too.
+    if (quit || wnd::CloseSignalPending()) wnd::PostQuitMessage(quitCode);
     LogText("cGame", "Clear message's queue... Ok\n");
 }
 

@@ -94,7 +94,8 @@ private:
 // SIGHUP) is pending, checked every kInterruptCount instructions: an endless script cannot keep the
 // program from its shut-down. Lua's pcall does not catch it while the signal is pending.
 constexpr int kInterruptCount = 1 << 20;
-// The check the hook makes; the main loop clears the signal when it turns it into the close.
+// The check the hook makes: true from the signal until the program ends (wnd::CloseSignalPending),
+// so that no script started on the way out runs long either.
 bool InterruptPending();
 
 // The type's name as written in code ("orv::cGUI"), without a leading "class " or "struct ".

@@ -58,6 +58,8 @@ int g_nQuitCode = 0;
 unsigned g_nNextAtom = 0xC000;
 InputHook g_pInputHook = nullptr;
 volatile std::sig_atomic_t g_bCloseSignal = 0;
+// A close signal was turned into the close: it stays pending for the scripts that run until the end.
+bool g_bClosing = false;
 std::string g_strVideoError;
 
 // The cursor of relative mode, in client coordinates of the first window, and the warp whose
@@ -292,6 +294,7 @@ void Pump()
     if (g_bCloseSignal)
     {
         g_bCloseSignal = 0;
+        g_bClosing = true;
         DeliverClose();
     }
     if (!g_Injected.empty())
@@ -374,7 +377,7 @@ std::string GetVideoError()
 
 bool CloseSignalPending()
 {
-    return g_bCloseSignal != 0;
+    return g_bCloseSignal != 0 || g_bClosing;
 }
 
 unsigned RegisterClass(const cWindowClass& wc)
@@ -879,6 +882,7 @@ void ResetMessageQueue()
     g_bQuit = false;
     g_nQuitCode = 0;
     g_bCloseSignal = 0;
+    g_bClosing = false;
 }
 
 } // namespace wnd

@@ -140,8 +140,10 @@ bool GetClientOriginOnDisplay(HWND hwnd, int* x, int* y);
 void SetClassCursor(bool programCursor);
 
 // SIGINT, SIGTERM and SIGHUP arrive as WM_CLOSE to the first window (WM_QUIT without one) at the
-// next pump; until then the signal is pending. RegisterClass installs the handlers.
+// next pump, once a signal. RegisterClass installs the handlers.
 void InstallCloseSignals();
+// True from a close signal on, also after it was delivered: the program is on its way out, whoever
+// took the message. Only ResetMessageQueue ends it.
 bool CloseSignalPending();
 
 // Messages. PeekMessage pumps SDL first; WM_QUIT comes only when nothing else is waiting, and
@@ -216,7 +218,7 @@ using InputHook = void (*)(const SDL_Event& event);
 void SetInputHook(InputHook hook);
 // Tests: the event is translated at the next pump, before SDL's own queue.
 void InjectEvent(const SDL_Event& event);
-// Tests: forgets queued messages, timers and the quit request.
+// Tests: forgets queued messages, timers, the quit request and a close signal.
 void ResetMessageQueue();
 
 } // namespace wnd

@@ -1,10 +1,12 @@
 // The system functions as scripts call them: info, dump_orv15, sound, shot and display.
+#include <csignal>
 #include <cstdio>
 #include <lua.hpp>
 
 #include "core/game.h"
 #include "core/script.h"
 #include "core/sound.h"
+#include "core/system_info.h"
 #include "game_test_util.h"
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
@@ -194,6 +196,14 @@ protected:
         m_pGame->GetClientSize(&w, &h);
         return {w, h};
     }
+    // The code of the quit waiting in the queue, -1 without one.
+    static long long QueuedQuit()
+    {
+        wnd::cMessage msg;
+        while (wnd::PeekMessage(&msg, true))
+            if (msg.message == wnd::WM_QUIT) return static_cast<long long>(msg.wParam);
+        return -1;
+    }
     static size_t Occurrences(const string& text, const string& piece)
     {
         size_t n = 0;
@@ -220,9 +230,28 @@ TEST_F(cDisplayTest, SameSettingsDoNothingAndAFailedWindowFallsBack)
     ASSERT_NE(orv::g_hWnd, nullptr);
     EXPECT_TRUE(orv::g_pRender->HasDevice());
     EXPECT_EQ(ClientSize(), std::make_pair(640, 480));
-    wnd::cMessage msg;
-    while (wnd::PeekMessage(&msg, true))
-        EXPECT_NE(msg.message, wnd::WM_QUIT);
+    EXPECT_EQ(QueuedQuit(), -1);
+}
+
+// Made before the switch, a close ends the program from the new window: a close signal, delivered
+// by the switch itself, and the window's own close.
+TEST_F(cDisplayTest, ACloseOutlivesTheNewWindow)
+{
+    wnd::InstallCloseSignals();
+    for (bool signal : {false, true})
+    {
+        SCOPED_TRACE(signal ? "signal" : "window's close");
+        wnd::ResetMessageQueue();
+        if (signal)
+            std::raise(SIGTERM);
+        else
+            wnd::PostMessage(orv::g_hWnd, wnd::WM_CLOSE, 0, 0);
+        const int width = signal ? 800 : 640;
+        orv::Display(true, width, 480, 0);
+        ASSERT_NE(orv::g_hWnd, nullptr);
+        EXPECT_EQ(ClientSize(), std::make_pair(width, 480));
+        EXPECT_EQ(QueuedQuit(), 0);
+    }
 }
 
 TEST_F(cDisplayTest, WhenNoWindowCanBeMadeTheProgramQuitsWithOne)
@@ -232,12 +261,7 @@ TEST_F(cDisplayTest, WhenNoWindowCanBeMadeTheProgramQuitsWithOne)
     EXPECT_NE(out.find("error COM: Display: the previous display cannot be made again either"), string::npos)
         << out;
     EXPECT_EQ(orv::g_hWnd, nullptr);
-    wnd::cMessage msg;
-    bool quit = false;
-    while (!quit && wnd::PeekMessage(&msg, true))
-        quit = msg.message == wnd::WM_QUIT;
-    ASSERT_TRUE(quit);
-    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_EQ(QueuedQuit(), 1);
 }
 
 } // namespace

@@ -113,21 +113,25 @@ TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
 TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
+    // Each ready line comes just before the script runs: a signal before it would find no script to
+    // end, as start-up stops at a close (the full-screen switch alone can outlast the wait).
     const struct
     {
         const char* file;
         const char* ready;
     } places[] = {
-        {"conf/system.lua", "Resizing GUI... Ok"},
-        {"conf/loading.lua", "Resizing GUI... Ok"},
-        {"gui/game_loading.lua", "Resizing GUI... Ok"},
+        {"conf/system.lua", "CreateAnimationManager: </span><span class='text'>Ok"},
+        {"conf/loading.lua", "End splash screen"},
+        {"gui/game_loading.lua", "End splash screen"},
         {"conf/autoexec.lua", "Loading complete"},
     };
     for (const auto& place : places)
     {
         SCOPED_TRACE(place.file);
-        std::system(
-            ("rm -rf '" + m_Root + "/work/data' && mkdir -p '" + m_Root + "/work/data/conf'").c_str());
+        // The last run's log goes too, or its lines would pass for this run's.
+        std::system(("rm -rf '" + m_Root + "/work/data' '" + LogPath() + "' && mkdir -p '" + m_Root +
+                     "/work/data/conf'")
+                        .c_str());
         WriteData(place.file, "local n = 0\nwhile true do n = n + 1 end\n");
         const pid_t pid = Start();
         EndWithSignal(pid, SIGTERM, place.ready);
@@ -254,9 +258,9 @@ TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     ASSERT_EQ(mkdir((m_Root + "/work/data/model").c_str(), 0700), 0);
     ASSERT_EQ(
-        std::system(("cp '" + BundledData() + "/model/box.3ds' '" + m_Root + "/work/data/model/'").c_str()),
+        std::system(("cp '" + BundledData() + "/model/ball.3ds' '" + m_Root + "/work/data/model/'").c_str()),
         0);
-    WriteData("conf/loading.lua", "cLoadMesh('{StaticPath}/model/box.3ds')\n");
+    WriteData("conf/loading.lua", "cLoadMesh('{StaticPath}/model/ball.3ds')\n");
     WriteData("conf/autoexec.lua", "theEngine:Exit(0)\n");
     ASSERT_EQ(Wait(Start()), 0) << Output();
     const std::string folder = m_Root + "/share/vantor/Kelvaro2/cache/model";
@@ -264,7 +268,7 @@ TEST_F(cRobustnessTest, ADamagedModelCacheIsRebuilt)
     if (DIR* dir = opendir(folder.c_str()))
     {
         while (dirent* e = readdir(dir))
-            if (std::string(e->d_name).rfind("box.3ds.", 0) == 0) cache = folder + "/" + e->d_name;
+            if (std::string(e->d_name).rfind("ball.3ds.", 0) == 0) cache = folder + "/" + e->d_name;
         closedir(dir);
     }
     ASSERT_FALSE(cache.empty()) << Log();
