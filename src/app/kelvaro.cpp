@@ -5,10 +5,14 @@
 #include "app/highscore_exchange.h"
 #include "app/highscores_wf.h"
 #include "app/hud_sink.h"
+#include "app/hud_wf.h"
+#include "app/input_script.h"
 #include "app/kelvaro_lua.h"
+#include "app/menu_wf.h"
 #include "app/message_box_wf.h"
 #include "app/options_wf.h"
 #include "app/rpg_wf.h"
+#include "app/profile_wf.h"
 #include "app/splash_stand_in.h"
 #include "app/startup.h"
 #include "app/statistics_wf.h"
@@ -62,20 +66,31 @@ struct cScreen
 {
     const char* window;
     const char* file;
+    orv::cWindowFunction* (*make)();
 };
 
-// The screens whose own window functions are not built yet get a plain one; a missing GUI file still
-// makes its window, so they open by name.
+template <class T> orv::cWindowFunction* Make()
+{
+    return new T;
+}
+
+// A screen whose own window function is not built yet gets a plain one (no `make`); a missing GUI
+// file still makes its window, so every screen opens by name.
 const cScreen c_Screens[] = {
-    {"main", "{StaticPath}/gui/game_main.lua"},
-    {"profile_select", "{StaticPath}/gui/game_profile_select.lua"},
-    {"profile_add", "{StaticPath}/gui/game_profile_add.lua"},
-    {"profile_rename", "{StaticPath}/gui/game_profile_rename.lua"},
-    {"start1", "{StaticPath}/gui/game_start1.lua"},
-    {"startN", "{StaticPath}/gui/game_startN.lua"},
-    {"impact", "{StaticPath}/gui/game_impact.lua"},
-    {"scroller", "{StaticPath}/gui/game_scroller.lua"},
-    {"escape", "{StaticPath}/gui/game_escape.lua"},
+    {"main", "{StaticPath}/gui/game_main.lua", Make<cMainKVWF>},
+    {"profile_select", "{StaticPath}/gui/game_profile_select.lua", Make<cProfileSelectWF>},
+    {"options", "{StaticPath}/gui/game_options.lua", Make<cOptionsWF>},
+    {"highscores", "{StaticPath}/gui/game_highscores.lua", Make<cHighscoresWF>},
+    {"help", "{StaticPath}/gui/game_help.lua", Make<cHelpWF>},
+    {"profile_add", "{StaticPath}/gui/game_profile_add.lua", Make<cProfileAddWF>},
+    {"profile_rename", "{StaticPath}/gui/game_profile_rename.lua", Make<cProfileRenameWF>},
+    {"statistics", "{StaticPath}/gui/game_statistics.lua", Make<cStatisticsWF>},
+    {"rpg", "{StaticPath}/gui/game_rpg.lua", Make<cRpgWF>},
+    {"start1", "{StaticPath}/gui/game_start1.lua", Make<cStartWF>},
+    {"startN", "{StaticPath}/gui/game_startN.lua", Make<cStartWF>},
+    {"impact", "{StaticPath}/gui/game_impact.lua", Make<cImpactWF>},
+    {"scroller", "{StaticPath}/gui/game_scroller.lua", Make<cScrollerWF>},
+    {"escape", "{StaticPath}/gui/game_escape.lua", Make<cEscapeKVWF>},
 };
 
 } // namespace
@@ -189,12 +204,8 @@ void cKelvaro::OnLoadingComplete()
     m_pMessageBox = new cMessageBoxWF;
     AddWindow("messagebox", orv::filename("{StaticPath}/gui/game_messagebox.lua"), m_pMessageBox);
     for (const cScreen& screen : c_Screens)
-        AddWindow(screen.window, orv::filename(screen.file), new orv::cWindowFunction);
-    AddWindow("options", orv::filename("{StaticPath}/gui/game_options.lua"), new cOptionsWF);
-    AddWindow("highscores", orv::filename("{StaticPath}/gui/game_highscores.lua"), new cHighscoresWF);
-    AddWindow("help", orv::filename("{StaticPath}/gui/game_help.lua"), new cHelpWF);
-    AddWindow("statistics", orv::filename("{StaticPath}/gui/game_statistics.lua"), new cStatisticsWF);
-    AddWindow("rpg", orv::filename("{StaticPath}/gui/game_rpg.lua"), new cRpgWF);
+        AddWindow(screen.window, orv::filename(screen.file),
+                  screen.make ? screen.make() : new orv::cWindowFunction);
 
     m_pMenu = CreateMenuWidget();
     m_pImpact = CreateImpactWidget();
@@ -204,6 +215,7 @@ void cKelvaro::OnLoadingComplete()
     if (orv::g_pGame) orv::g_pGame->SetFocusWidget("menu");
     OpenWindow(m_FirstRun ? "profile_rename" : "main", 1);
     if (orv::g_pGame) orv::g_pGame->m_bRunInactive = false;
+    ArmInputScript();
     if (orv::g_pScript && !Closing()) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/autoexec.lua"));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/input_script.h"
 #include "app/kelvaro.h"
 #include "core/game.h"
 #include "core/log.h"
@@ -89,9 +90,11 @@ int RunGame()
 
     int code = 1;
     {
+        InstallInputScript();
         cKelvaro* game = new cKelvaro;
         if (game->Init() == 0) code = orv::g_pGame->Run();
         delete game;
+        RemoveInputScript();
     }
 
     orv::g_pGame->SetGamma(gamma);

@@ -1,4 +1,5 @@
 #include "app/middle.h"
+#include "app/profile_wf.h"
 
 #include "app/add_window.h"
 #include "app/highscore_exchange.h"
@@ -29,7 +30,6 @@ orv::cGUI* GUI()
 }
 
 // The message the profile-select screen deletes a player on; wparam is the player's index.
-constexpr unsigned c_msgDeletePlayer = 0x9001;
 
 } // namespace
 
@@ -133,8 +133,14 @@ int cMiddle::ChangePlayer(const orv::string& name)
         orv::LogWarn("cMiddle", "Can't find payer '%s', leave old player.\n", name);
         return 0;
     }
+    return ChangePlayerTo(found);
+}
+
+int cMiddle::ChangePlayerTo(cPlayer* player)
+{
+    if (!player || player == m_pPlayer || !IsListed(player)) return 0;
     if (m_pPlayer) m_pPlayer->SaveProgress();
-    m_pPlayer = found;
+    m_pPlayer = player;
     m_pPlayer->LoadProgress();
     return 0;
 }
@@ -149,8 +155,14 @@ int cMiddle::DeletePlayer(const orv::string& name)
         orv::LogWarn("cMiddle", "Can't find payer '%s'.\n", name);
         return 0;
     }
+    return DeletePlayerAt(found);
+}
+
+int cMiddle::DeletePlayerAt(cPlayer* player)
+{
+    if (!player || player == m_pPlayer) return 0;
     for (auto it = m_Players.begin(); it != m_Players.end(); ++it)
-        if (it->get() == found)
+        if (it->get() == player)
         {
             std::unique_ptr<cPlayer> gone = std::move(*it);
             const size_t at = static_cast<size_t>(it - m_Players.begin());
@@ -161,6 +173,13 @@ int cMiddle::DeletePlayer(const orv::string& name)
             break;
         }
     return 0;
+}
+
+bool cMiddle::IsListed(const cPlayer* player) const
+{
+    for (const auto& listed : m_Players)
+        if (listed.get() == player) return true;
+    return false;
 }
 
 int cMiddle::AddPlayer(cPlayer* player)

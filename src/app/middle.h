@@ -48,6 +48,10 @@ public:
     virtual int ChangePlayer(const orv::string& name);
     // 0 always; neither the current player nor an unknown name is deleted.
     virtual int DeletePlayer(const orv::string& name);
+    // The same two acting on a player of the list itself, for names may repeat: the choice of a
+    // screen is its player, not the first of its name. A player not in the list changes nothing.
+    virtual int ChangePlayerTo(cPlayer* player);
+    virtual int DeletePlayerAt(cPlayer* player);
     // Appends the player, which the list then owns.
     virtual int AddPlayer(cPlayer* player);
     // The first player whose name equals `name` without regard to letter case; null for none.
@@ -100,6 +104,7 @@ public:
     bool m_FirstRun = true;
 
 protected:
+    bool IsListed(const cPlayer* player) const;
     // Tells the destructor whether the high-score table may be written: only once loading completion
     // read it or found no file, so an exit before that, or after a failed read, keeps the file.
     bool m_bHighscoresLoaded = false;

@@ -120,6 +120,7 @@ bool cInput::Poll(cEventList* events)
         keyboard->Poll(events);
     for (auto& joystick : m_Joysticks)
         joystick->Poll(events);
+    if (m_pEventSource && events) m_pEventSource->Append(*events);
     return true;
 }
 

@@ -22,6 +22,7 @@ namespace orv
 class cMouse;
 class cKeyboard;
 class cJoystick;
+class cEventSource;
 
 class cInput
 {
@@ -80,6 +81,18 @@ public:
     std::vector<std::unique_ptr<cMouse>> m_Mice;
     std::vector<std::unique_ptr<cKeyboard>> m_Keyboards;
     std::vector<std::unique_ptr<cJoystick>> m_Joysticks;
+    // Not owned; null: the devices only. Its events follow the devices' at every poll that keeps them.
+    cEventSource* m_pEventSource = nullptr;
+};
+
+// Events from elsewhere than a device (scripted input of test runs), offered like the devices'.
+// They carry no device state: GetState does not see them.
+class cEventSource
+{
+public:
+    virtual ~cEventSource() = default;
+    // Called once per poll with the frame's list, after the devices have appended theirs.
+    virtual void Append(cInput::cEventList& events) = 0;
 };
 
 // A device of the buffered-input library, with the states its records keep.

@@ -34,3 +34,14 @@ void EndMenuPreviews(cMenuWidget& menu)
 {
     menu.EndPreviews();
 }
+
+float GetTimeLeft(const cLevel& level)
+{
+    const cScroller* scroller = dynamic_cast<const cScroller*>(&level);
+    return scroller ? scroller->GetTimeLeft() : 0.0f;
+}
+
+void ShowMenuLevel(cMenuWidget& menu, const orv::string& theme, unsigned level)
+{
+    menu.ShowLevel(theme, level);
+}

@@ -19,3 +19,7 @@ void SetTimeLeft(cLevel& level, float seconds);
 // The menu background's previews end, so no level is shown through it and no bat is left in the
 // normal level.
 void EndMenuPreviews(cMenuWidget& menu);
+// Seconds the scrolling level has left; 0 for a level without a time limit.
+float GetTimeLeft(const cLevel& level);
+// The menu background previews that level of the theme live; an empty theme ends the preview.
+void ShowMenuLevel(cMenuWidget& menu, const orv::string& theme, unsigned level);

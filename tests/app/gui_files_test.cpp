@@ -7,6 +7,9 @@
 #include "app/add_window.h"
 #include "app/dump_wf.h"
 #include "app/game_controls_lua.h"
+#include "app/hud_wf.h"
+#include "app/menu_wf.h"
+#include "app/profile_wf.h"
 #include "app/message_box_wf.h"
 #include "core/filename.h"
 #include "gui/button_ctrl.h"
@@ -85,6 +88,70 @@ TEST_F(GUIFilesTest, TheTextureViewerShowsAPictureAndItsName)
     EXPECT_NE(w->FindControlAs<orv::cImageCtrl>("texture"), nullptr);
     EXPECT_NE(w->FindControlAs<orv::cLabelCtrl>("name"), nullptr);
     EXPECT_EQ(w->GetControl(2), w->FindControlByName("texture")) << "the index the file's comment gives";
+}
+
+TEST_F(GUIFilesTest, EveryScreenFileBuildsTheControlsItsScreenNeeds)
+{
+    struct cCase
+    {
+        const char* window;
+        const char* file;
+        cBaseWF* (*make)();
+        bool active;
+        // Looked up by name with the class the screen or the level takes it as.
+        std::vector<std::pair<const char*, const char*>> controls;
+    };
+    const auto button = "cButtonHighlightCtrl";
+    const cCase cases[] = {
+        {"main", "game_main.lua", [] () -> cBaseWF* { return new cMainKVWF; }, true,
+         {{"lbProfile", "cLabelSysCtrl"}, {"btStart", button}, {"btProfile", button}, {"btOptions", button},
+          {"btHighscores", button}, {"btHelp", button}, {"btExit", button}, {"logo", "cButtonLogoCtrl"}}},
+        {"start1", "game_start1.lua", [] () -> cBaseWF* { return new cStartWF; }, true,
+         {{"ctrlThemes", "cImageListCtrl"}, {"ctrlLevels", "cImageListCtrl"}, {"btBack", button},
+          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"}}},
+        {"startN", "game_startN.lua", [] () -> cBaseWF* { return new cStartWF; }, true,
+         {{"ctrlThemes", "cImageListCtrl"}, {"ctrlLevels", "cImageListCtrl"}, {"btBack", button},
+          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"}}},
+        {"escape", "game_escape.lua", [] () -> cBaseWF* { return new cEscapeKVWF; }, true,
+         {{"btResume", button}, {"btOptions", button}, {"btEnd", button}, {"btExit", button}}},
+        {"impact", "game_impact.lua", [] () -> cBaseWF* { return new cImpactWF; }, false,
+         {{"lbPlayer", "cLabelSysCtrl"}, {"lbScore", "cLabelSysCtrl"}, {"lbLives", "cLabelSysCtrl"},
+          {"lbRobots", "cLabelSysCtrl"}, {"lbFPS", "cLabelSysCtrl"}, {"lbBoss", "cLabelSysCtrl"},
+          {"pbBoss", "cProgressBarSysCtrl"}, {"frmBoss", "cFrameCtrl"}, {"lstBonuses", "cBonusListCtrl"},
+          {"effRobots2Life", "cRobots2LifeCtrl"}}},
+        {"scroller", "game_scroller.lua", [] () -> cBaseWF* { return new cScrollerWF; }, false,
+         {{"lbPlayer", "cLabelSysCtrl"}, {"lbScore", "cLabelSysCtrl"}, {"lbLives", "cLabelSysCtrl"},
+          {"lbRobots", "cLabelSysCtrl"}, {"lbFPS", "cLabelSysCtrl"}, {"pbTime", "cProgressBarSysCtrl"},
+          {"lstBonuses", "cBonusListCtrl"}, {"effRobots2Life", "cRobots2LifeCtrl"}}},
+        {"profile_select", "game_profile_select.lua", [] () -> cBaseWF* { return new cProfileSelectWF; }, true,
+         {{"lstProfile", "cListSysCtrl"}, {"slProfile", "cSliderHighlightCtrl"}, {"btAdd", button},
+          {"btDelete", button}, {"btOk", button}}},
+        {"profile_add", "game_profile_add.lua", [] () -> cBaseWF* { return new cProfileAddWF; }, true,
+         {{"name", "cEditSysCtrl"}, {"easy", "cCheckBoxHighlightCtrl"}, {"medium", "cCheckBoxHighlightCtrl"},
+          {"hard", "cCheckBoxHighlightCtrl"}, {"ok", button}, {"escape", button}}},
+        {"profile_rename", "game_profile_rename.lua", [] () -> cBaseWF* { return new cProfileRenameWF; }, true,
+         {{"name", "cEditSysCtrl"}, {"easy", "cCheckBoxHighlightCtrl"}, {"medium", "cCheckBoxHighlightCtrl"},
+          {"hard", "cCheckBoxHighlightCtrl"}, {"ok", button}, {"escape", button}}},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        cBaseWF* function = c.make();
+        orv::cWindow* w = Build(c.window, c.file, function);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(function->HasError()) << "the screen found what it needs";
+        EXPECT_EQ(w->IsActive(), c.active);
+        for (const auto& [name, type] : c.controls)
+        {
+            const orv::cCtrl* ctrl = w->FindControlByName(name);
+            ASSERT_NE(ctrl, nullptr) << name;
+            EXPECT_STREQ(ctrl->GetTypeName(), type) << name;
+        }
+        // A click that names no control comes with id 0: no button may sit there.
+        const string first = w->GetControl(0)->GetName();
+        EXPECT_NE(first.rfind("bt", 0), 0u) << first;
+        EXPECT_NE(first, "ok");
+    }
 }
 
 TEST(GUIPicturesTest, NoScreenPictureIsTakenForALevelBackground)

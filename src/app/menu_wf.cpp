@@ -1,0 +1,291 @@
+#include "app/menu_wf.h"
+
+#include "app/kelvaro.h"
+#include "app/level_list_ctrl.h"
+#include "core/format.h"
+#include "core/game.h"
+#include "gui/gui.h"
+#include "gui/label_ctrl.h"
+#include "gui/window.h"
+#include "level/level.h"
+#include "level/level_widgets.h"
+#include "platform/window.h"
+
+using orv::cGUI;
+using orv::cWindow;
+
+namespace
+{
+
+void LowerPause()
+{
+    if (orv::g_pGame && --orv::g_pGame->m_nPause < 0) orv::g_pGame->m_nPause = 0;
+}
+
+cPlayer* CurrentPlayer()
+{
+    return g_pKelvaro ? g_pKelvaro->m_pPlayer : nullptr;
+}
+
+size_t RecordCount(const cTheme& theme)
+{
+    cPlayer* player = CurrentPlayer();
+    return player ? player->GetThemeProgress(theme.name).arrLevels.size() : 0;
+}
+
+} // namespace
+
+bool IsClickFrom(cWindow* window, unsigned lparam, const char* control)
+{
+    const orv::cCtrl* ctrl = window ? window->GetControl(lparam) : nullptr;
+    return ctrl && ctrl->GetName() == control;
+}
+
+int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
+    switch (msg)
+    {
+    case cGUI::e_wndAfterCreate:
+        if (auto* label = window->FindControlAs<orv::cLabelCtrl>("lbProfile"))
+        {
+            m_pProfile = label;
+            m_Format = label->GetText();
+        }
+        else if (!m_pProfile)
+            return ReportMissing(window, "lbProfile or btProfile not found");
+        break;
+    case cGUI::e_wndActivate:
+        if (g_pMiddle && !g_pMiddle->GetPlayerName().empty())
+        {
+            if (m_pProfile)
+            {
+                // The format comes from a data file: only the typed formatter fills it.
+                const orv::cFormatArg name(g_pMiddle->GetPlayerName());
+                orv::string text;
+                m_pProfile->SetText(orv::FormatFromString(text, m_Format, &name));
+            }
+        }
+        else
+            ClickButton(window, "btProfile");
+        break;
+    case cGUI::e_btnClick:
+        if (!g_pMiddle) break;
+        if (IsClickFrom(window, lparam, "btProfile"))
+            g_pMiddle->OpenWindow("profile_select", 1);
+        else if (IsClickFrom(window, lparam, "btOptions"))
+            g_pMiddle->OpenWindow("options", 1);
+        else if (IsClickFrom(window, lparam, "btHighscores"))
+            g_pMiddle->OpenWindow("highscores", 1);
+        else if (IsClickFrom(window, lparam, "btHelp"))
+            g_pMiddle->OpenWindow("help", 1);
+        else if (IsClickFrom(window, lparam, "btExit"))
+            wnd::PostQuitMessage(0);
+        break;
+    case cGUI::e_wndKeyDown:
+        if (wparam == e_keyEscape) ClickButton(window, "btExit");
+        break;
+    default:
+        break;
+    }
+    return cBaseWF::Call(window, msg, wparam, lparam);
+}
+
+int cMainKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    if (IsReady())
+    {
+        if (msg == cGUI::e_wndKeyDown && wparam == e_keyEnter)
+            ClickButton(window, "btStart");
+        else if (msg == cGUI::e_btnClick && IsClickFrom(window, lparam, "btStart") && g_pKelvaro)
+        {
+            const unsigned themes = g_pKelvaro->GetThemeCount();
+            if (themes == 1 && RecordCount(g_pKelvaro->GetThemeAt(0)) < 2)
+                g_pKelvaro->StartLevel(g_pKelvaro->GetThemeAt(0).name, 0);
+            else if (themes > 0)
+                g_pKelvaro->OpenWindow(themes > 1 ? "startN" : "start1", 1);
+        }
+    }
+    return cMainWF::Call(window, msg, wparam, lparam);
+}
+
+unsigned cStartWF::SelectedTheme() const
+{
+    return m_pThemes->GetSelectedItem(0);
+}
+
+unsigned cStartWF::SelectedLevel() const
+{
+    return m_pLevels->GetSelectedItem(0);
+}
+
+void cStartWF::FillLevels(unsigned index)
+{
+    if (!g_pKelvaro) return;
+    const cTheme& theme = g_pKelvaro->GetThemeAt(index);
+    const size_t records = RecordCount(theme);
+    const bool cheat = g_pKelvaro->m_Settings.iCheatMode != 0;
+    m_pLevels->DeleteAllItems();
+    for (unsigned j = 0; j < theme.levels.size(); ++j)
+    {
+        const cThemeLevel& level = theme.levels[j];
+        // The icon sheet: normal, scrolling, boss level side by side.
+        const float u = level.scroller ? 0.25f : (level.bosses.empty() ? 0.0f : 0.5f);
+        m_pLevels->InsertImage(j, "ilist_levels", rectf{u, 0.0f, 0.25f, 1.0f}, j);
+        if (!cheat && j > 0 && j >= records) m_pLevels->SetItemDisabled(j, true);
+    }
+    m_pLevels->SelectItem(0, true, true);
+    m_pLevels->EnsureVisible(0);
+}
+
+void cStartWF::PreviewLevel(unsigned level)
+{
+    if (!g_pKelvaro || !g_pKelvaro->m_pMenu) return;
+    ShowMenuLevel(*g_pKelvaro->m_pMenu, g_pKelvaro->GetThemeAt(SelectedTheme()).name, level);
+}
+
+int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
+    if (msg == cGUI::e_wndAfterCreate)
+    {
+        m_pThemes = window->FindControlAs<cImageListCtrl>("ctrlThemes");
+        m_pLevels = window->FindControlAs<cImageListCtrl>("ctrlLevels");
+        if (!m_pThemes || !m_pLevels) return ReportMissing(window, "Themes or(and) Levels control not found!");
+        const unsigned themes = g_pKelvaro ? g_pKelvaro->GetThemeCount() : 0;
+        for (unsigned i = 0; i < themes; ++i)
+            m_pThemes->InsertImage(i, g_pKelvaro->GetThemeAt(i).name, rectf{0.0f, 0.0f, 1.0f, 1.0f}, i);
+        return cBaseWF::Call(window, msg, wparam, lparam);
+    }
+    if (!m_pThemes || !m_pLevels || !g_pKelvaro) return cBaseWF::Call(window, msg, wparam, lparam);
+    const unsigned themes = g_pKelvaro->GetThemeCount();
+    switch (msg)
+    {
+    case cGUI::e_wndShow: {
+        cPlayer* player = CurrentPlayer();
+        unsigned theme = 0;
+        for (unsigned i = 0; player && i < themes; ++i)
+            if (g_pKelvaro->GetThemeAt(i).name == player->strTheme)
+            {
+                theme = i;
+                break;
+            }
+        m_pThemes->SelectItem(theme, false, false);
+        m_pThemes->SelectItem(theme, true, true);
+        for (unsigned j = 0; j < m_pLevels->GetItemCount(); ++j)
+            m_pLevels->SelectItem(j, false, false);
+        const unsigned level = player && player->nLevel > 0 ? static_cast<unsigned>(player->nLevel) : 0;
+        m_pLevels->EnsureVisible(level);
+        m_pLevels->SelectItem(level, true, true);
+        break;
+    }
+    case cGUI::e_wndHide:
+        if (g_pKelvaro->m_pMenu) ShowMenuLevel(*g_pKelvaro->m_pMenu, orv::string(), 0);
+        break;
+    case cGUI::e_lstSelChange:
+        if (lparam == m_pThemes->GetID())
+        {
+            if (m_pThemes->IsSelectedItem(wparam)) FillLevels(wparam);
+        }
+        else if (lparam == m_pLevels->GetID())
+            PreviewLevel(wparam);
+        break;
+    case cGUI::e_btnClick:
+        if (IsClickFrom(window, lparam, "btBack"))
+            g_pKelvaro->OpenWindow("main", 1);
+        else if (IsClickFrom(window, lparam, "btPlay"))
+        {
+            const unsigned t = SelectedTheme();
+            if (t < themes)
+            {
+                const cTheme& theme = g_pKelvaro->GetThemeAt(t);
+                const unsigned l = SelectedLevel();
+                if (l < theme.levels.size()) g_pKelvaro->StartLevel(theme.name, l);
+            }
+        }
+        else if (IsClickFrom(window, lparam, "btPrev"))
+        {
+            const unsigned f = m_pLevels->GetFirstVisible(), v = m_pLevels->GetVisibleCount();
+            m_pLevels->SetFirstVisible(f > v ? f - v : 0);
+        }
+        else if (IsClickFrom(window, lparam, "btNext"))
+            m_pLevels->SetFirstVisible(m_pLevels->GetFirstVisible() + m_pLevels->GetVisibleCount());
+        break;
+    case cGUI::e_wndKeyDown: {
+        const int theme = static_cast<int>(SelectedTheme());
+        const int level = static_cast<int>(SelectedLevel());
+        const int levels = static_cast<int>(m_pLevels->GetItemCount());
+        if (wparam == e_keyEscape)
+            ClickButton(window, "btBack");
+        else if (wparam == e_keyEnter)
+            ClickButton(window, "btPlay");
+        else if (wparam == e_keyUp && theme - 1 >= 0)
+            m_pThemes->SelectItem(static_cast<unsigned>(theme - 1), true, true);
+        else if (wparam == e_keyDown && theme + 1 < static_cast<int>(themes))
+            m_pThemes->SelectItem(static_cast<unsigned>(theme + 1), true, true);
+        else if (wparam == e_keyLeft && level - 1 >= 0)
+        {
+            m_pLevels->SelectItem(static_cast<unsigned>(level - 1), true, true);
+            m_pLevels->EnsureVisible(static_cast<unsigned>(level - 1));
+        }
+        else if (wparam == e_keyRight && level + 1 < levels &&
+                 !m_pLevels->IsItemDisabled(static_cast<unsigned>(level + 1)))
+        {
+            m_pLevels->SelectItem(static_cast<unsigned>(level + 1), true, true);
+            m_pLevels->EnsureVisible(static_cast<unsigned>(level + 1));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return cBaseWF::Call(window, msg, wparam, lparam);
+}
+
+int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
+    switch (msg)
+    {
+    case cGUI::e_wndShow:
+        if (orv::g_pGame && orv::g_pGame->m_nPause == 0) orv::g_pGame->m_nPause = 1;
+        break;
+    case cGUI::e_btnClick:
+        if (IsClickFrom(window, lparam, "btOptions") && g_pMiddle)
+            g_pMiddle->OpenWindow("options", 2);
+        else if (IsClickFrom(window, lparam, "btExit"))
+            wnd::PostQuitMessage(0);
+        break;
+    case cGUI::e_wndKeyDown:
+        if (wparam == e_keyEscape) ClickButton(window, "btResume");
+        break;
+    case cGUI::e_wndRButtonDown:
+        ClickButton(window, "btResume");
+        break;
+    default:
+        break;
+    }
+    return cBaseWF::Call(window, msg, wparam, lparam);
+}
+
+int cEscapeKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    cLevel* level = g_pKelvaro ? g_pKelvaro->m_pLevel : nullptr;
+    // A script may show the menu between levels: with no level there is nothing to resume or end.
+    if (IsReady() && msg == cGUI::e_btnClick && level)
+    {
+        if (IsClickFrom(window, lparam, "btResume"))
+        {
+            LowerPause();
+            g_pKelvaro->OpenWindow(level->GetWindowName(), 2);
+        }
+        else if (IsClickFrom(window, lparam, "btEnd"))
+        {
+            LowerPause();
+            level->SetResult(e_resAbort);
+            level->SetState(e_lvlFinish);
+            if (orv::cGUI* gui = window->GetGUI()) gui->HideWindow(window->GetName());
+        }
+    }
+    return cEscapeWF::Call(window, msg, wparam, lparam);
+}

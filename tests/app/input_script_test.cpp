@@ -1,0 +1,90 @@
+// The scripted input of whole-program runs: its lines, the steps that deliver them, and lines it
+// cannot read, which are logged and skipped.
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+#include "core/game.h"
+#include "core/game_test_util.h"
+
+namespace
+{
+
+using orv::cInput;
+
+class InputScriptTest : public orv_test::cGameTest
+{
+protected:
+    // The events each of `steps` steps delivers, as "kind:value" words.
+    static std::vector<std::string> Run(cInputScript& script, int steps)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < steps; ++i)
+        {
+            cInput::cEventList events;
+            script.DeliverStep(events);
+            std::string words;
+            for (const cInput::cEvent& e : events)
+                words += (words.empty() ? "" : " ") + std::to_string(e.kind) + ":" + std::to_string(e.value);
+            out.push_back(words);
+        }
+        return out;
+    }
+};
+
+TEST_F(InputScriptTest, RecordsComeAtTheirStepsInOrderAndBadLinesAreSkipped)
+{
+    cInputScript script("# a comment\n"
+                        "3 key 28\n"
+                        "1 down 57\r\n"
+                        "  \n"
+                        "3 up 57\n"
+                        "2 key 999\n"
+                        "x key 1\n"
+                        "2 jump 1\n"
+                        "2 quit now\n"
+                        "4 key\n");
+    EXPECT_EQ(Run(script, 4), (std::vector<std::string>{"1:57", "", "1:28 2:28 2:57", ""}));
+    EXPECT_TRUE(script.IsDone());
+    const std::string log = m_Log.All();
+    for (const char* bad : {"line 6 not understood: 2 key 999", "line 7 not understood", "line 8 not understood",
+                            "line 9 not understood", "line 10 not understood"})
+        EXPECT_NE(log.find(bad), std::string::npos) << bad << "\n" << log;
+    EXPECT_EQ(log.find("line 2 "), std::string::npos);
+}
+
+TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsAndClosesTheConsole)
+{
+    cInputScript script("2 console e2e.click('main', 'btStart')\n");
+    const auto& records = script.GetRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].step, 2u);
+    EXPECT_EQ(records[0].code, 41);
+    EXPECT_EQ(records[1].step, 7u);
+    EXPECT_EQ(records[1].kind, cInputScript::e_recText);
+    EXPECT_EQ(records[1].text, "e2e.click('main', 'btStart')\r") << "the carriage return runs the line";
+    EXPECT_EQ(records[2].step, 12u);
+    EXPECT_EQ(records[2].code, 41);
+}
+
+TEST_F(InputScriptTest, OnlyAFrameThatRunsAStepAfterArmingDeliversIt)
+{
+    cInputScript script("1 key 1\n2 key 2\n");
+    m_pGame->m_fFrameTime = 0.04f;
+    orv::g_fStepAccumulator = 0.0f;
+    cInput::cEventList events;
+    script.Append(events);
+    EXPECT_TRUE(events.empty()) << "not armed: loading is still running";
+    script.Arm();
+    m_pGame->m_fFrameTime = 0.01f;
+    script.Append(events);
+    EXPECT_TRUE(events.empty()) << "this frame runs no step";
+    EXPECT_EQ(script.GetStep(), 0u);
+    orv::g_fStepAccumulator = 0.03f;
+    script.Append(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].value, 1);
+    EXPECT_EQ(script.GetStep(), 1u);
+    orv::g_fStepAccumulator = 0.0f;
+}
+
+} // namespace
