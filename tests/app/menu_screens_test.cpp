@@ -32,7 +32,7 @@ using orv::cGUI;
 using orv::cWindow;
 using orv::string;
 
-class GameScreensTest : public orv_test::cGameTest
+class MenuScreensTest : public orv_test::cGameTest
 {
 protected:
     void SetUp() override
@@ -124,7 +124,7 @@ protected:
     cMessageBoxWF* box = nullptr;
 };
 
-TEST_F(GameScreensTest, StartPlaysTheOnlyThemeAtOnceUntilItHasTwoRecordsElseOpensTheChooser)
+TEST_F(MenuScreensTest, StartPlaysTheOnlyThemeAtOnceUntilItHasTwoRecordsElseOpensTheChooser)
 {
     struct cCase
     {
@@ -158,7 +158,7 @@ TEST_F(GameScreensTest, StartPlaysTheOnlyThemeAtOnceUntilItHasTwoRecordsElseOpen
     }
 }
 
-TEST_F(GameScreensTest, TheMainMenuFillsItsFormatWithTheTypedFormatterAndAsksForAPlayerWithoutOne)
+TEST_F(MenuScreensTest, TheMainMenuFillsItsFormatWithTheTypedFormatterAndAsksForAPlayerWithoutOne)
 {
     struct cCase
     {
@@ -190,7 +190,7 @@ TEST_F(GameScreensTest, TheMainMenuFillsItsFormatWithTheTypedFormatterAndAsksFor
     EXPECT_TRUE(Shown("profile_select")) << "no name: the player is chosen first";
 }
 
-TEST_F(GameScreensTest, TheChooserLocksLevelsPastThePlayersRecordsAndRightStopsAtThem)
+TEST_F(MenuScreensTest, TheChooserLocksLevelsPastThePlayersRecordsAndRightStopsAtThem)
 {
     Player("Ann");
     Theme("alpha", 5);
@@ -231,7 +231,7 @@ TEST_F(GameScreensTest, TheChooserLocksLevelsPastThePlayersRecordsAndRightStopsA
     EXPECT_FALSE(levels.IsItemDisabled(1));
 }
 
-TEST_F(GameScreensTest, EscapesEndAbortsTheLevelAndUnpausesAndWithoutALevelDoesNothing)
+TEST_F(MenuScreensTest, EscapesEndAbortsTheLevelAndUnpausesAndWithoutALevelDoesNothing)
 {
     Player("Ann");
     Theme("alpha", 1);
@@ -262,7 +262,7 @@ TEST_F(GameScreensTest, EscapesEndAbortsTheLevelAndUnpausesAndWithoutALevelDoesN
     EXPECT_TRUE(Shown("impact"));
 }
 
-TEST_F(GameScreensTest, TheBossBarShowsTheShareOfStrengthLostOnlyInABossLevel)
+TEST_F(MenuScreensTest, TheBossBarShowsTheShareOfStrengthLostOnlyInABossLevel)
 {
     Player("Ann");
     Theme("alpha", 1);
@@ -302,7 +302,7 @@ TEST_F(GameScreensTest, TheBossBarShowsTheShareOfStrengthLostOnlyInABossLevel)
     }
 }
 
-class ProfileScreensTest : public GameScreensTest
+class ProfileScreensTest : public MenuScreensTest
 {
 protected:
     cWindow* Select()

@@ -69,6 +69,8 @@ TEST_F(cDrivenRunTest, AScriptedPlayerWalksFromTheNameScreenThroughALevelBackToT
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     UseBundledData(c_Autoexec);
     WriteWindowedSettings();
+    // The demo theme alone, so Start plays its first level at once.
+    std::system(("rm -rf '" + m_Root + "/work/data/theme'").c_str());
     mkdir((m_Root + "/work/data/theme").c_str(), 0700);
     std::ofstream(m_Root + "/work/data/theme/demo.lvs") << "level{\nname=d0\n}\nlevel{\nname=d1\n}\n";
     std::ofstream(m_Root + "/work/drive.txt") << c_Script;
