@@ -19,21 +19,32 @@ echo "Shuffled whole-program runs with seed ${SEED} (rerun: ORV_TEST_SEED=${SEED
 LOGS="$(mktemp -d)"
 trap 'rm -rf "${LOGS}"' EXIT
 mapfile -t PROGRAMS < <(find build-test/tests -maxdepth 2 -type f -name 'test_*' -perm -u+x | sort)
-pids=()
-for program in "${PROGRAMS[@]}"; do
-  timeout 900 "${program}" --gtest_shuffle --gtest_random_seed="${SEED}" \
-    >"${LOGS}/$(basename "${program}").log" 2>&1 &
-  pids+=($!)
-done
+# The end-to-end program reads the real screen, so it runs alone after the others, whose windows would
+# otherwise stand over the program's window.
+run_shuffled() {
+  local pids=() names=() program
+  for program in "$@"; do
+    timeout 900 "${program}" --gtest_shuffle --gtest_random_seed="${SEED}" \
+      >"${LOGS}/$(basename "${program}").log" 2>&1 &
+    pids+=($!)
+    names+=("$(basename "${program}")")
+  done
+  local i
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "  ${names[$i]}: passed"
+    else
+      echo "  ${names[$i]}: FAILED (seed ${SEED})"
+      tail -n 80 "${LOGS}/${names[$i]}.log"
+      failed=1
+    fi
+  done
+}
 failed=0
-for i in "${!PROGRAMS[@]}"; do
-  name="$(basename "${PROGRAMS[$i]}")"
-  if wait "${pids[$i]}"; then
-    echo "  ${name}: passed"
-  else
-    echo "  ${name}: FAILED (seed ${SEED})"
-    tail -n 80 "${LOGS}/${name}.log"
-    failed=1
-  fi
+UNITS=() SCREEN=()
+for program in "${PROGRAMS[@]}"; do
+  if [ "$(basename "${program}")" = "test_e2e" ]; then SCREEN+=("${program}"); else UNITS+=("${program}"); fi
 done
+run_shuffled "${UNITS[@]}"
+[ ${#SCREEN[@]} -gt 0 ] && run_shuffled "${SCREEN[@]}"
 exit "${failed}"
