@@ -37,7 +37,8 @@ class SplashWidgetGLTest : public orv_test::cGameTest
 protected:
     void SetUp() override
     {
-        m_szVideoDriver = "x11";
+        // Off the screen: no end-to-end test reading the screen meets this window.
+        m_szVideoDriver = "offscreen";
         cGameTest::SetUp();
         ORV_SKIP_UNLESS(orv_test::HasXDisplay(), "no X display");
         ORV_SKIP_UNLESS(m_pGame->CreateWindow(true, 800, 600, 32), "no window: " << m_Log.All());
