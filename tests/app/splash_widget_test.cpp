@@ -314,4 +314,29 @@ TEST_F(SplashWidgetTest, SplashNodesAndAnimationNodesShareTheirLuaNameAndBothWor
     DestroyAnimationManager();
 }
 
+TEST_F(SplashWidgetTest, TheShippedScriptShowsBundledPicturesBriefly)
+{
+    MakeDirs(At("work/data/texture/splash"));
+    const std::string bundled = ORV_TEST_BINARY_DIR;
+    const std::string copy = "cp -r '" + bundled + "/fsdata' '" + At("work/") + "' && cp '" + bundled +
+                             "/data/texture/splash/'* '" + At("work/data/texture/splash/") + "' && cp '" + bundled +
+                             "/data/conf/splash.lua' '" + At("work/data/conf/") + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    cSplashWidget* splash = MakeSplash("");
+    ASSERT_GE(splash->GetNodeCount(), 1u) << m_Log.All();
+    float seconds = 0.0f;
+    for (unsigned i = 0; i < splash->GetNodeCount(); ++i)
+    {
+        const cSplashWidget::cNode& node = splash->GetNode(i);
+        seconds += node.fTime;
+        EXPECT_FALSE(node.arrTextures.empty()) << i;
+        for (int texture : node.arrTextures)
+            EXPECT_NE(texture, 0) << "node " << i << " names a picture that is not bundled";
+    }
+    // Every start waits for it.
+    EXPECT_GT(seconds, 0.0f);
+    EXPECT_LE(seconds, 1.6f);
+    EXPECT_EQ(m_Log.All().find("warning"), std::string::npos) << m_Log.All();
+}
+
 } // namespace
