@@ -13,7 +13,7 @@
 #include "app/options_wf.h"
 #include "app/rpg_wf.h"
 #include "app/profile_wf.h"
-#include "app/splash_stand_in.h"
+#include "app/splash_widget.h"
 #include "app/startup.h"
 #include "app/statistics_wf.h"
 #include <lua.hpp>
@@ -177,9 +177,9 @@ int cKelvaro::Init()
     // The menu background draws its previews into it.
     new orv::cTexture("rt_menu");
 
-    new cSplashStandIn(this);
+    new cSplashWidget(this);
     // A widget the system script focused keeps the focus (tools and tests run so without loading).
-    if (orv::g_pGame && !orv::g_pGame->m_pFocusWidget) orv::g_pGame->SetFocusWidget(cSplashStandIn::c_Name);
+    if (orv::g_pGame && !orv::g_pGame->m_pFocusWidget) orv::g_pGame->SetFocusWidget(cSplashWidget::c_Name);
     orv::LogText("cKV", "Show splash screen...\n");
     return 0;
 }

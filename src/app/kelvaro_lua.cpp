@@ -6,6 +6,7 @@
 #include "app/game_controls_lua.h"
 #include "app/kelvaro.h"
 #include "app/locale_kv.h"
+#include "app/splash_widget.h"
 #include "app/startup.h"
 #include "core/game.h"
 #include "core/log.h"
@@ -291,8 +292,9 @@ void BindKelvaro(lua_State* L)
                   .def("GetName", &orv::cWidget::GetName),
               class_<cClearWidget, bases<orv::cWidget>, orv::lua_kept<cClearWidget>>("cClearWidget")
                   .def(constructor<const orv::string&>())
-                  .def("SetColor", &cClearWidget::SetColor),
-              class_<cSettings>("cSettings")
+                  .def("SetColor", &cClearWidget::SetColor)];
+    BindSplashLua(L);
+    module(L)[class_<cSettings>("cSettings")
                   .def_readwrite("fMouseSpeed", &cSettings::fMouseSpeed)
                   .def_readwrite("strLinkHiscores", &cSettings::strLinkHiscores)
                   .def_readwrite("iRenderInfo", &cSettings::iRenderInfo)

@@ -158,14 +158,15 @@ TEST(GUIPicturesTest, NoScreenPictureIsTakenForALevelBackground)
 {
     // Textures whose names begin with "back" are the levels' backgrounds to the resource parser.
     size_t pictures = 0;
-    for (const char* folder : {ORV_TEST_BINARY_DIR "/data/texture/gui", ORV_TEST_BINARY_DIR "/fsdata"})
+    for (const char* folder : {ORV_TEST_BINARY_DIR "/data/texture/gui", ORV_TEST_BINARY_DIR "/data/texture/splash",
+                               ORV_TEST_BINARY_DIR "/fsdata"})
         for (const auto& entry : std::filesystem::directory_iterator(folder))
         {
             const string name = entry.path().filename().string();
             EXPECT_NE(name.rfind("back", 0), 0u) << name;
             ++pictures;
         }
-    EXPECT_GE(pictures, 16u) << "the GUI's pictures and the logo's were generated";
+    EXPECT_GE(pictures, 19u) << "the GUI's, the logo's and the splash's pictures were generated";
 }
 
 } // namespace

@@ -29,11 +29,13 @@ protected:
         cGameTest::SetUp();
         MakeDirs(At("work/data/conf"));
         MakeDirs(At("work/data/texture"));
-        // The bundled system textures, font widths and the loading screen's GUI file.
+        // The bundled system textures, font widths, the loading screen's GUI file and the pictures
+        // beside the data folder; no splash script, so the splash ends at its first tick.
         const std::string bundled = ORV_TEST_BINARY_DIR "/data/";
         const std::string copy = "cp -r '" + bundled + "texture/system' '" + At("work/data/texture/") +
                                  "' && cp -r '" + bundled + "gui' '" + At("work/data/") + "' && cp '" +
-                                 bundled + "conf/sys_font.lua' '" + At("work/data/conf/") + "'";
+                                 bundled + "conf/sys_font.lua' '" + At("work/data/conf/") + "' && cp -r '" +
+                                 ORV_TEST_BINARY_DIR "/fsdata' '" + At("work/") + "'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
         WriteFile(At("work/data/conf/loading.lua"), "-- nothing to load\n");
         // Settings of a windowed display, so start-up does not switch to full screen.
@@ -75,6 +77,12 @@ protected:
             ++n;
         return n;
     }
+    // The first frame has no time yet; the first tick, on the second, ends a splash without nodes.
+    void RunPastSplash()
+    {
+        RunFrame(0.1);
+        RunFrame(0.1);
+    }
     int Completions() const { return static_cast<int>(CountOf("Game initialization complete. Run game...")); }
 
     cKelvaro* m_pKelvaro = nullptr;
@@ -107,9 +115,10 @@ TEST_F(StartUpTest, SystemTexturesComeFirstInTheirOrderAndTheFontGetsItsWidths)
     EXPECT_TRUE(m_pGame->m_bRunInactive);
     ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
     EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "splash");
-    RunFrame(0.1);
-    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
-    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading") << "the splash ends at once";
+    RunPastSplash();
+    // Nothing to load: the loading widget, updated in the frame that focused it, completes at once.
+    EXPECT_EQ(CountOf("Start loading..."), 1u) << "the splash ends at once";
+    EXPECT_EQ(Completions(), 1);
 }
 
 TEST_F(StartUpTest, LoadingCompletionRunsAutoexecOnceAndFramesStopRunningInactive)
@@ -145,7 +154,7 @@ TEST_F(StartUpTest, TheSplashEndsOnce)
 {
     WriteFile(At("work/data/conf/system.lua"), "-- nothing\n");
     ASSERT_TRUE(RunStartUp());
-    RunFrame(0.1);
+    RunPastSplash();
     orv::g_pScript->DoString("theEngine:SetFocusWidget('splash')");
     for (int i = 0; i < 3; ++i)
         RunFrame(0.1);
@@ -175,9 +184,9 @@ TEST_F(StartUpTest, ASystemScriptThatFocusesItsOwnWidgetKeepsIt)
 TEST_F(StartUpTest, WithoutSystemLuaItReportsFalseAndStillLoads)
 {
     EXPECT_FALSE(RunStartUp());
-    RunFrame(0.1);
-    ASSERT_NE(m_pGame->m_pFocusWidget, nullptr);
-    EXPECT_EQ(m_pGame->m_pFocusWidget->GetName(), "loading");
+    RunPastSplash();
+    EXPECT_EQ(CountOf("Start loading..."), 1u);
+    EXPECT_EQ(Completions(), 1);
 }
 
 TEST_F(StartUpTest, TheLocaleScriptReplacesGameTextsBeforeTheSystemScriptRuns)

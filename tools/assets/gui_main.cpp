@@ -1,11 +1,13 @@
 // Writes the generated pictures of the game's GUI: the skins, cursors, icons and list pictures into
-// the data folder, the logo button's pictures into the folder beside it.
+// the data folder, the logo button's pictures into the folder beside it; and the splash pictures,
+// the title's lettering into the data folder and the two full-screen pictures beside it.
 //   orv_gui_assets <data folder> <fsdata folder>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "gui_pictures.h"
+#include "splash_pictures.h"
 
 int main(int argc, char** argv)
 {
@@ -15,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string data = argv[1], fsdata = argv[2];
-    for (const std::string& folder : {data + "/texture/gui", fsdata})
+    for (const std::string& folder : {data + "/texture/gui", data + "/texture/splash", fsdata})
     {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
@@ -25,5 +27,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return assets::WriteGUIPictures(data) && assets::WriteLogoPictures(fsdata) ? 0 : 1;
+    return assets::WriteGUIPictures(data) && assets::WriteLogoPictures(fsdata) &&
+                   assets::WriteSplashPictures(data, fsdata)
+               ? 0
+               : 1;
 }
