@@ -149,7 +149,8 @@ TEST_F(ImpactObjects, RandomBricksSkipTheBrickARepairerWorksOn)
               BrickAt(1)->GetId());
     BrickAt(3)->SetStrike(0.5f);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(m_pLevel->GetRandomBrick(), static_cast<int>(BrickAt(3)->GetId())) << "the one nobody works on";
+        EXPECT_EQ(m_pLevel->GetRandomBrick(), static_cast<int>(BrickAt(3)->GetId()))
+            << "the one nobody works on";
 }
 
 TEST_F(ImpactObjects, NoneInFinishAndUnknownKindsAreNamedOnce)
@@ -201,8 +202,8 @@ TEST_F(ImpactObjects, TheFlaksOffBonusSwitchesEveryFlakOffUntilItsTimeIsUp)
 
 TEST_F(ImpactObjects, AnUnlockedLockBrickCountsAmongTheTargets)
 {
-    Play({"-20,10,0,brick,stone,255,0,1,0", "-10,10,0,brick,stone,255,0,1,0", "0,10,0,brick,stone,255,0,1,1,{1}",
-          "10,10,0,brick,stone,255,0,1,2,{1}"});
+    Play({"-20,10,0,brick,stone,255,0,1,0", "-10,10,0,brick,stone,255,0,1,0",
+          "0,10,0,brick,stone,255,0,1,1,{1}", "10,10,0,brick,stone,255,0,1,2,{1}"});
     EXPECT_EQ(m_pLevel->m_TargetBricks, 3) << "two plain bricks and the key; the lock is shut";
     cObject* lock = m_pLevel->FindFirst(cObject::e_LockBrick);
     ASSERT_NE(lock, m_pLevel->GetNullObject());

@@ -86,14 +86,16 @@ protected:
     // enough for the gates to send robots.
     void PlayStep(int tick)
     {
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Boss); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+        for (cObject* o = m_pLevel->FindFirst(cObject::e_Boss); o != m_pLevel->GetNullObject();
+             o = m_pLevel->FindNext())
             if (o->GetState() == cObject::e_Life) static_cast<cRobot*>(o)->SetFrozen(true);
         cBat* bat = m_pLevel->GetBat();
         if (bat && m_pLevel->GetState() == e_lvlPlaying && bat->GetState() == cObject::e_Life)
         {
             if (cBall* ball = BallInPlay())
             {
-                const float x = std::min(std::max(ball->GetPos().x, m_pLevel->m_BatMinX), m_pLevel->m_BatMaxX);
+                const float x =
+                    std::min(std::max(ball->GetPos().x, m_pLevel->m_BatMinX), m_pLevel->m_BatMaxX);
                 bat->SetPosXYZ(x, bat->GetPos().y, bat->GetPos().z);
             }
             else if (tick % 15 == 0)
@@ -183,6 +185,8 @@ TEST_F(ThemeScreensGLTest, ABossLevelOfEachThemeShowsItsBricksBatBallRobotsAndBo
 
         orv::cImage shot, empty;
         DrawFrame(shot);
+        ASSERT_EQ(shot.GetLevelWidth(0), static_cast<unsigned>(m_nWidth));
+        ASSERT_EQ(shot.GetLevelHeight(0), static_cast<unsigned>(m_nHeight));
         const std::string path = ORV_TEST_BINARY_DIR "/screenshots/" + theme.name + ".png";
         EXPECT_EQ(orv::cDataManager::WritePNG(&shot, orv::filename(path)), 0) << path;
         EXPECT_GT(CountColours(shot), 30u) << "a lit, textured level shows many colours: see " << path;
@@ -234,7 +238,8 @@ TEST_F(ThemeScreensGLTest, ABossLevelOfEachThemeShowsItsBricksBatBallRobotsAndBo
         EXPECT_LT(changed * 4, points) << changed << " of " << points << " points differ: see " << path;
         for (const cShown& s : shown)
             EXPECT_GT(Differing(shot, empty, s.pos, s.radius), 0)
-                << s.what << " at " << s.pos.x << ", " << s.pos.y << ", " << s.pos.z << " is not seen in " << path;
+                << s.what << " at " << s.pos.x << ", " << s.pos.y << ", " << s.pos.z << " is not seen in "
+                << path;
         m_pLevel->SetState(e_lvlNone);
     }
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
