@@ -13,15 +13,19 @@
 #include "level/game_services.h"
 #include "level/particle_emitter.h"
 #include "objects/bat.h"
+#include "objects/boss.h"
 #include "objects/brick.h"
+#include "objects/bullets.h"
 #include "objects/object.h"
+#include "objects/robot_kinds.h"
 
 namespace
 {
 
 constexpr float c_fTick = 0.033333335f;
 constexpr float c_fFlakHelpDelay = 7.0f;
-constexpr int c_nFlakHelpBricks = 5;
+// Five target bricks or fewer: the flaks help.
+constexpr int c_nHelpBricks = 5;
 constexpr float c_fFlyOffTime = 10.0f;
 constexpr float c_fFlyOffHeight = 150.0f;
 constexpr float c_fBatGlide = 1.05f;
@@ -122,6 +126,11 @@ bool cImpact::OnObjectDeath(cObject* object)
     return cLevel::OnObjectDeath(object);
 }
 
+void cImpact::OnTargetBrickAdded(cObject* brick)
+{
+    if (brick) ++m_TargetBricks;
+}
+
 int cImpact::GetRandomBrick()
 {
     // Two walks of their own instead of a list: nothing is allocated, and a search the caller has
@@ -129,8 +138,9 @@ int cImpact::GetRandomBrick()
     auto worked = [this](unsigned id)
     {
         for (iterator it = Begin(); it != End(); ++it)
-            if ((*it)->GetType() == cObject::e_Repairer && GetRepairerBrick(*it) == static_cast<int>(id))
-                return true;
+            if ((*it)->GetType() == cObject::e_Repairer)
+                if (const cRepairer* repairer = dynamic_cast<const cRepairer*>(*it))
+                    if (repairer->GetBrick() == id) return true;
         return false;
     };
     auto candidate = [this, &worked](iterator it)
@@ -157,37 +167,6 @@ int cImpact::GetRandomBrick()
     return 0;
 }
 
-int cImpact::AddRobot(const orv::string& name)
-{
-    if (GetState() == e_lvlFinish) return 0;
-    const cBalance& balance = gb();
-    if (name == "provider")
-    {
-        if (CountObjects(cObject::e_Provider) >= balance.nProviderMax || m_DestroyedBricks.empty() ||
-            m_TargetBricks <= c_nFlakHelpBricks)
-            return 0;
-        const int index = RandomInt(0, static_cast<int>(m_DestroyedBricks.size()) - 1);
-        const orv::string line = m_DestroyedBricks[static_cast<size_t>(index)];
-        m_DestroyedBricks.erase(m_DestroyedBricks.begin() + index);
-        // Through the virtual AddBrick, so the brick counts as a target again.
-        const int brickId = AddBrick(line);
-        if (!IsObject(static_cast<unsigned>(brickId))) return 0;
-        static_cast<cBrick*>(GetObject(static_cast<unsigned>(brickId)))->SetStrength(1.0f);
-        return MakeRobot(cObject::e_Provider, brickId);
-    }
-    if (name == "repairer")
-        return CountObjects(cObject::e_Repairer) < balance.nRepairerMax ? MakeRobot(cObject::e_Repairer, 0)
-                                                                        : 0;
-    if (name == "guard")
-        return CountObjects(cObject::e_Guard) < balance.nGuardMax ? MakeRobot(cObject::e_Guard, 0) : 0;
-    if (name == "kamikaze")
-        return CountObjects(cObject::e_Kamikaze) < balance.nKamikazeMax ? MakeRobot(cObject::e_Kamikaze, 0)
-                                                                        : 0;
-    const orv::cFormatArg arg(name);
-    orv::LogWarning("cLevel", "AddRobot: param unknown: %s\n", &arg);
-    return 0;
-}
-
 void cImpact::Tick()
 {
     cLevel::Tick();
@@ -200,7 +179,7 @@ void cImpact::Tick()
     case e_lvlPlaying:
         if (m_pPointerEffect) m_pPointerEffect->Tick();
         if (IsBossLevel()) break;
-        if (m_TargetBricks <= c_nFlakHelpBricks)
+        if (m_TargetBricks <= c_nHelpBricks)
         {
             s_fFlakClock += c_fTick;
             if (s_fFlakClock >= c_fFlakHelpDelay)
@@ -309,9 +288,13 @@ bool cImpact::OnStateChange(int oldState, int newState)
             cObject* object = *it;
             const unsigned type = object->GetType();
             if (object->IsKindOf(cObject::e_Boss))
-                RestartBoss(object, c_fBossRestart);
+            {
+                if (cBoss* boss = dynamic_cast<cBoss*>(object)) boss->DelayAttacks(c_fBossRestart);
+            }
             else if (type == cObject::e_Bullets)
-                ResetBullets(object);
+            {
+                if (cBullets* bullets = dynamic_cast<cBullets*>(object)) bullets->Reset();
+            }
             else if (type == cObject::e_Ball || type == cObject::e_Bomb || type == cObject::e_Shell ||
                      object->IsKindOf(cObject::e_Robot))
                 object->SetState(cObject::e_Death);

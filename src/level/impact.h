@@ -32,6 +32,8 @@ public:
     int AddRobot(const orv::string& name) override;
     void Clear() override;
     bool OnObjectDeath(cObject* object) override;
+    // An unlocked lock brick: its death will count down the target bricks, so it counts up now.
+    void OnTargetBrickAdded(cObject* brick) override;
     void RenderObjectsEffects(orv::cRender* render) override;
     bool OnStateChange(int oldState, int newState) override;
 
@@ -65,19 +67,6 @@ public:
     static float GetFlakClock();
     static float GetFlyOffClock();
     static void ResetRunClocks();
-
-protected:
-    // What the normal level asks of object kinds whose code lives with those kinds (impact_hooks.cpp);
-    // each takes an object of its kind. Until a kind exists the level leaves it alone or makes none.
-    virtual void SetFlakActive(cObject* flak, bool active);
-    virtual void RestartBoss(cObject* boss, float delay);
-    virtual void ResetBullets(cObject* bullets);
-    // The robot of `type` (provider, repairer, guard, kamikaze), registered; a provider is given the
-    // brick `brickId` and walks to it; a repairer without work dies unrewarded at once. The id of
-    // the working robot, 0 when none was made or it died.
-    virtual int MakeRobot(unsigned type, int brickId);
-    // The brick a repairer is working on; 0 for other objects.
-    virtual int GetRepairerBrick(cObject* repairer);
 
 private:
     // The chosen id among the target bricks without a bonus; 0 for none. Draws from the generator.

@@ -11,6 +11,7 @@
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"
+#include "objects/flak.h"
 #include "objects/object.h"
 #include "objects/reflector.h"
 #include "objects/wall.h"
@@ -124,7 +125,7 @@ bool cImpact::OnBonus(int kind)
     case 35:
         start(&m_TimeFlaksOff, balance.fTimeFlaksOff / factor);
         for (iterator it = Begin(); it != End(); ++it)
-            if ((*it)->GetType() == cObject::e_Flak) SetFlakActive(*it, false);
+            if (cFlak* flak = dynamic_cast<cFlak*>(*it)) flak->SetActive(false);
         break;
     default:
         orv::LogWarn("cImpact", "OnBonus: unknown bonus %i\n", kind);
@@ -195,7 +196,7 @@ bool cImpact::OnBonusEnd(int kind)
     if (all || kind == 35)
     {
         for (iterator it = Begin(); it != End(); ++it)
-            if ((*it)->GetType() == cObject::e_Flak) SetFlakActive(*it, true);
+            if (cFlak* flak = dynamic_cast<cFlak*>(*it)) flak->SetActive(true);
         m_TimeFlaksOff = 0.0f;
     }
     return true;

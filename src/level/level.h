@@ -328,7 +328,7 @@ protected:
     void TickEffects();
     void RenderSpriteEffects(orv::cRender* render);
     void ClearTextEffect();
-    // What a change of level state does to the bat, gates, robots and flaks; filled with those kinds.
+    // What a change of level state does to the bat, gates, robots and flaks.
     void ReleaseBatBalls();
     void SetGateRobotTimers(float seconds, unsigned robotType);
     void DropScoreBonus(cObject* robot);

@@ -1,6 +1,5 @@
 // What the bonuses and the timed effects do to particular object kinds: bricks turn invisible and take
 // the lightning's blow, robots freeze, bombs and meteors are made, and the bat's shot counters are read.
-// Each kind's code fills its share; until a kind exists the level leaves it alone.
 #include "graphics/mesh.h"
 #include "level/level.h"
 #include "objects/bat.h"

@@ -1,6 +1,6 @@
 // The level's operations that make or command particular object kinds: the bat, balls, bricks and
 // robots, and what a change of level state does to the bat, gates and robots.
-// Each kind's code fills its share; until a kind exists the level makes none of it.
+// The plain level makes no robots: the level kinds that have them say which.
 #include "core/input.h"
 #include "core/log.h"
 #include "level/level.h"

@@ -197,6 +197,8 @@ void cLevel::RenderView()
             render->SetTransform(orv::cRender::e_View, identity);
             render->SetTransform(orv::cRender::e_World, identity);
             render->SetVertexFormat(orv::SpriteVertexFormat());
+            // The pictures show as they are: unlit, whatever lights and material the last pass left.
+            render->SetLighting(false);
             render->SetTexture(m_pBackground->GetDeviceTexture());
             DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f);
             if (!IsLevelPreview())
@@ -210,6 +212,7 @@ void cLevel::RenderView()
             }
             render->SetTexture(nullptr);
             render->SetVertexFormat(orv::cVertexFormat());
+            render->SetLighting(true);
         }
         else
         {

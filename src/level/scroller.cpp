@@ -18,6 +18,7 @@
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
 #include "objects/group.h"
+#include "objects/robot_kinds.h"
 #include "objects/wall.h"
 
 namespace
@@ -98,9 +99,13 @@ int cScroller::AddGroup(const orv::string& line, const std::vector<orv::string>&
 
 int cScroller::AddRobot(const orv::string& name)
 {
-    // The guard kind is not part of the game yet: a gate asking for one gets none.
-    if (name == "guard") return 0;
-    orv::LogWarn("cLevel", "AddRobot: param unknown: %s\n", name);
+    // Guards only: the other kinds have no work in a scrolling stage.
+    if (name == "guard")
+    {
+        if (CountObjects(cObject::e_Guard) >= gb().nGuardMax) return 0;
+        return static_cast<int>((new cGuard(this))->GetId());
+    }
+    WarnUnknownRobot(name);
     return 0;
 }
 

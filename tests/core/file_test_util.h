@@ -74,29 +74,55 @@ public:
     std::vector<string> entries;
 };
 
-// A fresh folder as HOME and XDG_DATA_HOME, the path variables set from it, the log captured.
-class cTempHomeTest : public ::testing::Test
+// A fresh folder as HOME and XDG_DATA_HOME with the path variables set from it, for fixtures of any
+// base; Remove (also run by the destructor) deletes the folder and gives the environment back.
+class cTempHome
 {
-protected:
-    void SetUp() override
+public:
+    cTempHome() = default;
+    ~cTempHome() { Remove(); }
+    cTempHome(const cTempHome&) = delete;
+    cTempHome& operator=(const cTempHome&) = delete;
+
+    // False when no folder could be made.
+    bool MakeHome()
     {
         char templ[] = "/tmp/orv_test_home_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
+        if (!mkdtemp(templ)) return false;
         m_Root = templ;
         m_Home.emplace("HOME", m_Root.c_str());
         m_DataHome.emplace("XDG_DATA_HOME", (m_Root + "/Share").c_str());
         orv::SetDefaultPathVars();
+        return true;
+    }
+    void Remove()
+    {
+        if (!m_Root.empty())
+        {
+            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
+        }
+        m_Root.clear();
+        m_DataHome.reset();
+        m_Home.reset();
+    }
+
+    string m_Root;
+    std::optional<cScopedEnv> m_Home, m_DataHome;
+};
+
+// The temporary home as a test's own fixture, the log captured.
+class cTempHomeTest : public ::testing::Test, public cTempHome
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakeHome());
         m_pOldSink = orv::SetLogSink(&m_Log);
     }
     void TearDown() override
     {
         orv::SetLogSink(m_pOldSink);
-        if (!m_Root.empty())
-        {
-            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
-        }
-        m_DataHome.reset();
-        m_Home.reset();
+        Remove();
     }
 
     // A path under the temporary root.
@@ -123,8 +149,6 @@ protected:
         ASSERT_EQ(std::system(("mkdir -p '" + path + "'").c_str()), 0);
     }
 
-    string m_Root;
-    std::optional<cScopedEnv> m_Home, m_DataHome;
     cCaptureSink m_Log;
     orv::cLogSink* m_pOldSink = nullptr;
 };

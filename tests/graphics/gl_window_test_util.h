@@ -62,12 +62,12 @@ protected:
     }
 
     // Opens and shows the application's window, trying the pixel formats in turn.
-    static void OpenWindow(const char* title)
+    static void OpenWindow(const char* title, int width = c_nWidth, int height = c_nHeight)
     {
         for (int attempt = 0; !orv::g_hWnd && d3d8gl::PrepareWindowAttributes(32, true, false, 0, attempt);
              ++attempt)
             orv::g_hWnd =
-                wnd::CreateWindowEx(0, c_szClass, title, wnd::WS_CAPTION, 10, 20, c_nWidth, c_nHeight);
+                wnd::CreateWindowEx(0, c_szClass, title, wnd::WS_CAPTION, 10, 20, width, height);
         ASSERT_NE(orv::g_hWnd, nullptr);
         wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
     }

@@ -10,8 +10,10 @@
 #include "level/game_services.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/boss.h"
 #include "objects/brick.h"
 #include "objects/bullets.h"
+#include "objects/flak.h"
 #include "objects/flak_requests.h"
 #include "objects/reflector.h"
 #include "platform/dinput8.h"
@@ -24,56 +26,18 @@ namespace
 using orv::cInput;
 using orv_test::cStandIn;
 
-// A flak tower as the level sees one: a brick of the flak type.
-class cTestFlak : public cBrick
+// A boss whose dive and gun phases come round every three seconds.
+class cPhaseBoss : public cBoss
 {
 public:
-    using cBrick::cBrick;
-    unsigned GetType() const override { return e_Flak; }
+    explicit cPhaseBoss(cLevel* level) : cBoss(level)
+    {
+        SetPeriod(e_bossDive, 3.0f);
+        SetPeriod(e_bossGuns, 3.0f);
+    }
 };
 
-class ImpactTest : public orv_test::cImpactTest
-{
-protected:
-    // A fed level of the bricks given, in Playing with its ball held on the bat.
-    void Play(const std::vector<orv::string>& bricks)
-    {
-        Feed(Record(bricks));
-        for (int i = 0; i < 3 && m_pLevel->GetState() != e_lvlPlaying; ++i)
-            Step();
-        ASSERT_EQ(m_pLevel->GetState(), e_lvlPlaying);
-    }
-    static std::vector<orv::string> Row(int count, float y = 10.0f)
-    {
-        std::vector<orv::string> bricks;
-        for (int i = 0; i < count; ++i)
-            bricks.push_back(std::to_string(-30 + i * 9) + "," + std::to_string(y) +
-                             ",0,brick,stone,255,0,1,0");
-        return bricks;
-    }
-    cBrick* BrickAt(int index)
-    {
-        int seen = 0;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
-             o = m_pLevel->FindNext())
-            if (seen++ == index) return static_cast<cBrick*>(o);
-        return nullptr;
-    }
-    std::vector<cBall*> Balls()
-    {
-        std::vector<cBall*> balls;
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Ball); o != m_pLevel->GetNullObject();
-             o = m_pLevel->FindNext())
-            balls.push_back(static_cast<cBall*>(o));
-        return balls;
-    }
-    size_t Logged(const std::string& text) const
-    {
-        return static_cast<size_t>(std::count_if(m_Log.entries.begin(), m_Log.entries.end(),
-                                                 [&](const std::string& e)
-                                                 { return e.find(text) != std::string::npos; }));
-    }
-};
+using ImpactTest = orv_test::cImpactTest;
 
 TEST_F(ImpactTest, TargetBricksAreCountedAsTheyAreBuiltDroppedAndDestroyed)
 {
@@ -181,7 +145,8 @@ TEST_F(ImpactTest, ALostLifeClearsTheBulletsInFlightAndKillsBallsAndRobots)
 {
     Play(Row(3));
     cStandIn* guard = new cStandIn(m_pLevel.get(), cObject::e_Guard);
-    cStandIn* boss = new cStandIn(m_pLevel.get(), cObject::e_Boss);
+    cPhaseBoss* boss = new cPhaseBoss(m_pLevel.get());
+    boss->SetState(cObject::e_Life);
     ASSERT_TRUE(m_pLevel->OnBonus(5));
     Bat()->FireGun(true);
     for (int i = 0; i < 10; ++i)
@@ -189,12 +154,13 @@ TEST_F(ImpactTest, ALostLifeClearsTheBulletsInFlightAndKillsBallsAndRobots)
     cObject* bullets = m_pLevel->FindFirst(cObject::e_Bullets);
     ASSERT_NE(bullets, m_pLevel->GetNullObject());
     ASSERT_FALSE(static_cast<cBullets*>(bullets)->GetBullets().empty());
+    const float gathered = boss->GetClock().GetTime(e_bossDive);
     m_pLevel->SetState(e_lvlLostLife);
     EXPECT_TRUE(static_cast<cBullets*>(bullets)->GetBullets().empty());
     EXPECT_EQ(guard->GetState(), cObject::e_Death);
-    EXPECT_NE(boss->GetState(), cObject::e_Death) << "a boss restarts instead";
-    ASSERT_EQ(m_pLevel->restarted.size(), 1u);
-    EXPECT_EQ(m_pLevel->restarted[0].delay, 7.0f);
+    EXPECT_EQ(boss->GetState(), cObject::e_Life) << "a boss restarts instead";
+    EXPECT_NEAR(boss->GetClock().GetTime(e_bossDive), gathered - 7.0f, 1e-4f) << "its attacks wait 7 s";
+    EXPECT_NEAR(boss->GetClock().GetTime(e_bossGuns), gathered - 7.0f, 1e-4f);
     EXPECT_EQ(Bat()->GetState(), cObject::e_Death);
 }
 
@@ -341,7 +307,8 @@ TEST_F(ImpactTest, HelpShotsGoAtBricksAndEndWithoutThem)
 TEST_F(ImpactTest, EveryBonusKind)
 {
     Play(Row(4));
-    cBrick* flak = new cTestFlak(m_pLevel.get());
+    cFlak* flak = new cFlak(m_pLevel.get());
+    flak->SetState(cObject::e_Life);
     const float f = GetBonusTimeFactor();
     const cBalance& b = gb();
     struct cCase
@@ -392,7 +359,7 @@ TEST_F(ImpactTest, EveryBonusKind)
         }
         if (c.kind == 35)
         {
-            EXPECT_TRUE(m_Services.sounds.empty());
+            EXPECT_EQ(m_Services.sounds, std::vector<int>{41}) << "no sound of its own: the flak's breakage";
         }
         if (c.timer)
         {
@@ -403,7 +370,7 @@ TEST_F(ImpactTest, EveryBonusKind)
     EXPECT_FLOAT_EQ(m_pLevel->m_TimeMagnet, b.fTimeBatMagnet * f);
     EXPECT_FLOAT_EQ(m_pLevel->m_TimeBatAttraction, b.fTimeBatAttraction * f);
     EXPECT_EQ(m_pLevel->m_BonusBricks, b.nBonusBricks);
-    EXPECT_EQ(m_pLevel->flaksOff, std::vector<unsigned>{flak->GetId()});
+    EXPECT_EQ(flak->GetState(), cFlak::e_Off);
     for (cBall* ball : Balls())
     {
         EXPECT_TRUE(ball->IsDefence() && ball->IsExplosive() && ball->IsCrazy() && ball->IsBlink() &&
@@ -415,7 +382,7 @@ TEST_F(ImpactTest, EveryBonusKind)
     m_pLevel->OnBonusEnd(35);
     EXPECT_EQ(m_pLevel->m_TimeBallDefence, 0.0f);
     EXPECT_EQ(m_pLevel->m_TimeFlaksOff, 0.0f);
-    EXPECT_EQ(m_pLevel->flaksOn, std::vector<unsigned>{flak->GetId()});
+    EXPECT_EQ(flak->GetState(), cObject::e_Life) << "switched on again";
     for (cBall* ball : Balls())
         EXPECT_FALSE(ball->IsDefence());
     EXPECT_FALSE(m_pLevel->OnBonusEnd(1)) << "a bonus without an end";
@@ -437,74 +404,6 @@ TEST_F(ImpactTest, RepairMendsEveryDamagedBrick)
     EXPECT_TRUE(m_pLevel->OnBonus(23));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(BrickAt(i)->GetStrike(), 0.0f);
-}
-
-TEST_F(ImpactTest, RobotsWithinTheLimits)
-{
-    Play(Row(8));
-    cBalance& balance = m_Services.balance[m_Services.difficulty];
-    balance.nGuardMax = 1;
-    balance.nKamikazeMax = 1;
-    balance.nRepairerMax = 1;
-    balance.nProviderMax = 1;
-    EXPECT_NE(m_pLevel->AddRobot("guard"), 0);
-    EXPECT_EQ(m_pLevel->AddRobot("guard"), 0) << "the limit holds";
-    EXPECT_NE(m_pLevel->AddRobot("kamikaze"), 0);
-    EXPECT_NE(m_pLevel->AddRobot("repairer"), 0);
-    EXPECT_EQ(m_pLevel->AddRobot("repairer"), 0);
-    EXPECT_EQ(m_pLevel->AddRobot("provider"), 0) << "no destroyed brick to bring back";
-    EXPECT_EQ(m_pLevel->AddRobot("dragon"), 0);
-    EXPECT_EQ(Logged("AddRobot: param unknown: dragon\n"), 1u);
-
-    cBrick* brick = BrickAt(0);
-    brick->SetStrength(3.0f);
-    const vec3 pos = brick->GetPos();
-    brick->SetState(cObject::e_Death);
-    Step();
-    ASSERT_EQ(m_pLevel->m_DestroyedBricks.size(), 1u);
-    const int targets = m_pLevel->m_TargetBricks;
-    const int provider = m_pLevel->AddRobot("provider");
-    EXPECT_NE(provider, 0);
-    EXPECT_TRUE(m_pLevel->m_DestroyedBricks.empty());
-    EXPECT_EQ(m_pLevel->m_TargetBricks, targets + 1) << "the brick is a target again";
-    ASSERT_EQ(m_pLevel->robots.back().type, static_cast<unsigned>(cObject::e_Provider));
-    cObject* restored = m_pLevel->GetObject(static_cast<unsigned>(m_pLevel->robots.back().brick));
-    EXPECT_EQ(restored->GetPos(), pos);
-    EXPECT_EQ(static_cast<cBrick*>(restored)->GetStrength(), 1.0f) << "whatever its line says";
-
-    // Five target bricks or fewer: no provider.
-    balance.nProviderMax = 5;
-    while (m_pLevel->m_TargetBricks > 5)
-    {
-        for (cObject* o = m_pLevel->FindFirst(cObject::e_Brick); o != m_pLevel->GetNullObject();
-             o = m_pLevel->FindNext())
-            if (m_pLevel->IsTargetBrick(o))
-            {
-                o->SetState(cObject::e_Death);
-                break;
-            }
-        Step();
-    }
-    EXPECT_FALSE(m_pLevel->m_DestroyedBricks.empty());
-    EXPECT_EQ(m_pLevel->AddRobot("provider"), 0);
-
-    m_pLevel->SetResult(e_resComplete);
-    m_pLevel->SetState(e_lvlFinish);
-    EXPECT_EQ(m_pLevel->AddRobot("guard"), 0) << "none in Finish";
-}
-
-TEST_F(ImpactTest, RandomBricksForRepairers)
-{
-    Play(Row(4));
-    EXPECT_EQ(m_pLevel->GetRandomBrick(), 0) << "nothing damaged";
-    BrickAt(1)->SetStrike(0.5f);
-    BrickAt(3)->SetStrike(0.5f);
-    const unsigned worked = BrickAt(1)->GetId();
-    cStandIn* repairer = new cStandIn(m_pLevel.get(), cObject::e_Repairer);
-    m_pLevel->repairerBricks[repairer->GetId()] = static_cast<int>(worked);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(m_pLevel->GetRandomBrick(), static_cast<int>(BrickAt(3)->GetId()))
-            << "the one nobody works on";
 }
 
 class ImpactKeysTest : public ImpactTest

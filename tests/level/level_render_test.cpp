@@ -18,7 +18,11 @@ class cDepthProbe : public cScriptedObject
 {
 public:
     explicit cDepthProbe(cLevel* level) : cScriptedObject(level, cObject::e_Brick, cObject::e_ListStatic) {}
-    void Render() override { depthOnInRender = State(d3d8gl::D3DRS_ZENABLE) == d3d8gl::D3DZB_TRUE; }
+    void Render() override
+    {
+        depthOnInRender = State(d3d8gl::D3DRS_ZENABLE) == d3d8gl::D3DZB_TRUE;
+        lightingInRender = State(d3d8gl::D3DRS_LIGHTING) != 0;
+    }
     void RenderEffects() override
     {
         depthWritesInEffects = State(d3d8gl::D3DRS_ZWRITEENABLE) != 0;
@@ -31,6 +35,7 @@ public:
         return value;
     }
     bool depthOnInRender = false;
+    bool lightingInRender = false;
     bool depthWritesInEffects = true;
     bool cullingInEffects = true;
 };
@@ -71,6 +76,13 @@ TEST_F(LevelRenderTest, BackgroundsThenObjectsWithTheDepthTestOnlyAroundThem)
     EXPECT_EQ(Calls().Count("Clear(0, 2, "), 1u) << "only the depth buffer is cleared\n" << Calls().Dump();
     EXPECT_EQ(Calls().Count("Clear(0, 3, "), 0u);
     EXPECT_TRUE(m_pProbe->depthOnInRender);
+    // The pictures are drawn unlit, whatever the pass before left; the objects lit again.
+    const int unlit = Calls().Find("SetRenderState(137, 0)");
+    const int firstFan = Calls().Find("DrawPrimitiveUP(6, 4, ");
+    ASSERT_GE(unlit, 0) << Calls().Dump();
+    EXPECT_LT(unlit, firstFan);
+    EXPECT_GT(Calls().Find("SetRenderState(137, 1)", static_cast<size_t>(firstFan)), firstFan);
+    EXPECT_TRUE(m_pProbe->lightingInRender);
     EXPECT_FALSE(m_pProbe->depthWritesInEffects);
     EXPECT_FALSE(m_pProbe->cullingInEffects);
     EXPECT_EQ(RenderState(d3d8gl::D3DRS_ZENABLE), static_cast<d3d8gl::DWORD>(d3d8gl::D3DZB_FALSE))

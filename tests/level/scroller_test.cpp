@@ -287,4 +287,31 @@ TEST_F(ScrollerTest, RobotsCrossTheBackgroundWhileItPlays)
     EXPECT_GT(robots->GetProgress(0), 0.0f);
 }
 
+TEST_F(ScrollerTest, GatesGetGuardsUpToTheLimitAndNoOtherKind)
+{
+    m_Assets.AddMesh("rob01", {"base", "head", "l_hand", "r_hand", "l_leg", "r_leg"});
+    m_Assets.AddSphereBody("rob01", 2.0f);
+    m_Services.balance[m_Services.difficulty].nGuardMax = 2;
+    StartStage(30.0f);
+    m_Log.entries.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        const int id = m_pLevel->AddRobot("guard");
+        ASSERT_TRUE(m_pLevel->IsObject(static_cast<unsigned>(id)));
+        EXPECT_EQ(m_pLevel->GetObject(static_cast<unsigned>(id))->GetType(),
+                  static_cast<unsigned>(cObject::e_Guard));
+    }
+    EXPECT_EQ(m_pLevel->AddRobot("guard"), 0) << "the limit holds";
+    EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Guard), 2);
+    EXPECT_TRUE(m_Log.entries.empty());
+
+    const int objects = m_pLevel->CountObjects(0);
+    for (const char* name : {"kamikaze", "provider", "repairer", "kamikaze"})
+        EXPECT_EQ(m_pLevel->AddRobot(name), 0) << name;
+    EXPECT_EQ(m_pLevel->CountObjects(0), objects);
+    ASSERT_EQ(m_Log.entries.size(), 3u) << "each unknown name once";
+    EXPECT_NE(m_Log.entries[0].find("cLevel"), std::string::npos);
+    EXPECT_NE(m_Log.entries[0].find("AddRobot: param unknown: kamikaze\n"), std::string::npos);
+}
+
 } // namespace
