@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/website.h"
+#include "app/internet_shortcut.h"
 #include "core/file_test_util.h"
 #include "platform/window.h"
 
