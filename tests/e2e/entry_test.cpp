@@ -1,6 +1,7 @@
 // The program's entry and exit: "-format" shows the dialog "Buffer Format" before the window, which
 // keys answer; on the way out "play.url" is opened after everything is gone, and no program started.
 #include <X11/keysym.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "program_test_util.h"
@@ -26,21 +27,31 @@ public:
     }
     bool IsOpen() const { return m_pDisplay != nullptr; }
 
-    // Waits for the next box with the title, presses the key on it and waits for it to go.
-    bool Answer(const char* title, KeySym key)
+    // Waits for the next box with the title to show.
+    bool WaitForBox(const char* title)
     {
         const auto deadline = Clock::now() + c_Timeout;
-        Window box = 0;
         XEvent e;
-        while (!box && Next(&e, deadline))
-            if (e.type == MapNotify && Named(e.xmap.window, title)) box = e.xmap.window;
-        if (!box) return false;
-        // The box listens to keys from its creation on, so the key is not lost.
-        Press(box, key);
+        m_Box = 0;
+        while (!m_Box && Next(&e, deadline))
+            if (e.type == MapNotify && Named(e.xmap.window, title)) m_Box = e.xmap.window;
+        return m_Box != 0;
+    }
+    // Presses the key on the box shown and waits for it to go. The box listens to keys from its
+    // creation on, so the key is not lost.
+    bool Answer(KeySym key)
+    {
+        if (!m_Box) return false;
+        Press(m_Box, key);
+        const auto deadline = Clock::now() + c_Timeout;
+        XEvent e;
         while (Next(&e, deadline))
-            if ((e.type == UnmapNotify && e.xunmap.window == box) ||
-                (e.type == DestroyNotify && e.xdestroywindow.window == box))
+            if ((e.type == UnmapNotify && e.xunmap.window == m_Box) ||
+                (e.type == DestroyNotify && e.xdestroywindow.window == m_Box))
+            {
+                m_Box = 0;
                 return true;
+            }
         return false;
     }
 
@@ -80,6 +91,7 @@ private:
     }
 
     Display* m_pDisplay;
+    Window m_Box = 0;
 };
 
 TEST_F(cProgramTest, TheFormatSwitchShowsTheDialogBeforeTheWindow)
@@ -101,11 +113,17 @@ TEST_F(cProgramTest, TheFormatSwitchShowsTheDialogBeforeTheWindow)
     for (const cCase& c : cases)
     {
         m_Args = {c.argument};
+        std::remove(LogPath().c_str());
         cBoxAnswerer player;
         ASSERT_TRUE(player.IsOpen());
         const pid_t pid = Start();
         for (KeySym key : c.keys)
-            ASSERT_TRUE(player.Answer("Buffer Format", key)) << c.what << "\n" << Output();
+        {
+            ASSERT_TRUE(player.WaitForBox("Buffer Format")) << c.what << "\n" << Output();
+            // Asked before the engine starts: there is no log yet.
+            EXPECT_FALSE(std::ifstream(LogPath()).good()) << c.what;
+            ASSERT_TRUE(player.Answer(key)) << c.what << "\n" << Output();
+        }
         EXPECT_EQ(Wait(pid), 7) << c.what << "\n" << Output();
         EXPECT_NE(Log().find("CreateWindowEx... Ok"), std::string::npos) << c.what;
     }
