@@ -134,7 +134,18 @@ int cKelvaro::StartLevel(const orv::string& theme, unsigned index)
     progress.iShowTip = 0;
     FeedLevel(*m_pLevel, record, feed);
 
-    if (orv::g_pGame) orv::g_pGame->SetFocusWidget(m_pLevel->GetName());
+    if (orv::g_pGame)
+    {
+        // Asked for inside a level of the same kind (the level editor's request), the widget has the
+        // focus already: it is activated anew, as a focus change would, for its HUD, tip and music.
+        if (orv::g_pGame->m_pFocusWidget == m_pLevel)
+        {
+            m_pLevel->OnDeactivate();
+            m_pLevel->OnActivate();
+        }
+        else
+            orv::g_pGame->SetFocusWidget(m_pLevel->GetName());
+    }
     m_ThemeName = theme;
     m_LevelIndex = n;
     m_pPlayer->strTheme = theme;

@@ -1,6 +1,6 @@
 #include "app/logo_button_ctrl.h"
 
-#include "app/website.h"
+#include "app/internet_shortcut.h"
 #include "graphics/texture.h"
 #include "gui/gui.h"
 #include "gui/gui_draw.h"

@@ -1,4 +1,5 @@
-// The program's entry: one instance at a time, the engine object, its window, the main loop.
+// The program's entry: one instance at a time, the frame-buffer options, the engine object, its window
+// with the level editor's hook, the main loop, and the exit actions after everything is gone.
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -7,13 +8,17 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/buffer_format.h"
+#include "app/exit_actions.h"
 #include "app/input_script.h"
 #include "app/kelvaro.h"
+#include "app/level_editor_hook.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/script.h"
 #include "platform/heap.h"
+#include "platform/message_box.h"
 #include "platform/mutex.h"
 
 namespace
@@ -53,23 +58,37 @@ bool CheckDataFolder()
     return false;
 }
 
-int RunGame()
+// The options of "-format"; the defaults without it, and when the dialog cannot be shown.
+cBufferFormat ChooseBufferFormat(int argc, const char* const* argv)
+{
+    cBufferFormat format;
+    if (!HasFormatSwitch(argc, argv)) return format;
+    RunBufferFormatDialog(format);
+    // There is no log yet: a dialog that could not be shown is told on the terminal.
+    const std::string error = wnd::GetMessageBoxError();
+    if (!error.empty()) std::fprintf(stderr, "Kelvaro 2: the dialog Buffer Format failed: %s\n", error.c_str());
+    return format;
+}
+
+int RunGame(int argc, const char* const* argv)
 {
     orv::cGame::cSettings settings;
     settings.strTitle = "Kelvaro 2";
     settings.strClassName = "Kelvaro2";
-    settings.nColorBits = 32;
-    settings.bDepthBuffer = true;
-    settings.bStencilBuffer = false;
-    settings.nMultisample = 0;
-    settings.bVSync = false;
-    settings.fWidth = 800.0f;
-    settings.fHeight = 600.0f;
 
     // One running instance a profile: the lock lives in {AppPath} with the log and the saves.
     orv::SetDefaultPathVars(settings.strClassName);
     const wnd::cNamedMutex mutex(orv::GetPathVar(orv::e_AppPath), "Kelvaro2Mutex");
     if (mutex.AlreadyExists()) return 0;
+
+    const cBufferFormat format = ChooseBufferFormat(argc, argv);
+    settings.nColorBits = format.nColorBits;
+    settings.bDepthBuffer = format.bDepthBuffer;
+    settings.bStencilBuffer = format.bStencilBuffer;
+    settings.nMultisample = format.nMultisample;
+    settings.bVSync = format.bVSync;
+    settings.fWidth = 800.0f;
+    settings.fHeight = 600.0f;
 
     new orv::cGame(settings);
     if (!CheckDataFolder())
@@ -85,14 +104,20 @@ int RunGame()
         DeleteGame();
         return 1;
     }
+    InstallLevelEditorHook();
     RunInfo("render sound");
     const float gamma = orv::g_pGame->GetGamma();
 
     int code = 1;
+    bool ran = false;
     {
         InstallInputScript();
         cKelvaro* game = new cKelvaro;
-        if (game->Init() == 0) code = orv::g_pGame->Run();
+        if (game->Init() == 0)
+        {
+            code = orv::g_pGame->Run();
+            ran = true;
+        }
         delete game;
         RemoveInputScript();
     }
@@ -100,6 +125,7 @@ int RunGame()
     orv::g_pGame->SetGamma(gamma);
     orv::g_pGame->DestroyWindow();
     DeleteGame();
+    if (ran) RunExitActions();
     return code;
 }
 
@@ -112,12 +138,12 @@ void ReportFatal(const char* reason)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     platform::SetHeapTrimThreshold();
     try
     {
-        return RunGame();
+        return RunGame(argc, argv);
     }
     catch (const std::bad_alloc&)
     {

@@ -206,7 +206,8 @@ bool SetDesktopFullscreen(HWND hwnd);
 bool GetDeviceGammaRamp(HWND hwnd, std::uint16_t* ramp);
 bool SetDeviceGammaRamp(HWND hwnd, const std::uint16_t* ramp);
 
-// Hands the address to the desktop's opener (SDL_OpenURL): a browser for http and https. Nothing
+// Hands the address to the desktop's opener (SDL_OpenURL, which runs it without a shell and needs
+// neither a window nor the video system): a browser for http and https. Nothing
 // is opened while the environment variable ORV_NO_OPEN_URL is set to anything but "" or "0", so
 // tests and unattended runs never start a browser. False when nothing was opened.
 constexpr const char* kNoOpenURLVariable = "ORV_NO_OPEN_URL";

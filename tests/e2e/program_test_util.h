@@ -204,6 +204,11 @@ protected:
         const std::string work = m_Root + "/work";
         const std::string out = m_Root + "/" + output + ".txt";
 
+        std::vector<char*> argv = {const_cast<char*>(m_Program.c_str())};
+        for (std::string& arg : m_Args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
         const pid_t pid = fork();
         if (pid == 0)
         {
@@ -219,8 +224,7 @@ protected:
                 const rlimit limit{m_nAddressSpace, m_nAddressSpace};
                 setrlimit(RLIMIT_AS, &limit);
             }
-            char* argv[] = {const_cast<char*>(m_Program.c_str()), nullptr};
-            execve(m_Program.c_str(), argv, envp.data());
+            execve(m_Program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         if (pid > 0) m_Running.push_back(pid);
@@ -346,8 +350,10 @@ protected:
 
     std::string m_Root;
     std::vector<pid_t> m_Running;
-    // What Start runs, the variables it sets over the defaults, and an address-space limit (0: none).
+    // What Start runs with which arguments, the variables it sets over the defaults, and an
+    // address-space limit (0: none).
     std::string m_Program = ORV_PROGRAM;
+    std::vector<std::string> m_Args;
     std::map<std::string, std::string> m_Env;
     rlim_t m_nAddressSpace = 0;
 };

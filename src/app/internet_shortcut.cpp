@@ -1,13 +1,15 @@
-#include "app/website.h"
+#include "app/internet_shortcut.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "core/log.h"
 #include "platform/window.h"
 
 namespace
 {
+
+// A shortcut is a few lines: a bigger file is not one.
+constexpr std::streamsize c_nMaxShortcutFile = 64 * 1024;
 
 bool StartsWithNoCase(const orv::string& s, const char* prefix)
 {
@@ -25,7 +27,7 @@ bool StartsWithNoCase(const orv::string& s, const char* prefix)
 bool IsWebAddress(const orv::string& url)
 {
     const size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
-    if (scheme == 0 || url.size() == scheme) return false;
+    if (scheme == 0 || url.size() == scheme || url.size() > c_nMaxShortcutURL) return false;
     for (unsigned char c : url)
         if (c <= ' ' || c == 0x7F) return false;
     return true;
@@ -51,23 +53,31 @@ orv::string ReadShortcutURL(const orv::string& text)
     return orv::string();
 }
 
-bool OpenWebsite(const orv::string& shortcut)
+bool OpenShortcut(const orv::string& shortcut, const char* sender)
 {
     std::ifstream in(shortcut, std::ios::binary);
     if (!in) return false;
-    const orv::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const orv::string url = ReadShortcutURL(text);
+    // One byte more than allowed tells a file that is too big to be a shortcut.
+    orv::string text(static_cast<size_t>(c_nMaxShortcutFile) + 1, '\0');
+    in.read(&text[0], c_nMaxShortcutFile + 1);
+    text.resize(static_cast<size_t>(in.gcount()));
+    const orv::string url = in.gcount() > c_nMaxShortcutFile ? orv::string() : ReadShortcutURL(text);
     if (url.empty())
     {
-        orv::LogWarn("OpenWebsite", "%s holds no http or https address\n", shortcut);
+        orv::LogWarn(sender, "%s holds no http or https address\n", shortcut);
         return false;
     }
     if (wnd::IsOpenURLDisabled())
     {
-        orv::LogText("OpenWebsite", "not opening %s: %s is set\n", url, wnd::kNoOpenURLVariable);
+        orv::LogText(sender, "not opening %s: %s is set\n", url, wnd::kNoOpenURLVariable);
         return false;
     }
     const bool opened = wnd::OpenURL(url.c_str());
-    if (!opened) orv::LogWarn("OpenWebsite", "could not open %s\n", url);
+    if (!opened) orv::LogWarn(sender, "could not open %s\n", url);
     return opened;
+}
+
+bool OpenWebsite(const orv::string& shortcut)
+{
+    return OpenShortcut(shortcut, "OpenWebsite");
 }
