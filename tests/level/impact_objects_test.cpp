@@ -226,4 +226,22 @@ TEST_F(ImpactObjects, AnUnlockedLockBrickCountsAmongTheTargets)
     EXPECT_EQ(m_pLevel->GetState(), e_lvlFinish);
 }
 
+TEST_F(ImpactObjects, ALockOutsideTheWallIsNotCountedWhenUnlocked)
+{
+    // The wall ends at 40: the lock beyond it is out of play and must not hold the level open.
+    Play({"-10,10,0,brick,stone,255,0,1,0", "60,10,0,brick,stone,255,0,1,1,{1}",
+          "0,10,0,brick,stone,255,0,1,2,{1}"});
+    EXPECT_EQ(m_pLevel->m_TargetBricks, 2);
+    cObject* lock = m_pLevel->FindFirst(cObject::e_LockBrick);
+    ASSERT_NE(lock, m_pLevel->GetNullObject());
+    static_cast<cLockBrick*>(lock)->Unlock();
+    EXPECT_EQ(m_pLevel->m_TargetBricks, 2);
+
+    m_pLevel->FindFirst(cObject::e_KeyBrick)->SetState(cObject::e_Death);
+    BrickAt(0)->SetState(cObject::e_Death);
+    Step();
+    Step();
+    EXPECT_EQ(m_pLevel->GetState(), e_lvlFinish);
+}
+
 } // namespace
