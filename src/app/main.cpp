@@ -80,6 +80,12 @@ int RunGame(int argc, const char* const* argv)
     orv::SetDefaultPathVars(settings.strClassName);
     const wnd::cNamedMutex mutex(orv::GetPathVar(orv::e_AppPath), "Kelvaro2Mutex");
     if (mutex.AlreadyExists()) return 0;
+    if (!mutex.IsOwned())
+    {
+        // No lock means no writable profile folder either: nothing could be saved, so say why and stop.
+        std::fprintf(stderr, "Kelvaro 2: cannot take the instance lock %s\n", mutex.GetPath().c_str());
+        return 1;
+    }
 
     const cBufferFormat format = ChooseBufferFormat(argc, argv);
     settings.nColorBits = format.nColorBits;

@@ -98,6 +98,16 @@ TEST_F(cProgramTest, SecondInstanceEndsAtOnce)
     EXPECT_EQ(Wait(first), 0) << Output();
 }
 
+TEST_F(cProgramTest, AProfileFolderThatCannotBeMadeEndsWithOneAndSaysWhy)
+{
+    // A plain file where the profile's parent folder should be: neither lock nor saves can be made.
+    std::ofstream(m_Root + "/blocked") << "not a folder";
+    m_Env["XDG_DATA_HOME"] = m_Root + "/blocked/share";
+    WriteSystemLua("theEngine:Exit(5)\n");
+    EXPECT_EQ(Wait(Start(false)), 1) << Output();
+    EXPECT_NE(Output().find("cannot take the instance lock"), std::string::npos) << Output();
+}
+
 TEST_F(cProgramTest, WithoutDisplayItEndsWithOneAndACompleteLog)
 {
     WriteSystemLua("theEngine:Exit(5)\n");
