@@ -46,16 +46,11 @@ protected:
     void SetUp() override
     {
         cTempHomeTest::SetUp();
-        const char* old = std::getenv(wnd::kNoOpenURLVariable);
-        m_bHadOld = old != nullptr;
-        if (old) m_strOld = old;
+        m_NoOpenURL.emplace(wnd::kNoOpenURLVariable, std::getenv(wnd::kNoOpenURLVariable));
     }
     void TearDown() override
     {
-        if (m_bHadOld)
-            setenv(wnd::kNoOpenURLVariable, m_strOld.c_str(), 1);
-        else
-            unsetenv(wnd::kNoOpenURLVariable);
+        m_NoOpenURL.reset();
         cTempHomeTest::TearDown();
     }
     string Shortcut(const string& text)
@@ -65,27 +60,26 @@ protected:
         return path;
     }
 
-    bool m_bHadOld = false;
-    string m_strOld;
+    std::optional<orv_test::cScopedEnv> m_NoOpenURL;
 };
 
 TEST_F(OpenWebsiteTest, TheSwitchStopsTheOpenerAndBadShortcutsAreReported)
 {
     for (const char* value : {"1", "yes"})
     {
-        setenv(wnd::kNoOpenURLVariable, value, 1);
+        m_NoOpenURL->Set(value);
         EXPECT_TRUE(wnd::IsOpenURLDisabled()) << value;
         EXPECT_FALSE(wnd::OpenURL("https://example.org"));
     }
     for (const char* value : {"", "0"})
     {
-        setenv(wnd::kNoOpenURLVariable, value, 1);
+        m_NoOpenURL->Set(value);
         EXPECT_FALSE(wnd::IsOpenURLDisabled()) << value;
     }
     EXPECT_FALSE(wnd::OpenURL(nullptr));
     EXPECT_FALSE(wnd::OpenURL(""));
 
-    setenv(wnd::kNoOpenURLVariable, "1", 1);
+    m_NoOpenURL->Set("1");
     m_Log.entries.clear();
     EXPECT_FALSE(OpenWebsite(m_Root + "/missing.url"));
     EXPECT_TRUE(m_Log.entries.empty()) << "no shortcut, nothing to say";

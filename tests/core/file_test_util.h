@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 
 namespace orv_test
 {
@@ -74,29 +76,48 @@ public:
     std::vector<string> entries;
 };
 
-// A fresh folder as HOME and XDG_DATA_HOME, the path variables set from it, the log captured.
+// A fresh folder as HOME and its "Share" as XDG_DATA_HOME, the path variables set from them. When it
+// goes, the variables and path variables are given back as they were and the folder is removed.
+class cTempHome
+{
+public:
+    explicit cTempHome(const string& prefix = "orv_test_home")
+        : m_Dir(prefix), m_Home("HOME", m_Dir.Path().c_str()),
+          m_DataHome("XDG_DATA_HOME", (m_Dir.Path() + "/Share").c_str())
+    {
+        for (int i = 0; i < orv::e_PathVarCount; ++i)
+            m_SavedPaths[i] = orv::GetPathVar(i);
+        orv::SetDefaultPathVars();
+    }
+    ~cTempHome()
+    {
+        for (int i = 0; i < orv::e_PathVarCount; ++i)
+            orv::SetPathVar(i, m_SavedPaths[i]);
+    }
+
+    const string& Root() const { return m_Dir.Path(); }
+
+private:
+    cTempDir m_Dir;
+    cScopedEnv m_Home, m_DataHome;
+    string m_SavedPaths[orv::e_PathVarCount];
+};
+
+// A temporary home (cTempHome) for each test, the log captured.
 class cTempHomeTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/orv_test_home_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        m_Root = templ;
-        m_Home.emplace("HOME", m_Root.c_str());
-        m_DataHome.emplace("XDG_DATA_HOME", (m_Root + "/Share").c_str());
-        orv::SetDefaultPathVars();
+        m_TempHome.emplace();
+        m_Root = m_TempHome->Root();
+        ASSERT_FALSE(m_Root.empty());
         m_pOldSink = orv::SetLogSink(&m_Log);
     }
     void TearDown() override
     {
         orv::SetLogSink(m_pOldSink);
-        if (!m_Root.empty())
-        {
-            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
-        }
-        m_DataHome.reset();
-        m_Home.reset();
+        m_TempHome.reset();
     }
 
     // A path under the temporary root.
@@ -124,7 +145,7 @@ protected:
     }
 
     string m_Root;
-    std::optional<cScopedEnv> m_Home, m_DataHome;
+    std::optional<cTempHome> m_TempHome;
     cCaptureSink m_Log;
     orv::cLogSink* m_pOldSink = nullptr;
 };

@@ -3,7 +3,6 @@
 // through the level's own passes and saved as a picture for a look. Needs a display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <sys/stat.h>
 
@@ -47,12 +46,8 @@ protected:
         if (IsSkipped()) return;
         struct stat st;
         ORV_SKIP_UNLESS(stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) == 0, "no generated data");
-        char root[] = "/tmp/orv_impact_XXXXXX";
-        ASSERT_NE(mkdtemp(root), nullptr);
-        m_strRoot = root;
-        setenv("HOME", root, 1);
-        setenv("XDG_DATA_HOME", (m_strRoot + "/share").c_str(), 1);
-        orv::SetDefaultPathVars();
+        m_Home.emplace("orv_impact");
+        ASSERT_FALSE(m_Home->Root().empty());
         orv::SetPathVar(orv::e_StaticPath, ORV_TEST_BINARY_DIR "/data");
         OpenWindow("impact");
         ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0);
@@ -81,10 +76,7 @@ protected:
             m_pManagers.reset();
             orv::DestroyBufferManager();
         }
-        if (!m_strRoot.empty())
-        {
-            EXPECT_EQ(std::system(("rm -rf '" + m_strRoot + "'").c_str()), 0);
-        }
+        m_Home.reset();
         cGLWindowTest::TearDown();
     }
 
@@ -125,7 +117,7 @@ protected:
         return colours.size();
     }
 
-    std::string m_strRoot;
+    std::optional<orv_test::cTempHome> m_Home;
     std::unique_ptr<orv_test::cResourceManagers> m_pManagers;
     orv_test::cRecordingHost m_Host;
     orv_test::cViewRecord m_View;

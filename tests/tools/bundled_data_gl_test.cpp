@@ -50,12 +50,8 @@ protected:
         if (IsSkipped()) return;
         struct stat st;
         ORV_SKIP_UNLESS(stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) == 0, "no generated data");
-        char root[] = "/tmp/orv_bundled_XXXXXX";
-        ASSERT_NE(mkdtemp(root), nullptr);
-        m_strRoot = root;
-        setenv("HOME", root, 1);
-        setenv("XDG_DATA_HOME", (m_strRoot + "/share").c_str(), 1);
-        orv::SetDefaultPathVars();
+        m_Home.emplace("orv_bundled");
+        ASSERT_FALSE(m_Home->Root().empty());
         orv::SetPathVar(orv::e_StaticPath, ORV_TEST_BINARY_DIR "/data");
         OpenWindow("bundled data");
         ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0);
@@ -83,10 +79,7 @@ protected:
             m_pManagers.reset();
             orv::DestroyBufferManager();
         }
-        if (!m_strRoot.empty())
-        {
-            EXPECT_EQ(std::system(("rm -rf '" + m_strRoot + "'").c_str()), 0);
-        }
+        m_Home.reset();
         cGLWindowTest::TearDown();
     }
 
@@ -150,7 +143,7 @@ protected:
         EXPECT_GT(colours.size(), 30u) << "see " << picture;
     }
 
-    std::string m_strRoot;
+    std::optional<orv_test::cTempHome> m_Home;
     std::unique_ptr<orv_test::cResourceManagers> m_pManagers;
     orv_test::cRecordingHost m_Host;
     orv_test::cViewRecord m_View;
