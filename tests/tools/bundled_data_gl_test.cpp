@@ -6,93 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "core/file_system.h"
-#include "core/filename.h"
-#include "core/paths.h"
-#include "core/script.h"
-#include "graphics/gl_window_test_util.h"
-#include "graphics/animation.h"
-#include "graphics/body_manager.h"
+#include "fixtures/shipped_themes.h"
 #include "graphics/bound.h"
-#include "graphics/buffer_pool.h"
-#include "graphics/camera_lua.h"
-#include "graphics/data_manager.h"
-#include "graphics/image.h"
-#include "graphics/loader.h"
-#include "graphics/loading_widget.h"
+#include "graphics/loaded_data_gl_test_util.h"
 #include "graphics/material.h"
 #include "graphics/mesh_draw.h"
 #include "graphics/mesh_manager.h"
-#include "graphics/resource_lua.h"
-#include "graphics/scene.h"
 #include "graphics/texture.h"
-#include "graphics/texture_info.h"
-#include "graphics/loader_test_util.h"
-#include "platform/d3d8_gl.h"
-#include "graphics/resource_test_util.h"
-#include "fixtures/shipped_themes.h"
 
 namespace
 {
 
 using orv::cRender;
 
-class BundledDataGLTest : public orv_test::cGLWindowTest
+class BundledDataGLTest : public orv_test::cLoadedDataGLTest
 {
 protected:
-    void SetUp() override
-    {
-        cGLWindowTest::SetUp();
-        if (IsSkipped()) return;
-        struct stat st;
-        ORV_SKIP_UNLESS(stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) == 0, "no generated data");
-        m_Home.emplace("orv_bundled");
-        ASSERT_FALSE(m_Home->Root().empty());
-        orv::SetPathVar(orv::e_StaticPath, ORV_TEST_BINARY_DIR "/data");
-        OpenWindow("bundled data");
-        ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0);
-        orv::g_pRender->m_Viewport = recti(0, 0, c_nWidth, c_nHeight);
-        ASSERT_TRUE(orv::CreateBufferManager());
-        m_pManagers.reset(new orv_test::cResourceManagers(m_Log));
-        CreateSceneManager();
-        ASSERT_TRUE(orv::CreateScript());
-        lua_State* L = orv::g_pScript->GetState();
-        BindLoaderLua(L);
-        BindTextureInfoLua(L);
-        BindAnimationLua(L);
-        BindBodyLua(L);
-        BindCameraLua(L);
-    }
-    void TearDown() override
-    {
-        if (m_pManagers)
-        {
-            delete m_pWidget;
-            g_BrickMeshes.clear();
-            g_BrickMaterials.clear();
-            orv::DestroyScript();
-            DestroySceneManager();
-            m_pManagers.reset();
-            orv::DestroyBufferManager();
-        }
-        m_Home.reset();
-        cGLWindowTest::TearDown();
-    }
-
-    // The loading script of the data folder, run to its end as the loading screen runs it.
-    void Load()
-    {
-        m_pWidget = new cLoadingWidget(&m_Host, std::make_unique<orv_test::cRecordingView>(m_View, false, false));
-        m_pWidget->OnActivate();
-        for (int i = 0; i < 5000 && m_Host.completions == 0; ++i)
-            m_pWidget->Update(1.0f / 30.0f);
-        ASSERT_EQ(m_Host.completions, 1) << m_Log.All();
-    }
-
     // Draws the named surfaces of a mesh (all when none are named) with a material (the one applied
     // before when the name is empty) at a place.
     void Draw(const char* mesh, const char* material, const mat4& world, std::vector<std::string> surfaces = {},
@@ -114,40 +46,12 @@ protected:
             }
     }
 
-    // Reads the frame back and writes it to bundled_<name>.png in the build folder; a lit, textured
-    // scene shows many colours, an empty or flat frame a handful.
-    void SaveFrame(const std::string& name)
+    // The frame saved as bundled_<name>.png in the build folder, with the many colours of a lit,
+    // textured scene.
+    void SaveAndCheckFrame(const std::string& name)
     {
-        cRender& render = *orv::g_pRender;
-        std::vector<d3d8gl::BYTE> pixels;
-        unsigned w = 0, h = 0;
-        ASSERT_TRUE(d3d8gl::ReadBackBuffer(render.GetDevice(), pixels, w, h));
-        render.SwapBuffers();
-        orv::cImage image;
-        image.Create(1, w, orv::cImage::e_RGB, h);
-        uint8_t* rgb = image.GetLevel(0);
-        std::map<int, int> colours;
-        // The back buffer comes bottom row first, BGRA; the picture is written top row first.
-        for (size_t y = 0; y < h; ++y)
-            for (size_t x = 0; x < w; ++x)
-            {
-                const d3d8gl::BYTE* from = &pixels[4 * ((h - 1 - y) * w + x)];
-                uint8_t* to = rgb + 3 * (y * w + x);
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                ++colours[(to[0] >> 5) << 6 | (to[1] >> 5) << 3 | to[2] >> 5];
-            }
-        const std::string picture = ORV_TEST_BINARY_DIR "/bundled_" + name + ".png";
-        EXPECT_EQ(orv::cDataManager::WritePNG(&image, orv::filename(picture)), 0);
-        EXPECT_GT(colours.size(), 30u) << "see " << picture;
+        EXPECT_GT(SaveFrame("bundled_" + name), 30u) << "see " ORV_TEST_BINARY_DIR "/bundled_" << name << ".png";
     }
-
-    std::optional<orv_test::cTempHome> m_Home;
-    std::unique_ptr<orv_test::cResourceManagers> m_pManagers;
-    orv_test::cRecordingHost m_Host;
-    orv_test::cViewRecord m_View;
-    cLoadingWidget* m_pWidget = nullptr;
 };
 
 struct cEntry
@@ -334,7 +238,7 @@ TEST_F(BundledDataGLTest, ALevelUnderEachLevelSceneAndTheMenuBackdropAreDrawnAnd
         scene->DisableLights();
         render.End();
 
-        SaveFrame(name);
+        SaveAndCheckFrame(name);
     }
     // The menu's backdrop: the ring of slabs turning around its core under the menu scene.
     cScene* menu = GetScenes()->GetByName("gui00");
@@ -350,7 +254,7 @@ TEST_F(BundledDataGLTest, ALevelUnderEachLevelSceneAndTheMenuBackdropAreDrawnAnd
     Draw("gui00", "gui00", mat4(), {}, &backdrop);
     menu->DisableLights();
     render.End();
-    SaveFrame("gui00");
+    SaveAndCheckFrame("gui00");
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
 }
 
