@@ -87,7 +87,8 @@ public:
     {
         for (int i = 0; i < orv::e_PathVarCount; ++i)
             m_SavedPaths[i] = orv::GetPathVar(i);
-        orv::SetDefaultPathVars();
+        // Without a folder the paths would fall back to the real home: they stay as they were.
+        if (!Root().empty()) orv::SetDefaultPathVars();
     }
     ~cTempHome()
     {
