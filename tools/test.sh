@@ -12,7 +12,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Thread-local blocks are not scanned: the checker misreads the bounds of the GL driver's compiler
 # library's block (libLLVM) and crashes at exit; our code keeps no heap pointers in thread-locals.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:use_tls=0}"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600
+# The end-to-end tests run after the others: the program stops its frames while its window is
+# not focused, and the other tests' windows would take the focus from it.
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600 -LE e2e
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600 -L e2e
 
 SEED="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
 echo "Shuffled whole-program runs with seed ${SEED} (rerun: ORV_TEST_SEED=${SEED} bash tools/test.sh)"

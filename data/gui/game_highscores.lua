@@ -4,9 +4,8 @@
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
-local font, panel, title, label, button = P.font, P.panel, P.title, P.label, P.button
-local bar, slider, checkbox, rows = P.bar, P.slider, P.checkbox, P.rows
-
+local panel, title, label, button = P.panel, P.title, P.label, P.button
+local checkbox, rows = P.checkbox, P.rows
 
 function FillWindow(wnd)
 	wnd:SetActive(true)

@@ -3,36 +3,9 @@
 -- "cancel" (the box hides "cancel" when it has no caption). The box's window function fills the
 -- texts and pictures before it shows.
 
-local sheet = "gui_controls"   -- 256 x 128: the panel at (0, 0) 128 x 128, border 24
-local system = "gui_system"    -- 256 x 256: the buttons at (96, 0) and (96, 32), 64 x 32, border 8
-local font = "font_system"
-
--- A rectangle of a sheet in pixels from its top left, as texture coordinates (v upwards).
-local function uv(ctrl, x, y, w, h, sw, sh, part)
-	ctrl:SetUVPos(x / sw, 1 - (y + h) / sh, part)
-	ctrl:SetUVSize(w / sw, h / sh, part)
-end
-
-local function text(ctrl, w, h)
-	ctrl:SetTexture(font)
-	ctrl:SetFontPrt(font)
-	ctrl:SetSizePrt(w, h, 0)
-end
-
-local function button(wnd, name, x)
-	local b = cButtonHighlightCtrl(wnd, name)
-	b:SetTexture(system, cCtrl.e_btnNormal + cCtrl.e_btnPush)
-	uv(b, 96, 0, 64, 32, 256, 256, cCtrl.e_btnNormal)
-	uv(b, 96, 32, 64, 32, 256, 256, cCtrl.e_btnPush)
-	b:SetUVSize(8 / 256, 8 / 256, cCtrl.e_btnNormal + cCtrl.e_btnPush + cCtrl.e_frmBorder)
-	b:SetPos(x, 170, 0)
-	b:SetSize(130, 40, 0)
-	b:SetSize(10, 10, cCtrl.e_frmBorder)
-	b:SetTexture(font, cCtrl.e_btnFont)
-	b:SetFontPrt(font)
-	b:SetSizePrt(11, 15, 0)
-	b:SetText(name)
-end
+GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
+local P = gui_parts
+local sheet, uv, text = P.sheet, P.uv, P.text
 
 function FillWindow(wnd)
 	wnd:SetActive(true)
@@ -45,13 +18,7 @@ function FillWindow(wnd)
 	veil:SetPos(0, 0, 0)
 	veil:SetSize(800, 600, 0)
 
-	local panel = cFrameCtrl(wnd, "panel")
-	panel:SetTexture(sheet)
-	uv(panel, 0, 0, 128, 128, 256, 128, 0)
-	panel:SetUVSize(24 / 256, 24 / 128, cCtrl.e_frmBorder)
-	panel:SetPos(130, 150, 0)
-	panel:SetSize(540, 300, 0)
-	panel:SetSize(24, 24, cCtrl.e_frmBorder)
+	P.panel(wnd, 130, 150, 540, 300)
 
 	local icon = cImageCtrl(wnd, "icon")
 	icon:SetTexture("icon_head")
@@ -82,6 +49,6 @@ function FillWindow(wnd)
 		line:SetText("")
 	end
 
-	button(wnd, "ok", 250)
-	button(wnd, "cancel", 420)
+	P.button(wnd, "ok", "ok", 250, 170)
+	P.button(wnd, "cancel", "cancel", 420, 170)
 end

@@ -3,9 +3,7 @@
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
-local font, panel, title, label, button = P.font, P.panel, P.title, P.label, P.button
-local bar, slider, checkbox, rows = P.bar, P.slider, P.checkbox, P.rows
-
+local font, panel, title, label, button, bar = P.font, P.panel, P.title, P.label, P.button, P.bar
 
 function FillWindow(wnd)
 	wnd:SetActive(true)

@@ -1,8 +1,11 @@
 -- The parts the game screens share: the sheets and the helpers that place their controls. A
 -- screen's GUI file loads this file first and takes what it needs from the table gui_parts.
 
-local system = "gui_system"    -- 256 x 256, see the parts below
-local sheet = "gui_controls"   -- 256 x 128: panel (0, 0) 128 x 128 border 24; list box (128, 0) 64 x 64
+local sheet = "gui_controls"   -- 256 x 128: panel (0, 0) 128 x 128 border 24, list box (128, 0) 64 x 64
+                               -- border 8, selection (192, 0) 64 x 32 border 8
+local system = "gui_system"    -- 256 x 256: button (96, 0) / pushed (96, 32) 64 x 32 border 8, bar fill
+                               -- (160, 0) 64 x 16, check box (224, 0) / (240, 0), knob (224, 16), track
+                               -- (160, 32) 64 x 8, edit field (160, 48) 64 x 16
 local font = "font_system"
 
 -- A rectangle of a sheet in pixels from its top left, as texture coordinates (v upwards).
@@ -28,15 +31,34 @@ local function panel(wnd, x, y, w, h)
 	return p
 end
 
-local function label(wnd, name, caption, x, y, w, align)
+-- The inside of the list box as a sunken frame, its border `border` pixels on the screen (8 unless
+-- given).
+local function inset(wnd, name, x, y, w, h, border)
+	local f = cFrameCtrl(wnd, name)
+	f:SetTexture(sheet)
+	uv(f, 128, 0, 64, 64, 256, 128, 0)
+	f:SetUVSize(8 / 256, 8 / 128, cCtrl.e_frmBorder)
+	f:SetPos(x, y, 0)
+	f:SetSize(w, h, 0)
+	f:SetSize(border or 8, border or 8, cCtrl.e_frmBorder)
+	return f
+end
+
+-- A label of any size with glyphs of cw x ch, centred unless `align` says otherwise.
+local function sized_label(wnd, name, caption, x, y, w, h, cw, ch, align)
 	local l = cLabelSysCtrl(wnd, name)
-	text(l, 11, 16)
-	l:SetAlign((align or cAlign.Left) + cAlign.Middle)
+	text(l, cw, ch)
+	l:SetAlign(align or (cAlign.Center + cAlign.Middle))
 	l:SetColor(0.9, 0.95, 1.0)
 	l:SetPos(x, y, 0)
-	l:SetSize(w, 24, 0)
+	l:SetSize(w, h, 0)
 	l:SetText(caption)
 	return l
+end
+
+-- A line of the information screens: 24 high, left-aligned unless `align` says otherwise.
+local function label(wnd, name, caption, x, y, w, align)
+	return sized_label(wnd, name, caption, x, y, w, 24, 11, 16, (align or cAlign.Left) + cAlign.Middle)
 end
 
 local function title(wnd, caption, y)
@@ -46,29 +68,40 @@ local function title(wnd, caption, y)
 	return l
 end
 
-local function button(wnd, name, caption, x, y, w)
+local function sized_button(wnd, name, caption, x, y, w, h, cw, ch)
 	local b = cButtonHighlightCtrl(wnd, name)
 	b:SetTexture(system, cCtrl.e_btnNormal + cCtrl.e_btnPush)
 	uv(b, 96, 0, 64, 32, 256, 256, cCtrl.e_btnNormal)
 	uv(b, 96, 32, 64, 32, 256, 256, cCtrl.e_btnPush)
 	b:SetUVSize(8 / 256, 8 / 256, cCtrl.e_btnNormal + cCtrl.e_btnPush + cCtrl.e_frmBorder)
 	b:SetPos(x, y, 0)
-	b:SetSize(w or 130, 40, 0)
+	b:SetSize(w, h, 0)
 	b:SetSize(10, 10, cCtrl.e_frmBorder)
 	b:SetTexture(font, cCtrl.e_btnFont)
 	b:SetFontPrt(font)
-	b:SetSizePrt(11, 15, 0)
+	b:SetSizePrt(cw, ch, 0)
 	b:SetText(caption)
 	return b
 end
 
-local function bar(wnd, name, x, y, w)
+-- A button of the information screens and the message box: 130 x 40 unless given, small letters.
+local function button(wnd, name, caption, x, y, w)
+	return sized_button(wnd, name, caption, x, y, w or 130, 40, 11, 15)
+end
+
+-- A button of the menus: 200 x 40 unless given, the menus' larger letters.
+local function menu_button(wnd, name, caption, x, y, w, h)
+	return sized_button(wnd, name, caption, x, y, w or 200, h or 40, 12, 16)
+end
+
+-- A bar 16 high, filled to `value` (empty unless given).
+local function bar(wnd, name, x, y, w, value)
 	local p = cProgressBarSysCtrl(wnd, name)
 	p:SetTexture(system)
 	uv(p, 160, 0, 64, 16, 256, 256, 0)
 	p:SetPos(x, y, 0)
 	p:SetSize(w, 16, 0)
-	p:SetValue(0)
+	p:SetValue(value or 0)
 	return p
 end
 
@@ -85,8 +118,8 @@ local function slider(wnd, name, x, y, min, max)
 	return s
 end
 
-local function checkbox(wnd, name, caption, x, y)
-	local c = cCheckBoxSysCtrl(wnd, name)
+-- A check box made by the caller, its box `side` pixels square.
+local function dress_checkbox(c, caption, x, y, side)
 	c:SetTexture(system, cCtrl.e_cbNormal + cCtrl.e_cbPush)
 	uv(c, 224, 0, 16, 16, 256, 256, cCtrl.e_cbNormal)
 	uv(c, 240, 0, 16, 16, 256, 256, cCtrl.e_cbPush)
@@ -94,9 +127,18 @@ local function checkbox(wnd, name, caption, x, y)
 	c:SetFontPrt(font)
 	c:SetSizePrt(11, 16, 0)
 	c:SetPos(x, y, 0)
-	c:SetSize(20, 20, 0)
+	c:SetSize(side, side, 0)
 	c:SetText(caption)
 	return c
+end
+
+local function checkbox(wnd, name, caption, x, y)
+	return dress_checkbox(cCheckBoxSysCtrl(wnd, name), caption, x, y, 20)
+end
+
+-- The larger check box of the menus, lit under the cursor.
+local function menu_checkbox(wnd, name, caption, x, y)
+	return dress_checkbox(cCheckBoxHighlightCtrl(wnd, name), caption, x, y, 24)
 end
 
 -- A list's rows in the system font, the selection frame of the controls sheet.
@@ -114,6 +156,7 @@ local function rows(list, x, y, w, h)
 end
 
 gui_parts = {
-	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, label = label,
-	title = title, button = button, bar = bar, slider = slider, checkbox = checkbox, rows = rows,
+	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, inset = inset,
+	sized_label = sized_label, label = label, title = title, button = button, menu_button = menu_button,
+	bar = bar, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
 }

@@ -27,33 +27,20 @@ using orv::cWindow;
 using orv::string;
 using orv_test::cQuad;
 
-// Texture names the tests know, by index; every other name is the default texture 0.
-std::map<string, unsigned>& Textures()
-{
-    static std::map<string, unsigned> textures;
-    return textures;
-}
-unsigned FindTestTexture(const string& name)
-{
-    const auto it = Textures().find(name);
-    return it == Textures().end() ? 0 : it->second;
-}
-
 class GameControlsTest : public orv_test::cGUITest
 {
 protected:
     void SetUp() override
     {
         cGUITest::SetUp();
-        Textures() = {{"font_system", 3}, {"ilist_levels", 7}, {"block", 9}};
-        m_pOldFinder = orv::SetTextureFinder(FindTestTexture);
+        m_Textures.emplace(std::map<string, unsigned>{{"font_system", 3}, {"ilist_levels", 7}, {"block", 9}});
         SetScreenHost(&host);
         w = MakeWindow("start1");
     }
     void TearDown() override
     {
         SetScreenHost(nullptr);
-        orv::SetTextureFinder(m_pOldFinder);
+        m_Textures.reset();
         cGUITest::TearDown();
     }
     // One GUI timer message of `ms` milliseconds to the control.
@@ -66,7 +53,7 @@ protected:
 
     orv_test::cJournalHost host;
     cWindow* w = nullptr;
-    orv::TextureFinder m_pOldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(GameControlsTest, TableRowsDrawTheirCellsAtTheColumnOffsets)
@@ -271,7 +258,7 @@ TEST_F(GameControlsTest, WithoutItsPicturesTheLogoButtonIsHiddenAndDisabled)
 TEST_F(GameControlsTest, TheLogoButtonTakesItsPicturesSizesAndSwapsThemUnderTheMouse)
 {
     // The texture manager's own lookup replaces the test's.
-    orv::SetTextureFinder(m_pOldFinder);
+    orv::SetTextureFinder(m_Textures->Previous());
     ASSERT_TRUE(orv::CreateTextureManager());
     new orv::cTexture("logo_na", orv::cImage(orv::cImage::e_RGBA, 128, 64, 1));
     new orv::cTexture("logo_a", orv::cImage(orv::cImage::e_RGBA, 128, 64, 1));

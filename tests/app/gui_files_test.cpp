@@ -12,6 +12,7 @@
 #include "app/profile_wf.h"
 #include "app/message_box_wf.h"
 #include "core/filename.h"
+#include "core/paths.h"
 #include "gui/button_ctrl.h"
 #include "gui/gui_lua_test_util.h"
 #include "gui/image_ctrl.h"
@@ -29,6 +30,8 @@ protected:
     {
         cGUILuaTest::SetUp();
         RegisterGameControlsLua(orv::g_pScript->GetState());
+        // The screen files load the shared parts from {StaticPath}/gui.
+        orv::SetPathVar(orv::e_StaticPath, ORV_TEST_SOURCE_DIR "/data");
     }
     orv::cWindow* Build(const string& name, const string& file, orv::cWindowFunction* function)
     {

@@ -16,31 +16,20 @@ namespace
 using orv::cGUI;
 using orv::string;
 
-std::map<string, unsigned>& Textures()
-{
-    static std::map<string, unsigned> textures;
-    return textures;
-}
-unsigned FindTestTexture(const string& name)
-{
-    const auto it = Textures().find(name);
-    return it == Textures().end() ? 0 : it->second;
-}
-
 class HudControlsTest : public orv_test::cGUITest
 {
 protected:
     void SetUp() override
     {
         cGUITest::SetUp();
-        Textures() = {{"blist_progress", 11}, {"blist_frame", 12}, {"bonus_gun", 13}, {"bonus_laser", 14},
-                      {"bonus_magnet", 15}, {"robot_face", 21}, {"robot_sparks", 22}};
-        m_pOldFinder = orv::SetTextureFinder(FindTestTexture);
+        m_Textures.emplace(std::map<string, unsigned>{{"blist_progress", 11}, {"blist_frame", 12}, {"bonus_gun", 13},
+                                                      {"bonus_laser", 14}, {"bonus_magnet", 15}, {"robot_face", 21},
+                                                      {"robot_sparks", 22}});
         w = MakeWindow("impact");
     }
     void TearDown() override
     {
-        orv::SetTextureFinder(m_pOldFinder);
+        m_Textures.reset();
         cGUITest::TearDown();
     }
     cBonusListCtrl* MakeList()
@@ -68,7 +57,7 @@ protected:
     }
 
     orv::cWindow* w = nullptr;
-    orv::TextureFinder m_pOldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(HudControlsTest, BonusItemsAreSquaresOfTheListsWidth)

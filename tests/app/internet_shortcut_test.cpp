@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -56,16 +57,11 @@ protected:
     void SetUp() override
     {
         cTempHomeTest::SetUp();
-        const char* old = std::getenv(wnd::kNoOpenURLVariable);
-        m_bHadOld = old != nullptr;
-        if (old) m_strOld = old;
+        m_NoOpenURL.emplace(wnd::kNoOpenURLVariable, std::getenv(wnd::kNoOpenURLVariable));
     }
     void TearDown() override
     {
-        if (m_bHadOld)
-            setenv(wnd::kNoOpenURLVariable, m_strOld.c_str(), 1);
-        else
-            unsetenv(wnd::kNoOpenURLVariable);
+        m_NoOpenURL.reset();
         cTempHomeTest::TearDown();
     }
     string Shortcut(const string& text)
@@ -75,27 +71,26 @@ protected:
         return path;
     }
 
-    bool m_bHadOld = false;
-    string m_strOld;
+    std::optional<orv_test::cScopedEnv> m_NoOpenURL;
 };
 
 TEST_F(OpenWebsiteTest, TheSwitchStopsTheOpenerAndBadShortcutsAreReported)
 {
     for (const char* value : {"1", "yes"})
     {
-        setenv(wnd::kNoOpenURLVariable, value, 1);
+        m_NoOpenURL->Set(value);
         EXPECT_TRUE(wnd::IsOpenURLDisabled()) << value;
         EXPECT_FALSE(wnd::OpenURL("https://example.org"));
     }
     for (const char* value : {"", "0"})
     {
-        setenv(wnd::kNoOpenURLVariable, value, 1);
+        m_NoOpenURL->Set(value);
         EXPECT_FALSE(wnd::IsOpenURLDisabled()) << value;
     }
     EXPECT_FALSE(wnd::OpenURL(nullptr));
     EXPECT_FALSE(wnd::OpenURL(""));
 
-    setenv(wnd::kNoOpenURLVariable, "1", 1);
+    m_NoOpenURL->Set("1");
     m_Log.entries.clear();
     EXPECT_FALSE(OpenWebsite(m_Root + "/missing.url"));
     EXPECT_TRUE(m_Log.entries.empty()) << "no shortcut, nothing to say";
@@ -136,18 +131,18 @@ TEST_F(OpenWebsiteTest, TheExitOpensPlayUrlWithoutTheVideoSystemAndStartsNoProgr
     ASSERT_EQ(chdir((m_Root + "/work").c_str()), 0);
 
     // Without play.url nothing is opened; the program is never started, which is said.
-    setenv(wnd::kNoOpenURLVariable, "0", 1);
+    m_NoOpenURL->Set("0");
     RunExitActions();
     EXPECT_EQ(m_Log.entries,
               (std::vector<string>{"text Exit: Not starting fscommand/veroz.exe: no program is run on exit on this platform\n"}));
 
     WriteFile(m_Root + "/work/play.url", "[InternetShortcut]\r\nURL=https://example.org/play?a=1&b=2\r\n");
-    setenv(wnd::kNoOpenURLVariable, "1", 1);
+    m_NoOpenURL->Set("1");
     m_Log.entries.clear();
     RunExitActions();
     EXPECT_EQ(m_Log.entries[0], "text Exit: not opening https://example.org/play?a=1&b=2: ORV_NO_OPEN_URL is set\n");
 
-    setenv(wnd::kNoOpenURLVariable, "0", 1);
+    m_NoOpenURL->Set("0");
     m_Log.entries.clear();
     RunExitActions();
     ASSERT_EQ(m_Log.entries.size(), 1u) << m_Log.All();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 
 namespace orv_test
 {
@@ -74,55 +76,49 @@ public:
     std::vector<string> entries;
 };
 
-// A fresh folder as HOME and XDG_DATA_HOME with the path variables set from it, for fixtures of any
-// base; Remove (also run by the destructor) deletes the folder and gives the environment back.
+// A fresh folder as HOME and its "Share" as XDG_DATA_HOME, the path variables set from them. When it
+// goes, the variables and path variables are given back as they were and the folder is removed.
 class cTempHome
 {
 public:
-    cTempHome() = default;
-    ~cTempHome() { Remove(); }
-    cTempHome(const cTempHome&) = delete;
-    cTempHome& operator=(const cTempHome&) = delete;
-
-    // False when no folder could be made.
-    bool MakeHome()
+    explicit cTempHome(const string& prefix = "orv_test_home")
+        : m_Dir(prefix), m_Home("HOME", m_Dir.Path().c_str()),
+          m_DataHome("XDG_DATA_HOME", (m_Dir.Path() + "/Share").c_str())
     {
-        char templ[] = "/tmp/orv_test_home_XXXXXX";
-        if (!mkdtemp(templ)) return false;
-        m_Root = templ;
-        m_Home.emplace("HOME", m_Root.c_str());
-        m_DataHome.emplace("XDG_DATA_HOME", (m_Root + "/Share").c_str());
-        orv::SetDefaultPathVars();
-        return true;
+        for (int i = 0; i < orv::e_PathVarCount; ++i)
+            m_SavedPaths[i] = orv::GetPathVar(i);
+        // Without a folder the paths would fall back to the real home: they stay as they were.
+        if (!Root().empty()) orv::SetDefaultPathVars();
     }
-    void Remove()
+    ~cTempHome()
     {
-        if (!m_Root.empty())
-        {
-            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0);
-        }
-        m_Root.clear();
-        m_DataHome.reset();
-        m_Home.reset();
+        for (int i = 0; i < orv::e_PathVarCount; ++i)
+            orv::SetPathVar(i, m_SavedPaths[i]);
     }
 
-    string m_Root;
-    std::optional<cScopedEnv> m_Home, m_DataHome;
+    const string& Root() const { return m_Dir.Path(); }
+
+private:
+    cTempDir m_Dir;
+    cScopedEnv m_Home, m_DataHome;
+    string m_SavedPaths[orv::e_PathVarCount];
 };
 
-// The temporary home as a test's own fixture, the log captured.
-class cTempHomeTest : public ::testing::Test, public cTempHome
+// A temporary home (cTempHome) for each test, the log captured.
+class cTempHomeTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(MakeHome());
+        m_TempHome.emplace();
+        m_Root = m_TempHome->Root();
+        ASSERT_FALSE(m_Root.empty());
         m_pOldSink = orv::SetLogSink(&m_Log);
     }
     void TearDown() override
     {
         orv::SetLogSink(m_pOldSink);
-        Remove();
+        m_TempHome.reset();
     }
 
     // A path under the temporary root.
@@ -149,6 +145,8 @@ protected:
         ASSERT_EQ(std::system(("mkdir -p '" + path + "'").c_str()), 0);
     }
 
+    string m_Root;
+    std::optional<cTempHome> m_TempHome;
     cCaptureSink m_Log;
     orv::cLogSink* m_pOldSink = nullptr;
 };

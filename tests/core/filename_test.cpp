@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/file_test_util.h"
 #include "core/paths.h"
 
 namespace
@@ -145,17 +145,10 @@ TEST_F(cPathVarsTest, PartsAndRecomposition)
     EXPECT_STREQ(filename("A").c_str(), "a");
 }
 
-TEST(PathVars, LinuxDefaultsComeFromTheEnvironment)
+// The path variables are put back by the fixture, the environment by its holders.
+TEST_F(cPathVarsTest, LinuxDefaultsComeFromTheEnvironment)
 {
-    string saved[orv::e_PathVarCount];
-    for (int i = 0; i < orv::e_PathVarCount; ++i)
-        saved[i] = orv::GetPathVar(i);
-    const char* oldHome = std::getenv("HOME");
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const string home = oldHome ? oldHome : "", xdg = oldXdg ? oldXdg : "";
-
-    setenv("HOME", "/tmp/Someone", 1);
-    setenv("XDG_DATA_HOME", "/tmp/Someone/Data", 1);
+    orv_test::cScopedEnv home("HOME", "/tmp/Someone"), xdg("XDG_DATA_HOME", "/tmp/Someone/Data");
     orv::SetDefaultPathVars("Kelvaro2");
     EXPECT_EQ(orv::GetPathVar(orv::e_AppPath), "/tmp/Someone/Data/vantor/Kelvaro2");
     EXPECT_EQ(orv::GetPathVar(orv::e_UserPath), "/tmp/Someone");
@@ -167,34 +160,29 @@ TEST(PathVars, LinuxDefaultsComeFromTheEnvironment)
 
     // {StaticPath} is the working folder's data; without it (and none beside the program) it stays
     // "data", which start-up reports as missing.
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char templ[] = "/tmp/orv_static_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    ASSERT_EQ(chdir(templ), 0);
-    orv::SetDefaultPathVars("Kelvaro2");
-    EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
-    EXPECT_FALSE(orv::StaticPathExists());
-    ASSERT_EQ(mkdir("data", 0700), 0);
-    orv::SetDefaultPathVars("Kelvaro2");
-    EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
-    EXPECT_TRUE(orv::StaticPathExists());
-    ASSERT_EQ(chdir(old), 0);
-    ASSERT_EQ(std::system((string("rm -rf '") + templ + "'").c_str()), 0);
+    {
+        char old[4096];
+        ASSERT_NE(getcwd(old, sizeof old), nullptr);
+        const orv_test::cTempDir folder("orv_static");
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+        orv::SetDefaultPathVars("Kelvaro2");
+        EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
+        EXPECT_FALSE(orv::StaticPathExists());
+        ASSERT_EQ(mkdir("data", 0700), 0);
+        orv::SetDefaultPathVars("Kelvaro2");
+        EXPECT_EQ(orv::GetPathVar(orv::e_StaticPath), "data");
+        EXPECT_TRUE(orv::StaticPathExists());
+        ASSERT_EQ(chdir(old), 0);
+    }
 
     // A relative XDG_DATA_HOME is not valid and falls back to ~/.local/share.
-    setenv("XDG_DATA_HOME", "relative", 1);
+    xdg.Set("relative");
     orv::SetDefaultPathVars("Other");
     EXPECT_EQ(orv::GetPathVar(orv::e_AppPath), "/tmp/Someone/.local/share/vantor/Other");
-    unsetenv("XDG_DATA_HOME");
+    xdg.Set(nullptr);
     orv::SetDefaultPathVars("Other");
     EXPECT_EQ(orv::GetPathVar(orv::e_AppPath), "/tmp/Someone/.local/share/vantor/Other");
     EXPECT_EQ(orv::GetPathVar(7), "");
-
-    oldHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
-    oldXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    for (int i = 0; i < orv::e_PathVarCount; ++i)
-        orv::SetPathVar(i, saved[i]);
 }
 
 } // namespace

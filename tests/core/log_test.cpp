@@ -54,10 +54,7 @@ protected:
     {
         cTempHomeTest::SetUp();
         orv::SetLogSink(nullptr); // the real log
-        const char* tz = std::getenv("TZ");
-        m_bHadTz = tz != nullptr;
-        m_OldTz = tz ? tz : "";
-        setenv("TZ", "UTC0", 1);
+        m_Tz.emplace("TZ", "UTC0");
         tzset();
         g_Now = 1700000000;
         m_OldClock = orv::SetLogClock(&TestClock);
@@ -68,7 +65,7 @@ protected:
         orv::DestroyLog();
         orv::SetConsoleFactory(nullptr);
         orv::SetLogClock(m_OldClock);
-        m_bHadTz ? setenv("TZ", m_OldTz.c_str(), 1) : unsetenv("TZ");
+        m_Tz.reset();
         tzset();
         cTempHomeTest::TearDown();
     }
@@ -76,8 +73,7 @@ protected:
 
     std::vector<string> m_Console;
     orv::LogClock m_OldClock = nullptr;
-    bool m_bHadTz = false;
-    string m_OldTz;
+    std::optional<orv_test::cScopedEnv> m_Tz;
 };
 
 const char* const kHead = "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "

@@ -17,28 +17,13 @@ protected:
     void SetUp() override
     {
         cProgramTest::SetUp();
-        const char* old = std::getenv("LSAN_OPTIONS");
-        m_strOldLsan = old ? old : "";
-        m_bHadLsan = old != nullptr;
-        // The drawing driver's own small blocks stay at exit.
-        setenv("LSAN_OPTIONS", "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp:detect_leaks=0", 1);
-    }
-    void TearDown() override
-    {
-        if (m_bHadLsan)
-            setenv("LSAN_OPTIONS", m_strOldLsan.c_str(), 1);
-        else
-            unsetenv("LSAN_OPTIONS");
-        cProgramTest::TearDown();
+        WithoutLeakCheck();
     }
     static bool Exists(const std::string& path)
     {
         struct stat st;
         return stat(path.c_str(), &st) == 0 && st.st_size > 0;
     }
-
-    std::string m_strOldLsan;
-    bool m_bHadLsan = false;
 };
 
 // The console for the lines that have no key, and a click by window and control name.

@@ -11,27 +11,13 @@ using namespace orv_e2e;
 class cGameFlowTest : public cProgramTest
 {
 protected:
-    // The drawing driver's own small blocks stay at exit (see the bundled-data test).
     void SetUp() override
     {
         cProgramTest::SetUp();
-        const char* old = std::getenv("LSAN_OPTIONS");
-        m_strOldLsan = old ? old : "";
-        m_bHadLsan = old != nullptr;
-        setenv("LSAN_OPTIONS", "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp:detect_leaks=0", 1);
-    }
-    void TearDown() override
-    {
-        if (m_bHadLsan)
-            setenv("LSAN_OPTIONS", m_strOldLsan.c_str(), 1);
-        else
-            unsetenv("LSAN_OPTIONS");
-        cProgramTest::TearDown();
+        WithoutLeakCheck();
     }
     std::string Conf() const { return m_Root + "/share/vantor/Kelvaro2/conf"; }
 
-    std::string m_strOldLsan;
-    bool m_bHadLsan = false;
 };
 
 // Once the game is ready: the GUI's table of windows, then the end.

@@ -120,6 +120,12 @@ protected:
 
     static bool HasDisplay() { return orv_test::HasXDisplay(); }
 
+    // The program's exit goes unchecked for leaks: the drawing driver's own small blocks stay then.
+    void WithoutLeakCheck()
+    {
+        m_Env["LSAN_OPTIONS"] = "suppressions=" ORV_TEST_SOURCE_DIR "/tests/lsan.supp:detect_leaks=0";
+    }
+
     void WriteSystemLua(const std::string& text)
     {
         std::ofstream out(m_Root + "/work/data/conf/system.lua");

@@ -13,21 +13,13 @@ using orv::cButtonSysCtrl;
 using orv::cCheckBoxSysCtrl;
 using orv::cFrameCtrl;
 
-unsigned FindTestTexture(const orv::string& name)
-{
-    if (name == "up") return 2;
-    if (name == "down") return 3;
-    if (name == "font") return 5;
-    return 0;
-}
-
 class ButtonTest : public cCtrlInputTest
 {
 protected:
     void SetUp() override
     {
         cCtrlInputTest::SetUp();
-        m_OldFinder = orv::SetTextureFinder(FindTestTexture);
+        m_Textures.emplace(std::map<orv::string, unsigned>{{"up", 2}, {"down", 3}, {"font", 5}});
         button = new cButtonSysCtrl(w, "btStart");
         button->SetPos(100, 100, 0);
         button->SetSize(120, 30, 0);
@@ -35,13 +27,13 @@ protected:
     }
     void TearDown() override
     {
-        orv::SetTextureFinder(m_OldFinder);
+        m_Textures.reset();
         cCtrlInputTest::TearDown();
     }
     orv::string Click(const cCtrl* c) const { return Line("w", cGUI::e_btnClick, 0, c->GetID()); }
 
     cButtonSysCtrl* button = nullptr;
-    orv::TextureFinder m_OldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(ButtonTest, AClickIsAPressAndAReleaseOnTheButtonWithoutLeavingIt)

@@ -25,13 +25,6 @@ using orv::cWindow;
 using orv::string;
 
 // Textures by name as the texture manager would give them.
-unsigned FakeTextures(const string& name)
-{
-    static const std::map<string, unsigned> textures = {{"bar", 3}, {"font", 4}, {"frame", 5}, {"thumb", 6}};
-    const auto found = textures.find(name);
-    return found == textures.end() ? 0 : found->second;
-}
-
 const char* const c_Classes[] = {"cCtrl",
                                  "cImageCtrl",
                                  "cLabelCtrl",
@@ -56,13 +49,13 @@ protected:
     void SetUp() override
     {
         cGUILuaTest::SetUp();
-        m_OldFinder = orv::SetTextureFinder(&FakeTextures);
+        m_Textures.emplace(std::map<string, unsigned>{{"bar", 3}, {"font", 4}, {"frame", 5}, {"thumb", 6}});
         window = MakeWindow("screen");
         ASSERT_TRUE(Run("w = theGUI:GetWindow('screen')"));
     }
     void TearDown() override
     {
-        orv::SetTextureFinder(m_OldFinder);
+        m_Textures.reset();
         cGUILuaTest::TearDown();
     }
     template <class T> T* Find(const string& name) const
@@ -73,7 +66,7 @@ protected:
     }
 
     cWindow* window = nullptr;
-    orv::TextureFinder m_OldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(CtrlLuaTest, EveryClassIsMadeInItsWindowWithTheNextIdAndOutlivesTheState)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -173,6 +174,43 @@ public:
     std::vector<mat4> transforms;
     std::map<char, float> charWidths;
     const unsigned* textColorOut = nullptr;
+};
+
+// The GUI's texture lookup answering from a table of names while the holder lives (every other name
+// is the default texture 0), then the lookup in place before again. One table at a time: holders
+// do not nest.
+class cTestTextures
+{
+public:
+    explicit cTestTextures(std::map<orv::string, unsigned> names)
+    {
+        Names() = std::move(names);
+        m_Previous = orv::SetTextureFinder(&Find);
+    }
+    ~cTestTextures()
+    {
+        orv::SetTextureFinder(m_Previous);
+        Names().clear();
+    }
+    cTestTextures(const cTestTextures&) = delete;
+    cTestTextures& operator=(const cTestTextures&) = delete;
+
+    // The lookup in place before this one (the texture manager's, say).
+    orv::TextureFinder Previous() const { return m_Previous; }
+
+private:
+    static std::map<orv::string, unsigned>& Names()
+    {
+        static std::map<orv::string, unsigned> names;
+        return names;
+    }
+    static unsigned Find(const orv::string& name)
+    {
+        const auto it = Names().find(name);
+        return it == Names().end() ? 0 : it->second;
+    }
+
+    orv::TextureFinder m_Previous = nullptr;
 };
 
 // One list of "who: message wparam lparam" lines for every window and control of a test.

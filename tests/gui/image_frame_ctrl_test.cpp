@@ -20,31 +20,24 @@ using orv::cFrameCtrl;
 using orv::cImageCtrl;
 using orv::cTextBoxSysCtrl;
 
-// "brick" and "frame" are registered textures; every other name is not.
-unsigned FindTestTexture(const orv::string& name)
-{
-    if (name == "brick") return 4;
-    if (name == "frame") return 7;
-    return 0;
-}
-
 class ImageFrameTest : public cGUITest
 {
 protected:
     void SetUp() override
     {
         cGUITest::SetUp();
-        m_OldFinder = orv::SetTextureFinder(FindTestTexture);
+        // "brick" and "frame" are registered textures; every other name is not.
+        m_Textures.emplace(std::map<orv::string, unsigned>{{"brick", 4}, {"frame", 7}});
         w = MakeWindow("w");
     }
     void TearDown() override
     {
-        orv::SetTextureFinder(m_OldFinder);
+        m_Textures.reset();
         cGUITest::TearDown();
     }
 
     cWindow* w = nullptr;
-    orv::TextureFinder m_OldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(ImageFrameTest, AnImageDrawsOneQuadWithItsTextureColourAndUVRectangle)

@@ -12,18 +12,13 @@ using orv::cAlign;
 using orv::cListItemSysCtrl;
 using orv::cListSysCtrl;
 
-unsigned FakeTextures(const orv::string& name)
-{
-    return name == "font" ? 5 : name == "select" ? 6 : 0;
-}
-
 class TextListTest : public cCtrlInputTest
 {
 protected:
     void SetUp() override
     {
         cCtrlInputTest::SetUp();
-        m_OldFinder = orv::SetTextureFinder(FakeTextures);
+        m_Textures.emplace(std::map<orv::string, unsigned>{{"font", 5}, {"select", 6}});
         list = new cListSysCtrl(w, "lstName");
         list->SetSizePrt(8, 8, 0);
         list->SetPos(100, 100, 0);
@@ -34,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        orv::SetTextureFinder(m_OldFinder);
+        m_Textures.reset();
         cCtrlInputTest::TearDown();
     }
     static int RowY(unsigned slot) { return 184 - 16 * static_cast<int>(slot) + 8; }
@@ -51,7 +46,7 @@ protected:
     }
 
     cListSysCtrl* list = nullptr;
-    orv::TextureFinder m_OldFinder = nullptr;
+    std::optional<orv_test::cTestTextures> m_Textures;
 };
 
 TEST_F(TextListTest, RowsAreWholeRowLabelsWithTheTemplatesStyle)

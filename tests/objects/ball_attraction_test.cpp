@@ -67,7 +67,7 @@ TEST_F(BallAttractionTest, AFallingBallIsPulledToTheBatAndItsSoundStopsWhenTheMa
         Step();
     ASSERT_EQ(ball->GetState(), cBall::e_Held);
     EXPECT_TRUE(bat->HasBall(ball->GetId()));
-    EXPECT_EQ(CountSound(11), 1);
+    EXPECT_EQ(m_Services.Played(11), 1);
     EXPECT_EQ(ball->GetTetherSlot(), cBall::e_NoTether);
     EXPECT_FALSE(Yoyo().IsUsed(quad));
     EXPECT_FALSE(Sounding(ball));

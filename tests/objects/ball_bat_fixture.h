@@ -134,13 +134,6 @@ protected:
     }
     cPointerEffect& Pointer() const { return *m_pLevel->GetPointerEffect(); }
     cYoyoEffect& Yoyo() const { return *m_pLevel->GetYoyoEffect(); }
-    int CountSound(int sound) const
-    {
-        int n = 0;
-        for (int s : m_Services.sounds)
-            n += s == sound;
-        return n;
-    }
     bool Alive(unsigned id) const { return m_pLevel->IsObject(id); }
 
     cBallServices m_Services; // installed over the harness's while the test runs

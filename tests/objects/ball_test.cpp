@@ -228,7 +228,7 @@ TEST_F(BallTest, ABlinkingBallHidesAndShowsEachHalfPeriodWithASoundOnEachShow)
     }
     EXPECT_EQ(shows, 2);
     EXPECT_EQ(hides, 2);
-    EXPECT_EQ(CountSound(18), 2);
+    EXPECT_EQ(m_Services.Played(18), 2);
     ball->SetBlink(false);
     EXPECT_TRUE(ball->GetTail()->IsActive());
     EXPECT_TRUE(ball->IsVisible());
@@ -288,7 +288,7 @@ TEST_F(BallTest, ADefenceBallThroughABrickAtTheWallBouncesOffTheWallInTheSameSte
     EXPECT_LT(ball->GetPendingDirection().y, 0.0f);
     Step();
     EXPECT_LT(ball->GetDirection().y, 0.0f);
-    EXPECT_EQ(CountSound(1), 0); // the wall's sound comes only from a hit the pass chose
+    EXPECT_EQ(m_Services.Played(1), 0); // the wall's sound comes only from a hit the pass chose
 }
 
 TEST_F(BallTest, AReflectorServesOneBounceAndGoes)
@@ -298,7 +298,7 @@ TEST_F(BallTest, AReflectorServesOneBounceAndGoes)
     cBall* ball = LiveBall(vec3(5, -31, 0), vec3(0, -1, 0));
     Step(3);
     EXPECT_GT(ball->GetDirection().y, 0.0f);
-    EXPECT_EQ(CountSound(12), 1);
+    EXPECT_EQ(m_Services.Played(12), 1);
     EXPECT_FALSE(Alive(reflectorId));
     cBall* second = LiveBall(vec3(-5, -31, 0), vec3(0, -1, 0));
     Step(4);
@@ -315,21 +315,21 @@ TEST_F(BallTest, ABrickThatCannotBeHurtSoundsItsLockAtMostEveryTenthOfASecond)
     ASSERT_EQ(brick->GetStrength(), 0.0f);
     cBall* ball = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
     Step(8);
-    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_EQ(m_Services.Played(8), 1);
     EXPECT_LT(ball->GetDirection().y, 0.0f);
     EXPECT_EQ(brick->GetState(), cObject::e_Life);
     // Hit again within the tenth of a second: silent.
     ball->SetPos(vec3(0, -3.5f, 0));
     ball->SetDirection(vec3(0, 1, 0));
     Step(1);
-    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_EQ(m_Services.Played(8), 1);
     ball->SetState(cObject::e_Death);
 
     // A defence ball breaks it without the lock's sound.
     cBall* defence = LiveBall(vec3(0, -6, 0), vec3(0, 1, 0));
     defence->SetDefence(true);
     Step(8);
-    EXPECT_EQ(CountSound(8), 1);
+    EXPECT_EQ(m_Services.Played(8), 1);
     EXPECT_FALSE(Alive(brickId));
 }
 
@@ -353,7 +353,7 @@ TEST_F(BallTest, BricksAheadJumpOutOfTheWayWhileTheBonusRuns)
     EXPECT_GT(gap, 40.0f * 8.0f / 30.0f - 40.0f * 0.15f);
     EXPECT_FALSE(aside->IsJumping());
     EXPECT_FALSE(behind->IsJumping());
-    EXPECT_EQ(CountSound(26), 1);
+    EXPECT_EQ(m_Services.Played(26), 1);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(BatTest, ABallFallingOnTheBatLeavesByWhereItHitAndARisingOneIsLeftAlone)
     Step(6);
     ASSERT_GT(falling->GetDirection().y, 0.0f);
     EXPECT_GT(falling->GetDirection().x, 0.0f);
-    EXPECT_GE(CountSound(0), 1); // the bat's, for each pass the two touch
+    EXPECT_GE(m_Services.Played(0), 1); // the bat's, for each pass the two touch
     EXPECT_GE(bat->GetWobbleTime(), 0.0f);
     falling->SetState(cObject::e_Death);
 

@@ -74,21 +74,21 @@ TEST_F(BatWeaponsTest, HoldingFireFiresEveryShotThenTheGunBonusEnds)
         cBat* bat = AddBat();
         bat->SetGun(true);
         EXPECT_EQ(bat->GetGunShots(), static_cast<float>(c.shots));
-        EXPECT_EQ(CountSound(19), 1) << "weapon";
+        EXPECT_EQ(m_Services.Played(19), 1) << "weapon";
         bat->FireGun(true);
-        EXPECT_EQ(CountSound(20), 2) << "two bullets a shot";
+        EXPECT_EQ(m_Services.Played(20), 2) << "two bullets a shot";
         EXPECT_FLOAT_EQ(bat->GetRefireTime(), c.refire);
         Run(2.5f * c.refire, 1.0f / 60.0f);
-        EXPECT_EQ(CountSound(20), 2 * 3) << "again every refire time";
+        EXPECT_EQ(m_Services.Played(20), 2 * 3) << "again every refire time";
         // The refire time starts afresh at each shot, so a shot may wait for a frame more.
         Run(c.shots * c.refire * 1.5f, 1.0f / 60.0f);
-        EXPECT_EQ(CountSound(20), 2 * c.shots) << c.ammo;
+        EXPECT_EQ(m_Services.Played(20), 2 * c.shots) << c.ammo;
         EXPECT_EQ(bat->GetGunShots(), 0.0f);
         EXPECT_EQ(bat->GetRefireTime(), 0.0f);
         EXPECT_EQ(m_pWeapons->bonusEnds, std::vector<int>{5});
 
         bat->FireGun(true);
-        EXPECT_EQ(CountSound(20), 2 * c.shots) << "no shots left: nothing";
+        EXPECT_EQ(m_Services.Played(20), 2 * c.shots) << "no shots left: nothing";
         m_pLevel->Clear();
     }
 }
@@ -101,7 +101,7 @@ TEST_F(BatWeaponsTest, ReleasingFireStopsTheAutomaticFire)
     bat->FireGun(false);
     EXPECT_EQ(bat->GetRefireTime(), 0.0f);
     Run(1.0f, 1.0f / 60.0f);
-    EXPECT_EQ(CountSound(20), 2);
+    EXPECT_EQ(m_Services.Played(20), 2);
     EXPECT_EQ(bat->GetGunShots(), 29.0f);
     bat->SetGun(false);
     EXPECT_EQ(bat->GetGunShots(), 0.0f);
@@ -142,7 +142,7 @@ TEST_F(BatWeaponsTest, TheCannonFiresItsBallsAtTheMiddleOfThePlayfield)
     bat->SetPosXYZ(10, bat->GetPos().y, 0);
     bat->SetCannon(true);
     EXPECT_EQ(bat->GetCannonShots(), static_cast<float>(Balance().nCannons));
-    EXPECT_EQ(CountSound(19), 1);
+    EXPECT_EQ(m_Services.Played(19), 1);
     for (int shot = 1; shot <= Balance().nCannons; ++shot)
     {
         bat->FireCannon();
@@ -192,7 +192,7 @@ TEST_F(BatWeaponsTest, TheLaserFiresUpFromTheBatOneShotAtATime)
     }
     EXPECT_EQ(bat->GetLaserShots(), 0.0f);
     EXPECT_EQ(m_pWeapons->bonusEnds, std::vector<int>{7});
-    EXPECT_EQ(CountSound(21), Balance().nLaser);
+    EXPECT_EQ(m_Services.Played(21), Balance().nLaser);
 }
 
 TEST_F(BatWeaponsTest, NoWeaponFiresWhileTheBatFliesOffOrIsDestroyed)
@@ -208,7 +208,7 @@ TEST_F(BatWeaponsTest, NoWeaponFiresWhileTheBatFliesOffOrIsDestroyed)
         bat->FireGun(true);
         bat->FireLaser();
         bat->FireCannon();
-        EXPECT_EQ(CountSound(20), 0) << state;
+        EXPECT_EQ(m_Services.Played(20), 0) << state;
         EXPECT_FALSE(Laser(bat)->IsFiring()) << state;
         EXPECT_EQ(Count(cObject::e_CannonBall), 0) << state;
         m_pLevel->Clear();

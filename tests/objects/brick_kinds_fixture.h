@@ -63,13 +63,6 @@ protected:
         ball->Tick();
         return ball;
     }
-    int CountSound(int sound) const
-    {
-        int n = 0;
-        for (int s : m_Services.sounds)
-            n += s == sound;
-        return n;
-    }
 
     cTestAssetPack m_Assets{m_Log};
 };

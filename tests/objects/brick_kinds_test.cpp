@@ -181,7 +181,7 @@ TEST_F(BrickKindsTest, TheExplosiveBrickVanishesAndExplodesOnItsSeventhTick)
     EXPECT_EQ(breaks[1]->GetTrailCount(), 0u);
     EXPECT_EQ(breaks[0]->GetPos(), vec3(5, 6, -0.5f));
     EXPECT_EQ(m_Services.score, gb().nScoreBrick);
-    EXPECT_EQ(CountSound(2), 1);
+    EXPECT_EQ(m_Services.Played(2), 1);
 
     const unsigned id = brick->GetId();
     for (int tick = 1; tick <= 6; ++tick)
@@ -347,7 +347,7 @@ TEST_F(OneWayTest, FromBelowTheBallPassesFromAboveItBounces)
         EXPECT_EQ(gate->GetHeldBall(), 0u);
         gate->Tick();
         EXPECT_EQ(gate->GetState(), cObject::e_Life);
-        EXPECT_EQ(CountSound(33), 2) << "open and close";
+        EXPECT_EQ(m_Services.Played(33), 2) << "open and close";
     }
 }
 

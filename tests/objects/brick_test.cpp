@@ -509,10 +509,6 @@ protected:
             m_pLevel->Update(1.0f / 60.0f);
         }
     }
-    static int Count(const std::vector<int>& sounds, int sound)
-    {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
-    }
 };
 
 TEST_F(BrickBallTest, AStrengthThreeBrickUnderThreeBalls)
@@ -531,13 +527,13 @@ TEST_F(BrickBallTest, AStrengthThreeBrickUnderThreeBalls)
         {
             EXPECT_EQ(brick->GetStrike(), static_cast<float>(hit));
             EXPECT_EQ(brick->GetMesh(), m_Stages[hit]) << hit;
-            EXPECT_EQ(Count(m_Services.sounds, 7), 1) << hit;
+            EXPECT_EQ(m_Services.Played(7), 1) << hit;
             EXPECT_GT(LiveSparks(), sparks) << hit;
         }
     }
     EXPECT_EQ(brick->GetState(), cObject::e_Death);
-    EXPECT_EQ(Count(m_Services.sounds, 7), 0);
-    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    EXPECT_EQ(m_Services.Played(7), 0);
+    EXPECT_EQ(m_Services.Played(2), 1) << "the first death sound";
     EXPECT_EQ(m_Services.score, gb().nScoreBrick);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 1);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_Bonus), 1);
@@ -556,14 +552,14 @@ TEST_F(BrickBallTest, StrengthZeroAgainstNormalAndDefenceBalls)
         m_pLevel->Update(1.0f / 60.0f);
     EXPECT_LT(ball->GetDirection().y, 0.0f) << "the ball bounced";
     EXPECT_EQ(brick->GetState(), cObject::e_Life);
-    EXPECT_EQ(Count(m_Services.sounds, 7), 0) << "not even a sound from the brick";
+    EXPECT_EQ(m_Services.Played(7), 0) << "not even a sound from the brick";
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 0);
 
     m_Services.sounds.clear();
     Launch(vec3(0, 6, 0), true);
     PlayUntilHit(brick);
     EXPECT_EQ(brick->GetState(), cObject::e_Death);
-    EXPECT_EQ(Count(m_Services.sounds, 2), 1) << "the first death sound";
+    EXPECT_EQ(m_Services.Played(2), 1) << "the first death sound";
     // And a defence ball takes any strength at once.
     cBrick* strong = MakeBrick(20.0f);
     strong->SetPosXYZ(20, 10, 0);

@@ -51,17 +51,17 @@ TEST_F(LaserTest, AShotReachesTheWallAndAnotherWhileItPlaysIsIgnored)
     EXPECT_TRUE(laser->IsFiring());
     EXPECT_FLOAT_EQ(laser->GetBeamLength(), 40.0f) << "up to the top wall";
     ExpectNear(laser->GetBeamDirection(), vec3(0, 1, 0));
-    EXPECT_EQ(CountSound(21), 1);
+    EXPECT_EQ(m_Services.Played(21), 1);
 
     laser->Fire(vec3(5, 5, 0), vec3(1, 0, 0), 0.0f);
     EXPECT_EQ(laser->GetPos(), vec3(0, 0, 0)) << "the second shot is ignored, its position too";
-    EXPECT_EQ(CountSound(21), 1);
+    EXPECT_EQ(m_Services.Played(21), 1);
 
     ASSERT_TRUE(EndShot(laser));
     laser->Fire(vec3(5, 5, 0), vec3(1, 0, 0), 12.0f);
     EXPECT_EQ(laser->GetPos(), vec3(5, 5, 0));
     EXPECT_FLOAT_EQ(laser->GetBeamLength(), 12.0f) << "a length given is kept";
-    EXPECT_EQ(CountSound(21), 2);
+    EXPECT_EQ(m_Services.Played(21), 2);
 }
 
 TEST_F(LaserTest, TheLengthComesFromTheOutlineOrItsOpenSide)
@@ -178,7 +178,7 @@ TEST_F(LaserTest, ABlockedLaserFiresSilentlyAndHitsNothing)
     laser->SetBlocked(true);
     laser->Fire(vec3(0, 0, 0), vec3(0, 1, 0), 0.0f);
     EXPECT_TRUE(laser->IsFiring());
-    EXPECT_EQ(CountSound(21), 0);
+    EXPECT_EQ(m_Services.Played(21), 0);
     EXPECT_FALSE(laser->CanCollide(brick));
     m_pLevel->Collide();
     EXPECT_TRUE(brick->hits.empty());

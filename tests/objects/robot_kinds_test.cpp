@@ -40,13 +40,6 @@ protected:
         ball->SetListKind(cObject::e_ListNone);
         return ball;
     }
-    int CountSound(int sound) const
-    {
-        int n = 0;
-        for (int s : m_Services.sounds)
-            n += s == sound;
-        return n;
-    }
     // Steps until the robot is gone or `frames` have passed; the frames it took.
     int StepUntilGone(unsigned id, int frames)
     {
@@ -158,7 +151,7 @@ TEST_F(RobotKindsTest, AKamikazeHitInLifeDivesWithoutItsHeadAndASecondHitKillsIt
     EXPECT_EQ(kamikaze->GetState(), cKamikaze::e_Diving);
     EXPECT_EQ(kamikaze->GetPartSurface(cRobot::e_PartHead), -1);
     EXPECT_EQ(kamikaze->GetPartSurface(cRobot::e_PartLeftHand), 2);
-    EXPECT_EQ(CountSound(31), 1);
+    EXPECT_EQ(m_Services.Played(31), 1);
     EXPECT_FLOAT_EQ(kamikaze->GetWalkSpeed(), Balance().fSpeedKamikazeFall);
     kamikaze->Collide(AddBall(vec3(0, -5, 0)));
     EXPECT_EQ(kamikaze->GetState(), cObject::e_Death);
@@ -319,7 +312,7 @@ TEST_F(RobotKindsTest, ARepairerMendsItsBrickPointByPointThenGoesBackIntoItsGate
         Step();
     ASSERT_EQ(repairer->GetState(), cRepairer::e_Repairing);
     EXPECT_NEAR((repairer->GetPos() - brick->GetPos()).Length(), 0.0f, 1e-3f);
-    EXPECT_EQ(CountSound(53), 1);
+    EXPECT_EQ(m_Services.Played(53), 1);
     Step(16);
     EXPECT_EQ(brick->GetStrike(), 1.0f);
     Step(15);
@@ -330,7 +323,7 @@ TEST_F(RobotKindsTest, ARepairerMendsItsBrickPointByPointThenGoesBackIntoItsGate
     StepUntilGone(id, 600);
     EXPECT_FALSE(m_pLevel->IsObject(id));
     EXPECT_EQ(m_Services.robots, 0);
-    EXPECT_EQ(CountSound(30), 0);
+    EXPECT_EQ(m_Services.Played(30), 0);
 }
 
 TEST_F(RobotKindsTest, ARepairerWithoutADamagedBrickDiesAtOnceSilentlyAndNotAsAKill)

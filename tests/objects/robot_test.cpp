@@ -42,13 +42,6 @@ protected:
         ball->SetDirection(direction);
         return ball;
     }
-    int CountSound(int sound) const
-    {
-        int n = 0;
-        for (int s : m_Services.sounds)
-            n += s == sound;
-        return n;
-    }
 };
 
 TEST_F(RobotTest, TheStrikeStaysWithinZeroAndTheStrength)
@@ -97,7 +90,7 @@ TEST_F(RobotTest, ABallHitUpToTheStrengthKillsInTheSameCollideAndHitSoundsAltern
         return h;
     }();
     EXPECT_EQ(hits, (std::vector<int>{9, 10, 9}));
-    EXPECT_EQ(CountSound(30), 1);
+    EXPECT_EQ(m_Services.Played(30), 1);
     // The hit shakes and pushes along the ball's way.
     EXPECT_EQ(b->GetShakeTime(), 0.0f);
     EXPECT_TRUE(b->IsPushed());
@@ -212,14 +205,14 @@ TEST_F(RobotTest, ADeathWithoutTheEffectGoesNextTickSilentlyAndOneWithItBreaksAp
     quiet->SetState(cObject::e_Death);
     Step();
     EXPECT_FALSE(m_pLevel->IsObject(quietId));
-    EXPECT_EQ(CountSound(30), 0);
+    EXPECT_EQ(m_Services.Played(30), 0);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 0);
     EXPECT_EQ(m_pLevel->deaths, (std::vector<unsigned>{cObject::e_Robot}));
 
     cRobot* loud = AddRobot(vec3(10, 0, 0));
     const unsigned loudId = loud->GetId();
     loud->SetState(cObject::e_Death);
-    EXPECT_EQ(CountSound(30), 1);
+    EXPECT_EQ(m_Services.Played(30), 1);
     EXPECT_EQ(m_pLevel->CountObjects(cObject::e_MeshBreak), 1);
     for (int part = 0; part < cRobot::e_PartCount; ++part)
         EXPECT_EQ(loud->GetPartSurface(part), -1);
@@ -398,7 +391,7 @@ TEST_F(GateRobotTest, ARobotSinksIntoAWorkingGateAndLeavesSilentlyWithoutCredit)
     Step(30);
     EXPECT_FALSE(m_pLevel->IsObject(id));
     EXPECT_EQ(m_Services.robots, 0);
-    EXPECT_EQ(CountSound(30), 0);
+    EXPECT_EQ(m_Services.Played(30), 0);
 }
 
 TEST_F(GateRobotTest, WithoutAnyWorkingGateARobotWalksOffIntoTheFirstQuadrant)

@@ -56,7 +56,7 @@ TEST_F(ShellsTest, AMissileKeepsASteadySpeedAlongItsPathAndExplodesAtItsEnd)
     ExpectNear(shell->GetHeading(), vec3(1, 0, 0));
     Frames(1);
     EXPECT_EQ(shell->GetState(), cObject::e_Life);
-    EXPECT_EQ(CountSound(37), 1);
+    EXPECT_EQ(m_Services.Played(37), 1);
     Frames(19);
     ExpectNear(shell->GetPos(), vec3(10, 0, 0), 0.05f);
     Frames(59);
@@ -142,7 +142,7 @@ TEST_F(ShellsTest, ABombBlastsOneContactPerSixHundredthsAndDiesOnTheBat)
         ASSERT_LE(now - contacts, 1) << "one contact per pass";
         contacts = now;
     }
-    EXPECT_EQ(CountSound(47), 1);
+    EXPECT_EQ(m_Services.Played(47), 1);
     ASSERT_GE(contactFrames.size(), 3u);
     EXPECT_GE(contactFrames.front(), 3) << "not before 0.06 s";
     for (size_t i = 1; i < contactFrames.size(); ++i)
@@ -207,7 +207,7 @@ TEST_F(ShellsTest, ACannonBallArcsForTwoSecondsOrExplodesAtOnceOnTheSpot)
     still->SetPos(vec3(5, -20, 0));
     still->SetTarget(5, -20);
     Frames(3);
-    EXPECT_EQ(CountSound(23), 1);
+    EXPECT_EQ(m_Services.Played(23), 1);
     cExplosion* explosion = FirstExplosion();
     ASSERT_NE(explosion, nullptr) << "the same spot: at once";
     EXPECT_FLOAT_EQ(explosion->GetBound(0)->GetSize().x, 2.0f * gb().fRadiusCannon);

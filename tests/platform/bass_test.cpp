@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/audio_test_util.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 
 namespace
 {
@@ -532,15 +534,16 @@ protected:
     void SetUp() override
     {
         cMemoryAudioTest::SetUp();
-        char dir[] = "/tmp/orv_stream_test_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_Dir = dir;
+        m_Folder.emplace("orv_stream_test");
+        m_Dir = m_Folder->Path();
+        ASSERT_FALSE(m_Dir.empty());
     }
     void TearDown() override
     {
-        std::system(("rm -rf '" + m_Dir + "'").c_str());
+        m_Folder.reset();
         cMemoryAudioTest::TearDown();
     }
+    std::optional<orv_test::cTempDir> m_Folder;
     std::string m_Dir;
 };
 

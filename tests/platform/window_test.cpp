@@ -13,6 +13,7 @@
 #include "platform/sysinfo.h"
 #include "platform/window.h"
 #include "scoped_env.h"
+#include "temp_dir.h"
 
 namespace
 {
@@ -211,10 +212,10 @@ TEST_F(cWindowLayerTest, DummyDisplayReportsFourByteModesAs32BitsAndSignalsClose
 
 TEST(NamedMutex, SecondHolderSeesTheFirst)
 {
-    char templ[] = "/tmp/orv_mutex_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
+    const orv_test::cTempDir root("orv_mutex");
+    ASSERT_FALSE(root.Path().empty());
     // The folder (the profile) is made when missing.
-    const std::string folder = std::string(templ) + "/share/vantor/Kelvaro2";
+    const std::string folder = root.Path() + "/share/vantor/Kelvaro2";
     {
         wnd::cNamedMutex first(folder, "Kelvaro2Mutex");
         EXPECT_TRUE(first.IsOwned());
@@ -224,18 +225,17 @@ TEST(NamedMutex, SecondHolderSeesTheFirst)
         EXPECT_FALSE(second.IsOwned());
         EXPECT_TRUE(second.AlreadyExists());
         // Another profile has a lock of its own.
-        wnd::cNamedMutex other(std::string(templ) + "/other", "Kelvaro2Mutex");
+        wnd::cNamedMutex other(root.Path() + "/other", "Kelvaro2Mutex");
         EXPECT_TRUE(other.IsOwned());
     }
     // Released with its holder.
     wnd::cNamedMutex again(folder, "Kelvaro2Mutex");
     EXPECT_TRUE(again.IsOwned());
     // A folder that cannot be made: no lock, and no claim that another instance runs.
-    wnd::cNamedMutex none(std::string(templ) + "/share/vantor/Kelvaro2/Kelvaro2Mutex.lock/sub",
+    wnd::cNamedMutex none(root.Path() + "/share/vantor/Kelvaro2/Kelvaro2Mutex.lock/sub",
                           "Kelvaro2Mutex");
     EXPECT_FALSE(none.IsOwned());
     EXPECT_FALSE(none.AlreadyExists());
-    ASSERT_EQ(std::system((std::string("rm -rf '") + templ + "'").c_str()), 0);
 }
 
 TEST(SystemFacts, ParsersReadTheFirstProcessorAndThePrettyName)
