@@ -165,7 +165,13 @@ protected:
         return out;
     }
 
-    std::string LogPath() const { return m_Root + "/share/vantor/Kelvaro2/_log.html"; }
+    // {AppPath}: under XDG_DATA_HOME, or under HOME when a test removes that variable.
+    std::string AppPath() const
+    {
+        const bool xdg = std::find(m_Unset.begin(), m_Unset.end(), "XDG_DATA_HOME") == m_Unset.end();
+        return m_Root + (xdg ? "/share" : "/home/.local/share") + "/vantor/Kelvaro2";
+    }
+    std::string LogPath() const { return AppPath() + "/_log.html"; }
     std::string Log() const { return ReadFile(LogPath()); }
 
     // Starts the program in the work folder; `withDisplay` false takes the display away.
@@ -194,6 +200,8 @@ protected:
         }
         for (const auto& kv : m_Env)
             env[kv.first] = kv.second;
+        for (const std::string& name : m_Unset)
+            env.erase(name);
         std::vector<std::string> entries;
         for (const auto& kv : env)
             entries.push_back(kv.first + "=" + kv.second);
@@ -331,6 +339,17 @@ protected:
         return geometry;
     }
 
+    // The window's row of a GUI table that dump_orv15('gui') wrote to the log shows it shown.
+    static bool IsShownInDump(std::string log, const std::string& window)
+    {
+        for (size_t at = log.find("&nbsp;"); at != std::string::npos; at = log.find("&nbsp;", at))
+            log.replace(at, 6, " ");
+        const size_t row = log.find(" " + window + " | ");
+        if (row == std::string::npos) return false;
+        const std::string line = log.substr(row, log.find('\n', row) - row);
+        return line.find("| + |") != std::string::npos;
+    }
+
     // Every text appears in the log, in this order.
     void ExpectInOrder(const std::string& log, const std::vector<std::string>& texts)
     {
@@ -346,9 +365,11 @@ protected:
 
     std::string m_Root;
     std::vector<pid_t> m_Running;
-    // What Start runs, the variables it sets over the defaults, and an address-space limit (0: none).
+    // What Start runs, the variables it sets over the defaults, those it removes, and an
+    // address-space limit (0: none).
     std::string m_Program = ORV_PROGRAM;
     std::map<std::string, std::string> m_Env;
+    std::vector<std::string> m_Unset;
     rlim_t m_nAddressSpace = 0;
 };
 
