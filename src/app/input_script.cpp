@@ -8,6 +8,7 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "gui/gui.h"
 #include "platform/window.h"
 
 namespace
@@ -66,6 +67,12 @@ cInputScript::cInputScript(const orv::string& text)
             m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, argument + "\r"});
             m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, {}});
         }
+        else if (ok && verb == "await" && !argument.empty())
+        {
+            record.kind = e_recAwait;
+            record.text = argument;
+            m_Records.push_back(record);
+        }
         else if (ok && verb == "quit" && argument.empty())
         {
             record.kind = e_recQuit;
@@ -81,11 +88,25 @@ cInputScript::cInputScript(const orv::string& text)
 
 bool cInputScript::DeliverStep(orv::cInput::cEventList& events)
 {
-    ++m_Step;
+    // A held await keeps the count where it is; the step is tried again.
+    if (m_nHeld == 0) ++m_Step;
     bool any = false;
     for (; m_Next < m_Records.size() && m_Records[m_Next].step <= m_Step; ++m_Next)
     {
         const cRecord& record = m_Records[m_Next];
+        if (record.kind == e_recAwait)
+        {
+            const orv::cGUI* gui = orv::g_pGame ? orv::g_pGame->m_pGUI : nullptr;
+            if (gui && gui->IsWindowShown(record.text))
+                orv::LogText("cInputScript", "window '%s' shown at step %i\n", record.text, static_cast<int>(m_Step));
+            else if (++m_nHeld <= c_nAwaitLimit)
+                return any;
+            else
+                orv::LogWarn("cInputScript", "gave up waiting for window '%s' at step %i\n", record.text,
+                             static_cast<int>(m_Step));
+            m_nHeld = 0;
+            continue;
+        }
         any = true;
         switch (record.kind)
         {

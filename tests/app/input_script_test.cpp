@@ -5,6 +5,8 @@
 #include "app/input_script.h"
 #include "core/game.h"
 #include "core/game_test_util.h"
+#include "gui/gui.h"
+#include "gui/window.h"
 
 namespace
 {
@@ -64,6 +66,27 @@ TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsAndClosesTheConsole)
     EXPECT_EQ(records[1].text, "e2e.click('main', 'btStart')\r") << "the carriage return runs the line";
     EXPECT_EQ(records[2].step, 12u);
     EXPECT_EQ(records[2].code, 41);
+}
+
+TEST_F(InputScriptTest, AnAwaitHoldsTheCountUntilItsWindowIsShownAndGivesUpAtItsLimit)
+{
+    orv::cGUI& gui = *m_pGame->m_pGUI;
+    (new orv::cWindow(nullptr, &gui))->SetName("stats");
+    cInputScript script("1 key 1\n2 await stats\n2 key 2\n4 key 4\n5 await never\n6 key 6\n");
+    // Steps 1 and 2, then held at 2 for as long as the window is hidden.
+    EXPECT_EQ(Run(script, 5), (std::vector<std::string>{"1:1 2:1", "", "", "", ""}));
+    EXPECT_EQ(script.GetStep(), 2u);
+    ASSERT_EQ(gui.ShowWindow("stats"), 0);
+    // Shown: the rest of step 2 at once, and the count goes on from there.
+    EXPECT_EQ(Run(script, 3), (std::vector<std::string>{"1:2 2:2", "", "1:4 2:4"}));
+    EXPECT_NE(m_Log.All().find("window 'stats' shown at step 2"), std::string::npos) << m_Log.All();
+
+    // A window that never comes holds the count for the limit, then the script goes on.
+    Run(script, static_cast<int>(cInputScript::c_nAwaitLimit) + 1);
+    EXPECT_EQ(script.GetStep(), 5u);
+    EXPECT_EQ(Run(script, 2), (std::vector<std::string>{"1:6 2:6", ""}));
+    EXPECT_NE(m_Log.All().find("gave up waiting for window 'never' at step 5"), std::string::npos);
+    EXPECT_TRUE(script.IsDone());
 }
 
 TEST_F(InputScriptTest, OnlyAFrameThatRunsAStepAfterArmingDeliversIt)
