@@ -6,6 +6,7 @@
 
 #include "core/file.h"
 #include "core/filename.h"
+#include "core/engine_managers.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "gui/gui.h"
@@ -66,6 +67,7 @@ cInputScript::cInputScript(const orv::string& text)
             m_Records.push_back({step, e_recKey, c_nKeyConsole, {}});
             m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, argument + "\r"});
             m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, {}});
+            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recAwaitConsole, 0, {}});
         }
         else if (ok && verb == "await" && !argument.empty())
         {
@@ -94,15 +96,22 @@ bool cInputScript::DeliverStep(orv::cInput::cEventList& events)
     for (; m_Next < m_Records.size() && m_Records[m_Next].step <= m_Step; ++m_Next)
     {
         const cRecord& record = m_Records[m_Next];
-        if (record.kind == e_recAwait)
+        if (record.kind == e_recAwait || record.kind == e_recAwaitConsole)
         {
             const orv::cGUI* gui = orv::g_pGame ? orv::g_pGame->m_pGUI : nullptr;
-            if (gui && gui->IsWindowShown(record.text))
-                orv::LogText("cInputScript", "window '%s' shown at step %i\n", record.text, static_cast<int>(m_Step));
+            const bool window = record.kind == e_recAwait;
+            const bool come = window ? gui && gui->IsWindowShown(record.text) : !orv::IsConsoleOut();
+            if (come)
+            {
+                if (window)
+                    orv::LogText("cInputScript", "window '%s' shown at step %i\n", record.text,
+                                 static_cast<int>(m_Step));
+            }
             else if (++m_nHeld <= c_nAwaitLimit)
                 return any;
             else
-                orv::LogWarn("cInputScript", "gave up waiting for window '%s' at step %i\n", record.text,
+                orv::LogWarn("cInputScript", "gave up waiting for %s at step %i\n",
+                             window ? "window '" + record.text + "'" : orv::string("the console to close"),
                              static_cast<int>(m_Step));
             m_nHeld = 0;
             continue;

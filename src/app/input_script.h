@@ -11,7 +11,8 @@
 //   <step> down <code>     a press only; <step> up <code> a release only
 //   <step> text <chars>    the characters after the one blank, typed (the path characters take)
 //   <step> console <line>  the console opened; 5 steps later the line typed and run (a carriage
-//                          return); 5 steps after that the console closed
+//                          return); 5 steps after that the console closed, and the count held until
+//                          it has slid in, as it takes every key while it shows
 //   <step> await <window>  the step count holds at this step until the GUI window of that name is
 //                          shown, so later records keep their distance to the screen whatever the
 //                          level or the machine took to get there; logged when passed, and given up
@@ -34,6 +35,7 @@ public:
         e_recText,
         e_recQuit,
         e_recAwait,
+        e_recAwaitConsole,
     };
     static constexpr unsigned c_nAwaitLimit = 900;
     struct cRecord

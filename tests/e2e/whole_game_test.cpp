@@ -86,7 +86,8 @@ const char* const c_Autoexec = "theEngine:EnableConsole(true)\n"
                                "end\n";
 
 // Steps of 1/30 s from the end of loading; an await holds the count until its screen is open, so
-// the steps after it count from there. A console line clicks 5 steps after its own step.
+// the steps after it count from there. A console line runs 5 steps after its own step, and the
+// count holds again from 10 steps after it until the console has slid in.
 std::string Script()
 {
     return "1 await profile_rename\n"
@@ -122,13 +123,14 @@ std::string Script()
            "350 console e2e.click('main', 'btHelp')\n"
            "356 await help\n"
            "370 key 205\n" // the next page
-           "390 key 1\n"
-           "391 await main\n"
-           "410 console e2e.click('main', 'btHighscores')\n"
-           "416 await highscores\n"
-           "440 key 1\n"
-           "441 await main\n"
-           "460 key 1\n"; // Escape on the main menu ends the game
+           "375 console dump_orv15('gui')\n"
+           "400 key 1\n"
+           "401 await main\n"
+           "420 console e2e.click('main', 'btHighscores')\n"
+           "426 await highscores\n"
+           "450 key 1\n"
+           "451 await main\n"
+           "470 key 1\n"; // Escape on the main menu ends the game
 }
 
 // The game's own files: ints of 4 bytes and strings with a 2-byte length, least significant first.
@@ -231,6 +233,7 @@ TEST_F(cWholeGameTest, APlayerGoesThroughATwoLevelThemeAndTheNextStartFindsItAll
                         "window " + Quoted("statistics") + " shown", "window " + Quoted("messagebox") + " shown",
                         "window " + Quoted("highscores") + " shown", "window " + Quoted("options") + " shown",
                         "window " + Quoted("help") + " shown", "window " + Quoted("highscores") + " shown"});
+    EXPECT_TRUE(IsShownInDump(log, "game_help01")) << "the help's second page\n" << log;
     EXPECT_EQ(log.find("class='error'"), std::string::npos) << log;
     // The profile: the name and difficulty chosen, the theme and the level played last.
     cByteReader player(ReadFile(Profile() + "player.dat"));
