@@ -33,6 +33,7 @@ const char* const c_Theme = "; Trial: one level of each kind\n"
                             "type=normal\n"
                             "scene=0\n"
                             "wall=-30,-40 -30,34 30,34 30,-40\n"
+                            "tip=Break every brick.\\nThen the sky.\n"
                             "bricks{\n"
                             "\t-8.4,24,0,0,0,16777215,0,1,0\n"
                             "\t-4.2,24,0,0,1,16777215,0,1,0\n"
@@ -85,52 +86,60 @@ const char* const c_Autoexec = "theEngine:EnableConsole(true)\n"
                                "  theGUI:SendMessage(theGUI:FindWindow(w), 48, 0, theGUI:GetWindow(w):FindControl(c))\n"
                                "end\n";
 
-// Steps of 1/30 s from the end of loading; an await holds the count until its screen is open, so
-// the steps after it count from there. A console line runs 5 steps after its own step, and the
-// count holds again from 10 steps after it until the console has slid in.
+// Steps of 1/30 s from the end of loading, each line given by its distance to the one before; an
+// await holds the count until its screen is open, so the steps after it count from there. A console
+// line runs 5 steps after its own step, and the count holds again from 10 steps after it until the
+// console has slid in.
 std::string Script()
 {
-    return "1 await profile_rename\n"
-           // The field holds the system's user name: rub it out, type the player's own.
-           "20 text " +
-           std::string(16, '\b') +
-           "Tester\n"
-           "30 key 28\n"
-           "31 await main\n"
-           "50 key 28\n" // start: the one theme's first level
-           "51 await impact\n"
-           "80 key 211\n" // every brick breaks
-           "81 await statistics\n"
-           "100 key 28\n" // the count at once
-           "110 key 28\n" // and away
-           "111 await rpg\n"
-           "130 console e2e.click('rpg', 'btBatSizePlus')\n"
-           "160 key 28\n" // done: the next level
-           "161 await scroller\n"
-           "190 key 211\n" // the time runs out
-           "191 await statistics\n"
-           "210 key 28\n"
-           "220 key 28\n"
-           "221 await messagebox\n" // the theme is done
-           "250 key 28\n"
-           "251 await highscores\n" // the score made the table
-           "280 key 1\n"
-           "281 await main\n"
-           "300 console e2e.click('main', 'btOptions')\n"
-           "306 await options\n"
-           "330 key 1\n"
-           "331 await main\n"
-           "350 console e2e.click('main', 'btHelp')\n"
-           "356 await help\n"
-           "370 key 205\n" // the next page
-           "375 console dump_orv15('gui')\n"
-           "400 key 1\n"
-           "401 await main\n"
-           "420 console e2e.click('main', 'btHighscores')\n"
-           "426 await highscores\n"
-           "450 key 1\n"
-           "451 await main\n"
-           "470 key 1\n"; // Escape on the main menu ends the game
+    const std::pair<unsigned, std::string> lines[] = {
+        {1, "await profile_rename"},
+        // The field holds the system's user name: rub it out, type the player's own.
+        {19, "text " + std::string(16, '\b') + "Tester"},
+        {10, "key 28"},
+        {1, "await main"},
+        {19, "key 28"}, // start: the one theme's first level
+        {1, "await impact"},
+        {1, "await messagebox"}, // its tip, the first time
+        {19, "key 28"},
+        {30, "key 211"}, // every brick breaks
+        {1, "await statistics"},
+        {19, "key 28"}, // the count at once
+        {10, "key 28"}, // and away
+        {1, "await rpg"},
+        {19, "console e2e.click('rpg', 'btBatSizePlus')"},
+        {30, "key 28"}, // done: the next level
+        {1, "await scroller"},
+        {29, "key 211"}, // the time runs out
+        {1, "await statistics"},
+        {19, "key 28"},
+        {10, "key 28"},
+        {1, "await messagebox"}, // the theme is done
+        {29, "key 28"},
+        {1, "await highscores"}, // the score made the table
+        {29, "key 1"},
+        {1, "await main"},
+        {19, "console e2e.click('main', 'btOptions')"},
+        {6, "await options"},
+        {24, "key 1"},
+        {1, "await main"},
+        {19, "console e2e.click('main', 'btHelp')"},
+        {6, "await help"},
+        {14, "key 205"}, // the next page
+        {5, "console dump_orv15('gui')"},
+        {25, "key 1"},
+        {1, "await main"},
+        {19, "console e2e.click('main', 'btHighscores')"},
+        {6, "await highscores"},
+        {24, "key 1"},
+        {1, "await main"},
+        {19, "key 1"}, // Escape on the main menu ends the game
+    };
+    std::string script;
+    unsigned step = 0;
+    for (const auto& line : lines)
+        script += std::to_string(step += line.first) + " " + line.second + "\n";
+    return script;
 }
 
 // The game's own files: ints of 4 bytes and strings with a 2-byte length, least significant first.
@@ -226,7 +235,8 @@ TEST_F(cWholeGameTest, APlayerGoesThroughATwoLevelThemeAndTheNextStartFindsItAll
                         "Highscores not found", "Found 0 Player profiles",
                         "window " + Quoted("profile_rename") + " shown", "window " + Quoted("main") + " shown",
                         "Start level " + Quoted("Trial Wall") + "(0) from theme " + Quoted("trial"),
-                        "Set focus to widget with name " + Quoted("impact"), "window " + Quoted("statistics") + " shown",
+                        "Set focus to widget with name " + Quoted("impact"), "window " + Quoted("messagebox") + " shown",
+                        "window " + Quoted("statistics") + " shown",
                         "window " + Quoted("rpg") + " shown",
                         "Start level " + Quoted("Trial Sky") + "(1) from theme " + Quoted("trial"),
                         "Set focus to widget with name " + Quoted("scroller"),
@@ -267,16 +277,25 @@ TEST_F(cWholeGameTest, APlayerGoesThroughATwoLevelThemeAndTheNextStartFindsItAll
     const std::string settings = ReadFile(AppPath() + "/conf/settings.lua");
     EXPECT_NE(settings.find("theGame:ChangePlayer(\"Tester\")"), std::string::npos) << settings;
 
-    // The second start reads what the first wrote, each file whole.
+    // The second start reads what the first wrote, each file whole: the main menu for the player
+    // found, and its start button opens the level chooser at the level played last, as the
+    // progress holds more than one level.
     std::ofstream(m_Root + "/work/data/conf/autoexec.lua")
         << "dump_orv15('gui')\n"
-           "print('player ' .. theGame:GetPlayerName() .. ', difficulty ' .. theGame:GetDifficulty() .. '\\n')\n"
-           "theEngine:Exit(0)\n";
-    m_Env.erase("KELVARO_INPUT_SCRIPT");
+           "print('player ' .. theGame:GetPlayerName() .. ', difficulty ' .. theGame:GetDifficulty() .. '\\n')\n";
+    std::ofstream(m_Root + "/work/drive.txt") << "1 await main\n"
+                                                 "20 key 28\n"
+                                                 "21 await start1\n"
+                                                 "40 key 28\n"
+                                                 "41 await scroller\n"
+                                                 "50 quit\n";
     ASSERT_EQ(Wait(Start(true, "second")), 0) << Output("second") << Log();
     log = Log();
     ExpectInOrder(log, {"Show splash screen...", "Highscores loaded. 1 row(s) found", "Found 1 Player profiles",
-                        "Game initialization complete. Run game..."});
+                        "Game initialization complete. Run game...", "window " + Quoted("start1") + " shown",
+                        "Start level " + Quoted("Trial Sky") + "(1) from theme " + Quoted("trial"),
+                        "window " + Quoted("scroller") + " shown"});
+    EXPECT_EQ(log.find("gave up waiting"), std::string::npos) << log;
     EXPECT_TRUE(IsShownInDump(log, "main")) << log;
     EXPECT_FALSE(IsShownInDump(log, "profile_rename"));
     EXPECT_NE(log.find("player Tester, difficulty 1<br />"), std::string::npos) << log;
