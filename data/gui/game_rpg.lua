@@ -29,5 +29,7 @@ function FillWindow(wnd)
 	bats:SetFontTexture(font, font, 10, 14, 0)
 	bats:SetPos(100, 140, 0)
 	bats:SetSize(620, 80, 0)
+	bats:SetSize(80, 80, cCtrl.e_lstItems)
+	bats:SetBlockTexture("ilist_block", 0, 0, 1, 1)
 	button(wnd, "btDone", "Done", 335, 80)
 end

@@ -6,8 +6,10 @@
 
 #include "core/file.h"
 #include "core/filename.h"
+#include "core/engine_managers.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "gui/gui.h"
 #include "platform/window.h"
 
 namespace
@@ -65,6 +67,13 @@ cInputScript::cInputScript(const orv::string& text)
             m_Records.push_back({step, e_recKey, c_nKeyConsole, {}});
             m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, argument + "\r"});
             m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, {}});
+            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recAwaitConsole, 0, {}});
+        }
+        else if (ok && verb == "await" && !argument.empty())
+        {
+            record.kind = e_recAwait;
+            record.text = argument;
+            m_Records.push_back(record);
         }
         else if (ok && verb == "quit" && argument.empty())
         {
@@ -81,11 +90,32 @@ cInputScript::cInputScript(const orv::string& text)
 
 bool cInputScript::DeliverStep(orv::cInput::cEventList& events)
 {
-    ++m_Step;
+    // A held await keeps the count where it is; the step is tried again.
+    if (m_nHeld == 0) ++m_Step;
     bool any = false;
     for (; m_Next < m_Records.size() && m_Records[m_Next].step <= m_Step; ++m_Next)
     {
         const cRecord& record = m_Records[m_Next];
+        if (record.kind == e_recAwait || record.kind == e_recAwaitConsole)
+        {
+            const orv::cGUI* gui = orv::g_pGame ? orv::g_pGame->m_pGUI : nullptr;
+            const bool window = record.kind == e_recAwait;
+            const bool come = window ? gui && gui->IsWindowShown(record.text) : !orv::IsConsoleOut();
+            if (come)
+            {
+                if (window)
+                    orv::LogText("cInputScript", "window '%s' shown at step %i\n", record.text,
+                                 static_cast<int>(m_Step));
+            }
+            else if (++m_nHeld <= c_nAwaitLimit)
+                return any;
+            else
+                orv::LogWarn("cInputScript", "gave up waiting for %s at step %i\n",
+                             window ? "window '" + record.text + "'" : orv::string("the console to close"),
+                             static_cast<int>(m_Step));
+            m_nHeld = 0;
+            continue;
+        }
         any = true;
         switch (record.kind)
         {

@@ -11,7 +11,12 @@
 //   <step> down <code>     a press only; <step> up <code> a release only
 //   <step> text <chars>    the characters after the one blank, typed (the path characters take)
 //   <step> console <line>  the console opened; 5 steps later the line typed and run (a carriage
-//                          return); 5 steps after that the console closed
+//                          return); 5 steps after that the console closed, and the count held until
+//                          it has slid in, as it takes every key while it shows
+//   <step> await <window>  the step count holds at this step until the GUI window of that name is
+//                          shown, so later records keep their distance to the screen whatever the
+//                          level or the machine took to get there; logged when passed, and given up
+//                          (logged) after c_nAwaitLimit steps without it
 //   <step> quit            the program asked to end with code 0
 // A line that is none of these is logged and skipped; the rest of the script still runs.
 #include <vector>
@@ -29,7 +34,10 @@ public:
         e_recUp,
         e_recText,
         e_recQuit,
+        e_recAwait,
+        e_recAwaitConsole,
     };
+    static constexpr unsigned c_nAwaitLimit = 900;
     struct cRecord
     {
         unsigned step = 0;
@@ -55,6 +63,8 @@ private:
     std::vector<cRecord> m_Records;
     size_t m_Next = 0;
     unsigned m_Step = 0;
+    // Steps held so far at the current await record.
+    unsigned m_nHeld = 0;
     bool m_bArmed = false;
 };
 

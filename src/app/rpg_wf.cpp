@@ -9,6 +9,7 @@
 #include "gui/label_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
 #include "gui/window.h"
+#include "level/level_widgets.h"
 
 using orv::cGUI;
 using orv::cWindow;
@@ -26,10 +27,11 @@ orv::string Int(int value)
     return text;
 }
 
-// The bat shown in the menu background; empty ends the preview.
+// The bat shown in the menu background, which the screen's picture of the menu scene shows; empty
+// ends the preview.
 void ShowBatPreview(const orv::string& bat)
 {
-    if (g_pKelvaro) g_pKelvaro->m_bBatPreview = !bat.empty();
+    if (g_pKelvaro && g_pKelvaro->m_pMenu) ShowMenuBat(*g_pKelvaro->m_pMenu, bat);
 }
 
 orv::string PlayerBat()

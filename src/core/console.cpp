@@ -348,6 +348,12 @@ void DrawConsole(int back0, int back1, int font, float dt)
     if (cConsole* console = TheConsole()) console->Draw(back0, back1, font, dt);
 }
 
+bool IsConsoleOut()
+{
+    const cConsole* console = TheConsole();
+    return console && !console->IsHidden();
+}
+
 bool ConsoleKeyDown(int key)
 {
     cConsole* console = TheConsole();

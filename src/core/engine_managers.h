@@ -33,6 +33,8 @@ bool HasConsole();
 void DrawConsole(int back0, int back1, int font, float dt);
 bool ConsoleKeyDown(int key);
 bool ConsoleChar(int c);
+// The console is out or on its way in or out: it takes every key then. False without a console.
+bool IsConsoleOut();
 
 // Print Screen: a numbered picture on the user's desktop.
 void TakeScreenShot();

@@ -45,3 +45,8 @@ void ShowMenuLevel(cMenuWidget& menu, const orv::string& theme, unsigned level)
 {
     menu.ShowLevel(theme, level);
 }
+
+void ShowMenuBat(cMenuWidget& menu, const orv::string& bat)
+{
+    menu.ShowBat(bat);
+}

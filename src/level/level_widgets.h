@@ -23,3 +23,6 @@ void EndMenuPreviews(cMenuWidget& menu);
 float GetTimeLeft(const cLevel& level);
 // The menu background previews that level of the theme live; an empty theme ends the preview.
 void ShowMenuLevel(cMenuWidget& menu, const orv::string& theme, unsigned level);
+// The menu background shows that bat turning in its own scene (the normal level holds it while
+// shown); an empty name ends the bat preview.
+void ShowMenuBat(cMenuWidget& menu, const orv::string& bat);

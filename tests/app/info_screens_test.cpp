@@ -19,6 +19,8 @@
 #include "app/table_ctrl.h"
 #include "app/coder.h"
 #include "core/game_test_util.h"
+#include "level/level.h"
+#include "objects/object.h"
 #include "core/locale.h"
 #include "core/script.h"
 #include "core/sound.h"
@@ -333,13 +335,19 @@ TEST_F(RpgTest, BatsUnlockWithThePointsEarnedAndTheChoiceIsStored)
             EXPECT_EQ(bats->IsItemDisabled(i), i >= c.enabled) << c.score << " " << i;
         // The player's bat is marked when it is still unlocked; a locked item takes no selection.
         EXPECT_EQ(bats->IsSelectedItem(1), 1 < c.enabled) << c.score;
+        // The menu background turns the player's bat, held by the normal level; a new choice
+        // replaces it.
         EXPECT_TRUE(m_pApp->m_bBatPreview);
+        ASSERT_NE(m_pApp->m_pImpact, nullptr);
+        EXPECT_EQ(m_pApp->m_pImpact->CountObjects(cObject::e_Bat), 1);
         bats->SelectItem(0, true, false);
         Send("rpg", cGUI::e_lstSelChange, 0, bats->GetID());
         EXPECT_EQ(m_pPlayer->strBat, "bat0");
+        EXPECT_EQ(m_pApp->m_pImpact->CountObjects(cObject::e_Bat), 1);
         Send("rpg", cGUI::e_wndKeyDown, 1, 0);
         EXPECT_TRUE(StepUntil([&] { return !Shown("rpg"); }));
         EXPECT_FALSE(m_pApp->m_bBatPreview) << "hiding ends the preview";
+        EXPECT_EQ(m_pApp->m_pImpact->CountObjects(cObject::e_Bat), 0);
         delete m_pApp;
         m_pApp = nullptr;
         EXPECT_EQ(chdir("/"), 0);

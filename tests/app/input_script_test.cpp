@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/input_script.h"
+#include "core/engine_managers.h"
 #include "core/game.h"
 #include "core/game_test_util.h"
+#include "gui/gui.h"
+#include "gui/window.h"
 
 namespace
 {
@@ -52,11 +55,11 @@ TEST_F(InputScriptTest, RecordsComeAtTheirStepsInOrderAndBadLinesAreSkipped)
     EXPECT_EQ(log.find("line 2 "), std::string::npos);
 }
 
-TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsAndClosesTheConsole)
+TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsClosesAndAwaitsTheConsole)
 {
     cInputScript script("2 console e2e.click('main', 'btStart')\n");
     const auto& records = script.GetRecords();
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].step, 2u);
     EXPECT_EQ(records[0].code, 41);
     EXPECT_EQ(records[1].step, 7u);
@@ -64,6 +67,47 @@ TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsAndClosesTheConsole)
     EXPECT_EQ(records[1].text, "e2e.click('main', 'btStart')\r") << "the carriage return runs the line";
     EXPECT_EQ(records[2].step, 12u);
     EXPECT_EQ(records[2].code, 41);
+    // Keys after it wait for the console to slide in: it takes them while it shows.
+    EXPECT_EQ(records[3].step, 12u);
+    EXPECT_EQ(records[3].kind, cInputScript::e_recAwaitConsole);
+}
+
+TEST_F(InputScriptTest, AnAwaitHoldsTheCountUntilItsWindowIsShownAndGivesUpAtItsLimit)
+{
+    orv::cGUI& gui = *m_pGame->m_pGUI;
+    (new orv::cWindow(nullptr, &gui))->SetName("stats");
+    cInputScript script("1 key 1\n2 await stats\n2 key 2\n4 key 4\n5 await never\n6 key 6\n");
+    // Steps 1 and 2, then held at 2 for as long as the window is hidden.
+    EXPECT_EQ(Run(script, 5), (std::vector<std::string>{"1:1 2:1", "", "", "", ""}));
+    EXPECT_EQ(script.GetStep(), 2u);
+    ASSERT_EQ(gui.ShowWindow("stats"), 0);
+    // Shown: the rest of step 2 at once, and the count goes on from there.
+    EXPECT_EQ(Run(script, 3), (std::vector<std::string>{"1:2 2:2", "", "1:4 2:4"}));
+    EXPECT_NE(m_Log.All().find("window 'stats' shown at step 2"), std::string::npos) << m_Log.All();
+
+    // A window that never comes holds the count for the limit, then the script goes on.
+    Run(script, static_cast<int>(cInputScript::c_nAwaitLimit) + 1);
+    EXPECT_EQ(script.GetStep(), 5u);
+    EXPECT_EQ(Run(script, 2), (std::vector<std::string>{"1:6 2:6", ""}));
+    EXPECT_NE(m_Log.All().find("gave up waiting for window 'never' at step 5"), std::string::npos);
+    EXPECT_TRUE(script.IsDone());
+}
+
+TEST_F(InputScriptTest, AfterAConsoleLineTheCountHoldsWhileTheConsoleShows)
+{
+    ASSERT_TRUE(orv::HasConsole());
+    cInputScript script("1 console x\n12 key 5\n");
+    Run(script, 1);
+    // The frames would open it; here it is opened by hand and has slid part of the way.
+    ASSERT_TRUE(orv::ConsoleKeyDown(41));
+    orv::DrawConsole(0, 0, 0, 0.1f);
+    ASSERT_TRUE(orv::IsConsoleOut());
+    Run(script, 20);
+    EXPECT_EQ(script.GetStep(), 11u) << "held at the closing step";
+    ASSERT_TRUE(orv::ConsoleKeyDown(41));
+    orv::DrawConsole(0, 0, 0, 1.0f);
+    ASSERT_FALSE(orv::IsConsoleOut());
+    EXPECT_EQ(Run(script, 2), (std::vector<std::string>{"", "1:5 2:5"}));
 }
 
 TEST_F(InputScriptTest, OnlyAFrameThatRunsAStepAfterArmingDeliversIt)

@@ -63,7 +63,7 @@ TEST_F(cDrivenRunTest, AScriptedPlayerWalksFromTheNameScreenThroughALevelBackToT
 
     ASSERT_EQ(Wait(Start()), 0) << Output() << Log();
     const std::string log = Log();
-    ExpectInOrder(log, {"16 input records from", "Creating Screen Shot orv00.png... Ok",
+    ExpectInOrder(log, {"17 input records from", "Creating Screen Shot orv00.png... Ok",
                         "Creating Screen Shot orv01.png... Ok", "Start level &#39;d0&#39;(0) from theme &#39;demo&#39;",
                         "Set focus to widget with name &#39;impact&#39;", "Creating Screen Shot orv02.png... Ok",
                         "Creating Screen Shot orv03.png... Ok", "Set focus to widget with name &#39;menu&#39;",

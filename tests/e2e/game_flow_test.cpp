@@ -23,17 +23,6 @@ protected:
 // Once the game is ready: the GUI's table of windows, then the end.
 const char* const c_Report = "dump_orv15('gui')\ntheEngine:Exit(0)\n";
 
-// The window's row of the GUI table in the log shows it shown.
-bool IsShownInDump(std::string log, const std::string& window)
-{
-    for (size_t at = log.find("&nbsp;"); at != std::string::npos; at = log.find("&nbsp;", at))
-        log.replace(at, 6, " ");
-    const size_t row = log.find(" " + window + " | ");
-    if (row == std::string::npos) return false;
-    const std::string line = log.substr(row, log.find('\n', row) - row);
-    return line.find("| + |") != std::string::npos;
-}
-
 TEST_F(cGameFlowTest, FirstStartOpensTheRenameScreenAndTheNextReadsItsSettings)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");

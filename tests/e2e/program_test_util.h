@@ -94,6 +94,25 @@ private:
     std::vector<cPixel> m_Pixels;
 };
 
+// The mapped top-level window with the title; 0 when none.
+inline Window FindWindow(Display* display, const char* title)
+{
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+            XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 class cProgramTest : public ::testing::Test
 {
 protected:
@@ -171,7 +190,13 @@ protected:
         return out;
     }
 
-    std::string LogPath() const { return m_Root + "/share/vantor/Kelvaro2/_log.html"; }
+    // {AppPath}: under XDG_DATA_HOME, or under HOME when a test removes that variable.
+    std::string AppPath() const
+    {
+        const bool xdg = std::find(m_Unset.begin(), m_Unset.end(), "XDG_DATA_HOME") == m_Unset.end();
+        return m_Root + (xdg ? "/share" : "/home/.local/share") + "/vantor/Kelvaro2";
+    }
+    std::string LogPath() const { return AppPath() + "/_log.html"; }
     std::string Log() const { return ReadFile(LogPath()); }
 
     // Starts the program in the work folder; `withDisplay` false takes the display away.
@@ -200,6 +225,8 @@ protected:
         }
         for (const auto& kv : m_Env)
             env[kv.first] = kv.second;
+        for (const std::string& name : m_Unset)
+            env.erase(name);
         std::vector<std::string> entries;
         for (const auto& kv : env)
             entries.push_back(kv.first + "=" + kv.second);
@@ -242,6 +269,7 @@ protected:
     {
         const auto deadline = Clock::now() + timeout;
         int status = 0;
+        int polls = 0;
         for (;;)
         {
             const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -251,6 +279,7 @@ protected:
                 ADD_FAILURE() << "the program did not end in time\n" << Output();
                 return -1;
             }
+            if (++polls % 10 == 0) KeepFocus();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_Running.erase(std::find(m_Running.begin(), m_Running.end(), pid));
@@ -282,6 +311,7 @@ protected:
         while (Clock::now() < deadline)
         {
             if (Log().find(text) != std::string::npos) return true;
+            KeepFocus();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -322,23 +352,41 @@ protected:
         std::vector<int> geometry;
         Display* display = XOpenDisplay(nullptr);
         if (!display) return geometry;
-        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, root, &root, &parent, &children, &count))
-        {
-            for (unsigned i = 0; i < count && geometry.empty(); ++i)
-            {
-                char* name = nullptr;
-                XWindowAttributes a;
-                if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
-                    XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-                    geometry = {a.x, a.y, a.width, a.height};
-                if (name) XFree(name);
-            }
-            if (children) XFree(children);
-        }
+        XWindowAttributes a;
+        if (const Window window = FindWindow(display, title); window && XGetWindowAttributes(display, window, &a))
+            geometry = {a.x, a.y, a.width, a.height};
         XCloseDisplay(display);
         return geometry;
+    }
+
+    // After loading the game draws no frames while its window is inactive, and the test programs
+    // that run beside this one open windows of their own, which take the keyboard focus: it is
+    // given back, as a player would click the game's window again.
+    static void KeepFocus(const char* title = "Kelvaro 2")
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return;
+        // The window may go between the query and the call: its error must not end the test.
+        const auto old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (const Window window = FindWindow(display, title); window && focus != window)
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        XSetErrorHandler(old);
+        XCloseDisplay(display);
+    }
+
+    // The window's row of a GUI table that dump_orv15('gui') wrote to the log shows it shown.
+    static bool IsShownInDump(std::string log, const std::string& window)
+    {
+        for (size_t at = log.find("&nbsp;"); at != std::string::npos; at = log.find("&nbsp;", at))
+            log.replace(at, 6, " ");
+        const size_t row = log.find(" " + window + " | ");
+        if (row == std::string::npos) return false;
+        const std::string line = log.substr(row, log.find('\n', row) - row);
+        return line.find("| + |") != std::string::npos;
     }
 
     // Every text appears in the log, in this order.
@@ -356,11 +404,12 @@ protected:
 
     std::string m_Root;
     std::vector<pid_t> m_Running;
-    // What Start runs with which arguments, the variables it sets over the defaults, and an
-    // address-space limit (0: none).
+    // What Start runs with which arguments, the variables it sets over the defaults, those it
+    // removes, and an address-space limit (0: none).
     std::string m_Program = ORV_PROGRAM;
     std::vector<std::string> m_Args;
     std::map<std::string, std::string> m_Env;
+    std::vector<std::string> m_Unset;
     rlim_t m_nAddressSpace = 0;
 };
 

@@ -12,25 +12,6 @@ using namespace orv_e2e;
 
 constexpr int kRed = 40, kGreen = 90, kBlue = 160;
 
-// The mapped top-level window with the title; 0 when none.
-Window FindWindow(Display* display, const char* title)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
-            XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-            found = children[i];
-        if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // A press and a release of the key, sent to the window as the keyboard's would come.
 bool SendKey(KeySym sym)
 {
