@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/kelvaro_lua.h"
-#include "app/middle.h"
 #include "app/splash_widget.h"
 #include "core/game.h"
 #include "core/game_test_util.h"
@@ -12,25 +11,14 @@
 #include "graphics/image.h"
 #include "graphics/render.h"
 #include "graphics/texture.h"
+#include "splash_test_util.h"
 
 namespace
 {
 
 using orv_test::cRGB;
 
-class cSplashHost : public cMiddle
-{
-public:
-    cPlayer* CreatePlayer(const orv::string&) override { return nullptr; }
-    cHighscoreNode* CreateHighscoreNode() override { return nullptr; }
-    const orv::string& GetMessageText(int) const override { return m_strNone; }
-    void EndSplash() override { ++ends; }
-
-    int ends = 0;
-
-private:
-    orv::string m_strNone;
-};
+using orv_test::cSplashHost;
 
 class SplashWidgetGLTest : public orv_test::cGameTest
 {

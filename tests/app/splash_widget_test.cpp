@@ -6,7 +6,6 @@
 #include <lua.hpp>
 
 #include "app/kelvaro_lua.h"
-#include "app/middle.h"
 #include "app/splash_widget.h"
 #include "core/game.h"
 #include "core/game_test_util.h"
@@ -14,26 +13,14 @@
 #include "graphics/animation.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
+#include "splash_test_util.h"
 
 namespace
 {
 
 constexpr float c_fStep = orv::c_fFixedStep;
 
-// The application base with its abstract parts left empty; it counts the ends of the splash.
-class cSplashHost : public cMiddle
-{
-public:
-    cPlayer* CreatePlayer(const orv::string&) override { return nullptr; }
-    cHighscoreNode* CreateHighscoreNode() override { return nullptr; }
-    const orv::string& GetMessageText(int) const override { return m_strNone; }
-    void EndSplash() override { ++ends; }
-
-    int ends = 0;
-
-private:
-    orv::string m_strNone;
-};
+using orv_test::cSplashHost;
 
 class SplashWidgetTest : public orv_test::cGameTest
 {
