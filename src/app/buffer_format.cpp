@@ -156,3 +156,12 @@ bool RunBufferFormatDialog(cBufferFormat& format, const MessageBoxShower& show)
     format = ApplyBufferFormat(format, dialog.GetControls(), dialog.IsAccepted());
     return dialog.IsAccepted();
 }
+
+void ApplyToSettings(const cBufferFormat& format, orv::cGame::cSettings& settings)
+{
+    settings.nColorBits = format.nColorBits;
+    settings.bDepthBuffer = format.bDepthBuffer;
+    settings.bStencilBuffer = format.bStencilBuffer;
+    settings.nMultisample = format.nMultisample;
+    settings.bVSync = format.bVSync;
+}

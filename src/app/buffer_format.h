@@ -3,6 +3,7 @@
 // line): the dialog "Buffer Format" as a small model over a sequence of message boxes.
 #include <functional>
 
+#include "core/game.h"
 #include "platform/message_box.h"
 
 // The five start-up values the engine's settings take.
@@ -34,6 +35,9 @@ cBufferFormatControls ShowBufferFormat(const cBufferFormat& format);
 // The values after the dialog ends: cancelled, unchanged; with OK, 32 bits only when "32 bit" is
 // checked (else 16), the checked multisample (unchanged when none is) and the three boxes.
 cBufferFormat ApplyBufferFormat(const cBufferFormat& format, const cBufferFormatControls& controls, bool ok);
+
+// The engine's settings take the five values; the rest of the record is left as it is.
+void ApplyToSettings(const cBufferFormat& format, orv::cGame::cSettings& settings);
 
 // The dialog as message boxes: colour depth, multisample, then the three toggles with OK. The close
 // box and Escape cancel at any step.

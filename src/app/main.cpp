@@ -87,12 +87,7 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
-    const cBufferFormat format = ChooseBufferFormat(argc, argv);
-    settings.nColorBits = format.nColorBits;
-    settings.bDepthBuffer = format.bDepthBuffer;
-    settings.bStencilBuffer = format.bStencilBuffer;
-    settings.nMultisample = format.nMultisample;
-    settings.bVSync = format.bVSync;
+    ApplyToSettings(ChooseBufferFormat(argc, argv), settings);
     settings.fWidth = 800.0f;
     settings.fHeight = 600.0f;
 

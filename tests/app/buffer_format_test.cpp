@@ -114,6 +114,22 @@ struct cScript
     }
 };
 
+TEST(BufferFormatTest, TheChoicesReachTheEngineSettings)
+{
+    for (const cBufferFormat& f : {Format(16, false, true, 4, true), Format(32, true, false, 2, false)})
+    {
+        orv::cGame::cSettings settings;
+        settings.strTitle = "Kelvaro 2";
+        ApplyToSettings(f, settings);
+        EXPECT_EQ(settings.nColorBits, f.nColorBits) << Text(f);
+        EXPECT_EQ(settings.bDepthBuffer, f.bDepthBuffer) << Text(f);
+        EXPECT_EQ(settings.bStencilBuffer, f.bStencilBuffer) << Text(f);
+        EXPECT_EQ(settings.nMultisample, f.nMultisample) << Text(f);
+        EXPECT_EQ(settings.bVSync, f.bVSync) << Text(f);
+        EXPECT_EQ(settings.strTitle, "Kelvaro 2") << "the rest of the record stays";
+    }
+}
+
 TEST(BufferFormatTest, TheBoxesAnsweredByAScript)
 {
     struct cCase
