@@ -15,8 +15,11 @@
 # SECS: seconds measured per run (20); ROUNDS: rounds of the level and of the start (3);
 # GL_FPS: the tool (../shared/tools/gl-fps beside the checkout, else /work/shared/tools/gl-fps).
 set -euo pipefail
+# The build folder as given from here, else from the checkout's top.
+build="${1:-build}"
+[ -d "${build}" ] && build="$(realpath "${build}")"
 cd "$(dirname "$0")/.."
-build="$(realpath "${1:-build}")"
+build="$(realpath "${build}")"
 secs="${SECS:-20}"
 rounds="${ROUNDS:-3}"
 gl_fps="${GL_FPS:-}"
@@ -130,6 +133,7 @@ for _ in $(seq "${rounds}"); do
   # From the main menu: Enter starts the only theme's first level, Space launches the ball.
   ours="$(run_game '30 key 28\n60 key 57\n' "${gl_fps}" -s $((secs + 8)) -g 1024x768 -- 2>/dev/null |
     awk '/median_fps/ {print $2}')"
+  grep -q "Start level &#39;Bench&#39;" "${game_log}" || { echo "the bench level did not start" >&2; ours=0; }
   theirs="$("${gl_fps}" -s $((secs + 8)) -g 1024x768 -k "${keys}" -- "${briquolo}" 2>/dev/null |
     awk '/median_fps/ {print $2}')"
   ours_runs+=("${ours:-0}")
