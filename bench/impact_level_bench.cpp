@@ -1,5 +1,6 @@
 // A normal level in play on the OpenGL device at 1024 x 768: the generated data folder loaded, a level
-// of 200 bricks fed with three balls in flight and sparks, smoke and shines about, ticked at the fixed
+// of 200 bricks over the backdrop and its overlay, fed with three balls in flight and sparks, smoke and
+// shines about, ticked at the fixed
 // step and drawn every frame. Reports frames per second and the heap allocations made per frame in
 // steady play, frames with no event of play (expected: 0). Needs a display and build/data (run from the build
 // folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
@@ -144,6 +145,8 @@ void BM_ImpactLevel(benchmark::State& state)
                                     std::to_string(-2.0f + 2.0f * static_cast<float>(i / 10)) + ",0," +
                                     kinds[i % 5] + "," + skins[(i / 5) % 5] + ",16777215,0,1000,0");
         cLevelFeed feed;
+        // The backdrop and its overlay the game draws behind every level.
+        feed.background = "back01";
         feed.bat = "bat01";
         feed.bats = {"bat01"};
         FeedLevel(level, record, feed);

@@ -343,6 +343,12 @@ bool HasConsole()
     return TheConsole() != nullptr;
 }
 
+bool IsConsoleAtRest()
+{
+    const cConsole* console = TheConsole();
+    return !console || (console->IsHidden() && console->GetSlideSpeed() <= 0.0f);
+}
+
 void DrawConsole(int back0, int back1, int font, float dt)
 {
     if (cConsole* console = TheConsole()) console->Draw(back0, back1, font, dt);

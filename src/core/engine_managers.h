@@ -31,6 +31,8 @@ void DeleteSpriteBatch(cSpriteBatch* batch);
 // The log's console: drawing with its three textures, its keys and characters (true: consumed).
 bool HasConsole();
 void DrawConsole(int back0, int back1, int font, float dt);
+// True without a console or while it is hidden and not sliding: drawing it would show nothing.
+bool IsConsoleAtRest();
 bool ConsoleKeyDown(int key);
 bool ConsoleChar(int c);
 // The console is out or on its way in or out: it takes every key then. False without a console.

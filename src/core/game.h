@@ -130,6 +130,7 @@ private:
     int m_nCursorX = 0; // the last known cursor position, for frames where it cannot be read
     int m_nCursorY = 0;
     cInput::cEventList m_Events; // the frame's events, kept to spare an allocation per frame
+    bool m_bFrameHadInput = true; // the last frame's poll gave events: the next frame is drawn
 };
 
 // The application object; set by its constructor, cleared by the entry function after deleting it.

@@ -124,7 +124,12 @@ void cGame::Frame()
     const float dt = m_fFrameTime;
     const bool update = m_pFocusWidget && m_nPause == 0;
 
-    const int begin = g_pRender ? g_pRender->Begin() : 3;
+    // A picture that cannot have changed is not drawn again (the loading screen shows each file for
+    // several updates, and software drawing pays for every pixel of every frame). Input may change
+    // what the GUI shows, so the frame after any event is drawn.
+    const bool unchanged =
+        m_pFocusWidget && !m_bFrameHadInput && IsConsoleAtRest() && m_pFocusWidget->IsPictureUnchanged();
+    const int begin = unchanged ? 6 : g_pRender ? g_pRender->Begin() : 3;
     if (begin == 0)
     {
         if (m_pFocusWidget)
@@ -146,6 +151,7 @@ void cGame::Frame()
     if (g_pInput) g_pInput->Poll(&m_Events);
     for (const cInput::cEvent& event : m_Events)
         OfferEvent(event, update);
+    m_bFrameHadInput = !m_Events.empty();
 
     g_fStepAccumulator += dt;
     if (g_fStepAccumulator >= c_fFixedStep)

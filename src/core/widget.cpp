@@ -22,6 +22,11 @@ void cWidget::Render()
     if (g_pGame && g_pGame->m_pGUI) g_pGame->m_pGUI->Render();
 }
 
+bool cWidget::IsPictureUnchanged() const
+{
+    return false;
+}
+
 void cWidget::Tick() {}
 
 void cWidget::Update(float) {}

@@ -17,6 +17,9 @@ public:
 
     // Between the renderer's begin and end, also while paused; the base draws the GUI.
     virtual void Render();
+    // True when Render would draw the same picture as at its last call: the frame then draws and
+    // presents nothing (input, the fixed step and the update still run). The base: false.
+    virtual bool IsPictureUnchanged() const;
     // Once per frame when the fixed 1/30 s step is due.
     virtual void Tick();
     // Every frame with its time in seconds.

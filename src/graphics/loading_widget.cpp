@@ -89,10 +89,12 @@ void cLoadingWidget::Update(float)
     if (m_pView->HasLabel()) m_pView->SetLabel(g_pCurrentLoader->GetFile().path());
     if (m_pView->HasProgress()) m_pView->SetProgress(m_fTotal > 0.0f ? m_fDone / m_fTotal : 0.0f);
     m_fDone += 1.0f;
+    ++m_nPicture;
 }
 
 void cLoadingWidget::Render()
 {
+    m_nDrawnPicture = m_nPicture;
     if (orv::cRender* render = orv::g_pRender)
     {
         float r = 0.0f, g = 0.0f, b = 0.0f;
@@ -110,9 +112,11 @@ void cLoadingWidget::OnActivate()
     if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/loading.lua"));
     m_fDone = 0.0f;
     m_bCompletionPending = true;
+    ++m_nPicture;
 }
 
 void cLoadingWidget::OnDeactivate()
 {
     m_pView->Close();
+    ++m_nPicture;
 }

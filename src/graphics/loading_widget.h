@@ -25,6 +25,8 @@ public:
     ~cLoadingWidget() override;
 
     void Render() override;
+    // True between two changes of the shown file or progress once the picture was drawn.
+    bool IsPictureUnchanged() const override { return m_nDrawnPicture == m_nPicture; }
     void Update(float dt) override;
     void OnActivate() override;
     void OnDeactivate() override;
@@ -42,6 +44,8 @@ private:
     float m_fTotal = 0.0f;          // the queue length after the latest append
     bool m_bCompletionPending = true;
     int m_nLabelFrames = 0; // updates spent waiting while a loader is shown; never reset
+    unsigned m_nPicture = 1;      // counts the changes of what the screen shows
+    unsigned m_nDrawnPicture = 0; // m_nPicture at the last Render
 };
 
 // The current loading widget, null before the first and after it is destroyed.

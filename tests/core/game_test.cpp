@@ -459,3 +459,47 @@ TEST_F(cGameFrameTest, RefusedFramesStillRunInputTickAndUpdate)
     EXPECT_NE(log.find("text cRender: Begin. TestCooperativeLevel return 'device not reset'"),
               std::string::npos);
 }
+
+namespace
+{
+
+// Says its picture is unchanged while `still` is set.
+class cStillWidget : public cClearingWidget
+{
+public:
+    using cClearingWidget::cClearingWidget;
+    bool IsPictureUnchanged() const override { return still; }
+    bool still = false;
+};
+
+} // namespace
+
+TEST_F(cGameFrameTest, AnUnchangedPictureIsNotDrawnAgainUnlessInputCame)
+{
+    auto* widget = new cStillWidget("still");
+    m_pGame->SetFocusWidget("still");
+    RunFrame(0.1);
+    EXPECT_EQ(widget->renders, 1);
+    widget->still = true;
+    d3d8gl::RecordLog().Clear();
+    RunFrame(0.1);
+    RunFrame(0.1);
+    // Nothing drawn or presented, but the widget still ran its step and update.
+    EXPECT_EQ(widget->renders, 1);
+    EXPECT_EQ(Count("BeginScene"), 0u);
+    EXPECT_EQ(Count("Present"), 0u);
+    EXPECT_EQ(widget->updates, 3);
+    EXPECT_EQ(widget->ticks, 2); // the first frame had no time yet
+    // An event may have changed what the GUI shows: the next frame is drawn though the widget is still.
+    m_Input.queued = {{orv::cInput::e_KeyDown, 30}};
+    RunFrame(0.1); // polls the event, not yet drawn
+    EXPECT_EQ(widget->renders, 1);
+    RunFrame(0.1);
+    EXPECT_EQ(widget->renders, 2);
+    EXPECT_EQ(Count("Present"), 1u);
+    RunFrame(0.1);
+    EXPECT_EQ(widget->renders, 2);
+    widget->still = false;
+    RunFrame(0.1);
+    EXPECT_EQ(widget->renders, 3);
+}

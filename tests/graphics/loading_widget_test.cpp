@@ -69,6 +69,29 @@ TEST_F(cLoaderTest, ALoaderTakesSevenUpdatesWithALabelAndTwoWithout)
     }
 }
 
+TEST_F(cLoaderTest, ThePictureChangesOnlyWhenTheNextFileIsShown)
+{
+    cLoadingWidget* widget = MakeWidget(true, true);
+    for (const char* name : {"a", "b"})
+        new cRecordingLoader(name, m_Runs, m_nDeleted);
+    EXPECT_FALSE(widget->IsPictureUnchanged()) << "never drawn";
+    widget->Render();
+    EXPECT_TRUE(widget->IsPictureUnchanged());
+    // Each update, then a frame's drawing: only the updates that show a file (1 and 8) change it.
+    std::vector<int> changed;
+    for (int update = 1; update <= 16; ++update)
+    {
+        Update();
+        if (!widget->IsPictureUnchanged()) changed.push_back(update);
+        widget->Render();
+    }
+    EXPECT_EQ(changed, (std::vector<int>{1, 8}));
+    EXPECT_EQ(m_Runs, (std::vector<std::string>{"a", "b"}));
+    // Shown again later: drawn again.
+    widget->OnDeactivate();
+    EXPECT_FALSE(widget->IsPictureUnchanged());
+}
+
 TEST_F(cLoaderTest, AnEmptyLoadingScriptCompletesOnTheFirstUpdate)
 {
     WriteFile(Data("conf/loading.lua"), "-- nothing to load\n");
