@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cstdio>
+#include <unistd.h>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -48,15 +50,20 @@ void ExpectRoundTrips()
     EXPECT_FALSE(wnd::GetClipboardText(nullptr));
 }
 
+// Run in a fresh process: other tests of this program leave the video system up on purpose.
 TEST(ClipboardTest, WithoutTheVideoSystemThereIsNone)
 {
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    std::string text = "stale";
-    EXPECT_FALSE(wnd::HasClipboardText());
-    EXPECT_FALSE(wnd::GetClipboardText(&text));
-    EXPECT_EQ(text, "");
-    EXPECT_FALSE(wnd::SetClipboardText("edit"));
-    EXPECT_EQ(wnd::GetClipboardError(), "the video system is not running");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string text = "stale";
+            const bool ok = SDL_WasInit(SDL_INIT_VIDEO) == 0 && !wnd::HasClipboardText() &&
+                            !wnd::GetClipboardText(&text) && text.empty() && !wnd::SetClipboardText("edit") &&
+                            wnd::GetClipboardError() == "the video system is not running";
+            if (!ok) std::fprintf(stderr, "clipboard without video: '%s'\n", wnd::GetClipboardError().c_str());
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ClipboardTest, TextGoesInAndOutOnTheDummyDisplay)
