@@ -45,8 +45,12 @@ TEST(ModelParts, ClosedShapesFaceOutwardAndEncloseTheirVolume)
         {"bevelled cylinder up z", Cylinder("c", 1.0f, 2.0f, 0.2f, 32, AlongZ(vec3(5, 0, 0))), 2.0f * kPi, 0.93f},
         {"capsule along y", Capsule("c", r, 3.0f, 24, AlongY(vec3(0, -4, 1))),
          kPi * r * r * (3.0f - 2 * r) + 4.0f / 3.0f * kPi * r * r * r, 0.95f},
+        // The coarse shapes the small models use: eight segments and two steps a rounded end.
+        {"coarse capsule along x", Capsule("c", r, 4.0f, 8, AlongX(vec3(1, 0, 0)), 2),
+         kPi * r * r * (4.0f - 2 * r) + 4.0f / 3.0f * kPi * r * r * r, 0.85f},
         {"cone", Cone("c", 1.0f, 3.0f, 32, AlongX(vec3(2, 2, 2))), kPi, 0.98f},
         {"rock", Rock("r", vec3(1, 1, 1), 1.0f, 3u), 4.0f / 3.0f * kPi, 0.3f},
+        {"coarse rock", Rock("r", vec3(1, 1, 1), 1.0f, 3u, 4, 6), 4.0f / 3.0f * kPi, 0.2f},
     };
     for (const auto& c : cases)
     {

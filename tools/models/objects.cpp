@@ -65,12 +65,14 @@ void Bonus(cCatalogue& c)
 // A bat: a capsule hull ("bat", stretched along x by its width), the engine block under it, five sizes
 // of twin guns, five of the laser emitter and the cannon; its effect model holds the exhaust glow, the
 // muzzle glows and the magnet and attractor fields.
+// A bat covers about 60 x 15 pixels: round parts take few segments (multiples of four keep their
+// extents) and bevels under a pixel are left out.
 void Bat(cCatalogue& c, const std::string& name, float radius, float fin, const std::string& texture)
 {
     std::vector<cMeshDesc> meshes;
-    meshes.push_back(Named("bat", {Capsule("hull", radius, 8.0f, 18, AlongX(vec3())),
-                                   Cylinder("band", radius * 1.08f, 0.5f, 0.08f, 18, AlongX(vec3(-2.6f, 0, 0))),
-                                   Cylinder("band", radius * 1.08f, 0.5f, 0.08f, 18, AlongX(vec3(2.6f, 0, 0)))}));
+    meshes.push_back(Named("bat", {Capsule("hull", radius, 8.0f, 12, AlongX(vec3()), 3),
+                                   Cylinder("band", radius * 1.08f, 0.5f, 0.0f, 12, AlongX(vec3(-2.6f, 0, 0))),
+                                   Cylinder("band", radius * 1.08f, 0.5f, 0.0f, 12, AlongX(vec3(2.6f, 0, 0)))}));
     meshes.push_back(Named("base", {BevelBox("block", vec3(0, -0.5f, -0.35f), vec3(4.4f, 1.0f, 0.9f), 0.25f),
                                     BevelBox("fin", vec3(-2.4f, -0.6f, -0.3f), vec3(0.5f, fin, 0.3f), 0.1f),
                                     BevelBox("fin", vec3(2.4f, -0.6f, -0.3f), vec3(0.5f, fin, 0.3f), 0.1f)}));
@@ -81,16 +83,16 @@ void Bat(cCatalogue& c, const std::string& name, float radius, float fin, const 
         std::vector<cMeshDesc> barrels;
         for (float x : {-3.0f, 3.0f})
         {
-            barrels.push_back(Cylinder("barrel", r, len, 0.03f, 8, AlongY(vec3(x, radius + len * 0.4f, 0))));
-            if (i >= 3) barrels.push_back(Cylinder("barrel", r, len * 0.8f, 0.03f, 8, AlongY(vec3(x + 0.45f * (x < 0 ? 1 : -1), radius + len * 0.3f, 0.0f))));
+            barrels.push_back(Cylinder("barrel", r, len, 0.0f, 4, AlongY(vec3(x, radius + len * 0.4f, 0))));
+            if (i >= 3) barrels.push_back(Cylinder("barrel", r, len * 0.8f, 0.0f, 4, AlongY(vec3(x + 0.45f * (x < 0 ? 1 : -1), radius + len * 0.3f, 0.0f))));
         }
         meshes.push_back(Named(gun, barrels));
-        meshes.push_back(Named(laser, {Cone("emitter", 0.3f + 0.06f * static_cast<float>(i), 0.6f + 0.15f * static_cast<float>(i), 10,
+        meshes.push_back(Named(laser, {Cone("emitter", 0.3f + 0.06f * static_cast<float>(i), 0.6f + 0.15f * static_cast<float>(i), 8,
                                             AlongY(vec3(0, radius * 0.6f, 0.35f))),
-                                       Cylinder("ring", 0.45f + 0.05f * static_cast<float>(i), 0.12f, 0.02f, 12, AlongY(vec3(0, radius * 0.7f, 0.35f)))}));
+                                       Cylinder("ring", 0.45f + 0.05f * static_cast<float>(i), 0.12f, 0.0f, 8, AlongY(vec3(0, radius * 0.7f, 0.35f)))}));
     }
-    meshes.push_back(Named("cannon", {Cylinder("barrel", 0.32f, 1.4f, 0.06f, 12, AlongY(vec3(0, radius + 0.5f, 0.2f))),
-                                      Cylinder("muzzle", 0.42f, 0.3f, 0.05f, 12, AlongY(vec3(0, radius + 1.15f, 0.2f)))}));
+    meshes.push_back(Named("cannon", {Cylinder("barrel", 0.32f, 1.4f, 0.06f, 8, AlongY(vec3(0, radius + 0.5f, 0.2f))),
+                                      Cylinder("muzzle", 0.42f, 0.3f, 0.05f, 8, AlongY(vec3(0, radius + 1.15f, 0.2f)))}));
     c.Model(kModels, name, meshes, texture, "chrome_.jpg");
     c.Bounds(kModels, name,
              {MakeBoundBox("bat", vec3(), vec3(8.0f, radius * 2.0f, radius * 2.0f)),

@@ -183,18 +183,20 @@ cMeshDesc Cylinder(const std::string& name, float radius, float length, float be
                  segments, place);
 }
 
-cMeshDesc Capsule(const std::string& name, float radius, float length, unsigned segments, const cPlace& place)
+cMeshDesc Capsule(const std::string& name, float radius, float length, unsigned segments, const cPlace& place,
+                  unsigned steps)
 {
+    const float n = static_cast<float>(std::max(1u, steps));
     const float h = std::max(0.0f, length * 0.5f - radius);
     cProfile profile;
-    for (int i = 0; i <= 4; ++i)
+    for (float i = 0.0f; i <= n; ++i)
     {
-        const float a = kPi * 0.5f * static_cast<float>(4 - i) / 4.0f;
+        const float a = kPi * 0.5f * (n - i) / n;
         profile.push_back({-h - radius * std::sin(a), radius * std::cos(a)});
     }
-    for (int i = 0; i <= 4; ++i)
+    for (float i = 0.0f; i <= n; ++i)
     {
-        const float a = kPi * 0.5f * static_cast<float>(i) / 4.0f;
+        const float a = kPi * 0.5f * i / n;
         profile.push_back({h + radius * std::sin(a), radius * std::cos(a)});
     }
     return Lathe(name, profile, segments, place);
@@ -239,9 +241,10 @@ cMeshDesc Ring(const std::string& name, const vec3& centre, float inner, float o
     return m;
 }
 
-cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsigned seed)
+cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsigned seed, unsigned rings,
+               unsigned segments)
 {
-    cMeshDesc m = shapes::MakeSphere(name, centre, radius, 6, 9);
+    cMeshDesc m = shapes::MakeSphere(name, centre, radius, rings, segments);
     for (vec3& p : m.Points)
     {
         const vec3 d = p - centre;

@@ -32,15 +32,19 @@ cMeshDesc Lathe(const std::string& name, const cProfile& profile, unsigned segme
 // A cylinder with a rim at each end (bevel 0: sharp) of the given length, centred on its axis origin.
 cMeshDesc Cylinder(const std::string& name, float radius, float length, float bevel, unsigned segments,
                    const cPlace& place);
-// A cylinder with half-sphere ends; `length` is the whole length.
-cMeshDesc Capsule(const std::string& name, float radius, float length, unsigned segments, const cPlace& place);
+// A cylinder with half-sphere ends; `length` is the whole length; each end's quarter profile takes
+// `steps` rows.
+cMeshDesc Capsule(const std::string& name, float radius, float length, unsigned segments, const cPlace& place,
+                  unsigned steps = 4);
 cMeshDesc Cone(const std::string& name, float radius, float length, unsigned segments, const cPlace& place);
 // A flat rectangle facing +z (the effect pass draws such sheets), u along x.
 cMeshDesc Sheet(const std::string& name, const vec3& centre, float width, float height);
 // A flat ring facing +z.
 cMeshDesc Ring(const std::string& name, const vec3& centre, float inner, float outer, unsigned segments);
-// Pieces of rock: a sphere of `radius` whose points are pushed in and out by a repeatable jitter.
-cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsigned seed);
+// Pieces of rock: a sphere of `radius` (`rings` from pole to pole, `segments` around) whose points are
+// pushed in and out by a repeatable jitter.
+cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsigned seed, unsigned rings = 6,
+               unsigned segments = 9);
 
 // Appends the points and faces of `part` to `into` (the name and tracks of `into` stay).
 void Append(cMeshDesc& into, const cMeshDesc& part);
