@@ -75,20 +75,7 @@ private:
         if (name.value) XFree(name.value);
         return same;
     }
-    void Press(Window window, KeySym key)
-    {
-        XKeyEvent e{};
-        e.display = m_pDisplay;
-        e.window = window;
-        e.root = DefaultRootWindow(m_pDisplay);
-        e.same_screen = True;
-        e.keycode = XKeysymToKeycode(m_pDisplay, key);
-        e.type = KeyPress;
-        XSendEvent(m_pDisplay, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
-        e.type = KeyRelease;
-        XSendEvent(m_pDisplay, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-        XFlush(m_pDisplay);
-    }
+    void Press(Window window, KeySym key) { SendKeyPress(m_pDisplay, window, key); }
 
     Display* m_pDisplay;
     Window m_Box = 0;

@@ -113,6 +113,23 @@ inline Window FindWindow(Display* display, const char* title)
     return found;
 }
 
+// A press and a release of the key, sent to the window as the keyboard's would come.
+inline void SendKeyPress(Display* display, Window window, KeySym key)
+{
+    XKeyEvent e{};
+    e.display = display;
+    e.window = window;
+    e.root = DefaultRootWindow(display);
+    e.time = CurrentTime;
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(display, key);
+    e.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
+    e.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    XFlush(display);
+}
+
 class cProgramTest : public ::testing::Test
 {
 protected:

@@ -12,27 +12,13 @@ using namespace orv_e2e;
 
 constexpr int kRed = 40, kGreen = 90, kBlue = 160;
 
-// A press and a release of the key, sent to the window as the keyboard's would come.
+// The key sent to the game's window; false when the window is not found.
 bool SendKey(KeySym sym)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     const Window window = FindWindow(display, "Kelvaro 2");
-    if (window)
-    {
-        XKeyEvent e{};
-        e.display = display;
-        e.window = window;
-        e.root = DefaultRootWindow(display);
-        e.time = CurrentTime;
-        e.same_screen = True;
-        e.keycode = XKeysymToKeycode(display, sym);
-        e.type = KeyPress;
-        XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
-        e.type = KeyRelease;
-        XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-        XFlush(display);
-    }
+    if (window) SendKeyPress(display, window, sym);
     XCloseDisplay(display);
     return window != 0;
 }
