@@ -29,17 +29,7 @@ protected:
     void SetUp() override
     {
         orv_test::ResetRunCounters();
-        m_Assets.AddMesh("bat", {"bat", "base"});
-        m_Assets.AddMaterial("bat");
-        cBody* bat = new cBody("bat", false);
-        new cBox(bat, "bat", vec3(8, 1.2f, 2));
-        new cBox(bat, "base", vec3(8, 1.2f, 2));
-        m_Assets.AddMesh("ball", {"normal", "explos"});
-        m_Assets.AddMaterial("ball");
-        m_Assets.AddSphereBody("ball", 0.6f);
-        m_Assets.AddMesh("break00", {"a", "b", "c"});
-        m_Assets.AddMesh("bonus", {"base", "border"});
-        m_Assets.AddSphereBody("bonus", 1.0f);
+        m_Assets.AddPlayAssets();
         m_Themes = orv_test::ReadShippedThemes();
         for (const cTheme& theme : m_Themes)
         {
