@@ -8,24 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/format_arg.h"
-#include "core/log.h"
+#include "quiet_log.h"
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
 
 namespace orv_fuzz
 {
-
-// Warnings are expected by the thousand; nothing is printed.
-class cQuietSink final : public orv::cLogSink
-{
-public:
-    void Message(const char*, const char*, const char*, const char*, const orv::cFormatArg*,
-                 const orv::cFormatArg*, const orv::cFormatArg*, const orv::cFormatArg*) override
-    {
-    }
-    void Print(const char*, const orv::cFormatArg* const[8]) override {}
-};
 
 // A file in a folder of its own, in memory when /dev/shm exists.
 inline const std::string& InputPath(const char* ext)
@@ -33,8 +21,7 @@ inline const std::string& InputPath(const char* ext)
     static std::string path;
     if (path.empty())
     {
-        static cQuietSink sink;
-        orv::SetLogSink(&sink);
+        QuietLog();
         char folder[] = "/dev/shm/orv_fuzz_XXXXXX";
         char fallback[] = "/tmp/orv_fuzz_XXXXXX";
         const char* made = mkdtemp(folder);

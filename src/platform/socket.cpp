@@ -1,6 +1,7 @@
 #include "platform/socket.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
@@ -23,15 +24,11 @@ void CloseSocket(int socket)
     if (socket != kNoSocket) ::close(socket);
 }
 
-bool ResolveIPv4(const std::string& host, std::uint32_t* address)
+namespace
 {
-    if (host.empty() || !address) return false;
-    in_addr dotted{};
-    if (::inet_pton(AF_INET, host.c_str(), &dotted) == 1)
-    {
-        *address = dotted.s_addr;
-        return true;
-    }
+
+bool LookUpName(const std::string& host, std::uint32_t* address)
+{
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -46,6 +43,27 @@ bool ResolveIPv4(const std::string& host, std::uint32_t* address)
         }
     ::freeaddrinfo(found);
     return ok;
+}
+
+std::atomic<NameLookup> s_Lookup{LookUpName};
+
+} // namespace
+
+NameLookup SetNameLookup(NameLookup lookup)
+{
+    return s_Lookup.exchange(lookup ? lookup : LookUpName);
+}
+
+bool ResolveIPv4(const std::string& host, std::uint32_t* address)
+{
+    if (host.empty() || !address) return false;
+    in_addr dotted{};
+    if (::inet_pton(AF_INET, host.c_str(), &dotted) == 1)
+    {
+        *address = dotted.s_addr;
+        return true;
+    }
+    return s_Lookup.load()(host, address);
 }
 
 eConnect Connect(int socket, std::uint32_t address, std::uint16_t port)

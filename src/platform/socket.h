@@ -14,9 +14,15 @@ constexpr int kNoSocket = -1;
 int CreateSocket();
 void CloseSocket(int socket);
 
-// A dotted IPv4 address, or else the first IPv4 address of the name (getaddrinfo blocks while it
-// resolves). The address is in network byte order. False when neither works.
+// A dotted IPv4 address, or else the first IPv4 address the name lookup gives (getaddrinfo by
+// default, which blocks while it resolves). The address is in network byte order. False when
+// neither works.
 bool ResolveIPv4(const std::string& host, std::uint32_t* address);
+
+// The lookup ResolveIPv4 asks for names that are not dotted addresses. Set it only while no transfer
+// runs; it is called on the transfer's worker thread. Null restores getaddrinfo. Returns the last one.
+using NameLookup = bool (*)(const std::string& host, std::uint32_t* address);
+NameLookup SetNameLookup(NameLookup lookup);
 
 enum eConnect
 {

@@ -170,4 +170,13 @@ inline orv::cTransferHTTP::eState WaitFinished(orv::cTransferHTTP& transfer)
     return state;
 }
 
+// Waits, bounded, until the server has accepted a connection.
+inline bool WaitConnected(const cHttpTestServer& server)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.Connections() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server.Connections() > 0;
+}
+
 } // namespace orv_test

@@ -1,11 +1,13 @@
 // The HTTP transfer against a test server of our own on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <system_error>
 
 #include "app/transfer_http.h"
 #include "core/file_test_util.h"
+#include "platform/socket.h"
 #include "http_test_server.h"
 
 namespace
@@ -126,8 +128,18 @@ TEST_F(TransferTest, UrlsWithoutSchemeOrPathReachTheServer)
     }
 }
 
+// A name lookup that knows no name, so that an unknown host fails here without the machine's resolver.
+std::atomic<int> g_nLookups{0};
+bool NoSuchName(const std::string&, std::uint32_t*)
+{
+    ++g_nLookups;
+    return false;
+}
+
 TEST_F(TransferTest, PortsOutsideOneTo65535AndUnknownHostsFailToResolve)
 {
+    const net::NameLookup old = net::SetNameLookup(NoSuchName);
+    g_nLookups = 0;
     const char* urls[] = {"http://127.0.0.1:0/", "http://127.0.0.1:65536/", "http://127.0.0.1:-80/",
                           "http://127.0.0.1:99999999999999999999/", "http://127.0.0.1:abc/",
                           "http://no-such-host.invalid/"};
@@ -141,6 +153,9 @@ TEST_F(TransferTest, PortsOutsideOneTo65535AndUnknownHostsFailToResolve)
         // Logged once, on the main thread, however often the state is polled.
         EXPECT_EQ(Warnings(), std::vector<string>{"Fail: url transfromation\n"}) << url;
     }
+    // Only the named host was looked up: the bad ports fail before any lookup.
+    EXPECT_EQ(g_nLookups, 1);
+    net::SetNameLookup(old);
 }
 
 TEST_F(TransferTest, RepliesEndInTheirStates)
@@ -266,8 +281,7 @@ TEST_F(TransferTest, ResetDuringATransferWaitsForTheWorkerAndEndsIdle)
     });
     cTransferHTTP transfer;
     ASSERT_EQ(transfer.Post(server.Url(), "x"), 0);
-    while (server.Connections() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitConnected(server));
     EXPECT_EQ(transfer.GetState(), cTransferHTTP::e_Running);
     transfer.Reset();
     EXPECT_EQ(transfer.GetState(), cTransferHTTP::e_Idle);
@@ -296,8 +310,7 @@ TEST_F(TransferTest, DestroyingARunningTransferWaitsForItsWorker)
     {
         cTransferHTTP transfer;
         ASSERT_EQ(transfer.Post(server.Url(), "x"), 0);
-        while (server.Connections() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(WaitConnected(server));
     }
     // Under AddressSanitizer a worker outliving the object is a use after free.
     EXPECT_EQ(Warnings(), std::vector<string>{"Fail: unknown reason\n"});

@@ -83,8 +83,7 @@ TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForLog("box shown")) << Output() << Log();
     // The box's own fade-in and zoom take half a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    const cScreenShot shot(WindowGeometry("Kelvaro 2"));
+    const cScreenShot shot = SteadyShot();
     ASSERT_TRUE(shot.Valid());
     kill(pid, SIGTERM);
     Wait(pid);

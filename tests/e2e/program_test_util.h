@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -69,6 +71,12 @@ public:
         XCloseDisplay(display);
     }
     bool Valid() const { return !m_Pixels.empty(); }
+    bool SamePicture(const cScreenShot& other) const
+    {
+        return m_Width == other.m_Width && m_Height == other.m_Height &&
+               std::equal(m_Pixels.begin(), m_Pixels.end(), other.m_Pixels.begin(), other.m_Pixels.end(),
+                          [](const cPixel& a, const cPixel& b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
+    }
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     // Rows from the top.
@@ -130,6 +138,17 @@ inline void SendKeyPress(Display* display, Window window, KeySym key)
     XFlush(display);
 }
 
+// The key sent to the game's window; false when the window is not found.
+inline bool SendKey(KeySym sym, const char* title = "Kelvaro 2")
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = FindWindow(display, title);
+    if (window) SendKeyPress(display, window, sym);
+    XCloseDisplay(display);
+    return window != 0;
+}
+
 class cProgramTest : public ::testing::Test
 {
 protected:
@@ -148,10 +167,12 @@ protected:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        if (!HasFailure())
-            std::system(("rm -rf '" + m_Root + "'").c_str());
-        else
+        // The failure messages carry the log and the output; ORV_KEEP_TEST_FILES keeps the rest.
+        const char* keep = std::getenv("ORV_KEEP_TEST_FILES");
+        if (HasFailure() && keep && *keep && std::string(keep) != "0")
             std::printf("kept %s\n", m_Root.c_str());
+        else
+            EXPECT_EQ(std::system(("rm -rf '" + m_Root + "'").c_str()), 0) << m_Root;
     }
 
     static bool HasDisplay() { return orv_test::HasXDisplay(); }
@@ -361,6 +382,23 @@ protected:
         }
         XCloseDisplay(display);
         return found;
+    }
+
+    // A shot of the window once two looks a tenth of a second apart see the same picture (a fade,
+    // zoom or slide has ended); invalid when the picture did not settle in time.
+    cScreenShot SteadyShot(const char* title = "Kelvaro 2")
+    {
+        const auto deadline = Clock::now() + c_Timeout;
+        auto last = std::make_unique<cScreenShot>(WindowGeometry(title));
+        while (Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            KeepFocus(title);
+            auto next = std::make_unique<cScreenShot>(WindowGeometry(title));
+            if (next->Valid() && next->SamePicture(*last)) return std::move(*next);
+            last = std::move(next);
+        }
+        return cScreenShot({});
     }
 
     // The placement of the top-level window with this title: x, y, width, height; empty when none.

@@ -25,12 +25,11 @@ protected:
         std::ofstream(path) << text;
     }
 
-    // Ends the running program with the signal once `ready` is in its log and a script has had time
-    // to get stuck; the program must end with 0 within a few seconds, its log complete.
+    // Ends the running program with the signal once `ready` is in its log; the program must end
+    // with 0 within a few seconds, its log complete.
     void EndWithSignal(pid_t pid, int signal, const std::string& ready)
     {
         ASSERT_TRUE(WaitForLog(ready)) << Output() << Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_TRUE(IsRunning(pid)) << Output() << Log();
         kill(pid, signal);
         EXPECT_EQ(Wait(pid, std::chrono::seconds(20)), 0) << Output();
@@ -113,28 +112,19 @@ TEST_F(cRobustnessTest, AScriptThatGuardsItsGlobalsDoesNotStopTheProgram)
 TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
-    // Each ready line comes just before the script runs: a signal before it would find no script to
-    // end, as start-up stops at a close (the full-screen switch alone can outlast the wait).
-    const struct
+    // Each script says in the log that it is entering its loop: a signal before it would find no
+    // script to end, as start-up stops at a close (the full-screen switch alone can take seconds).
+    const char* files[] = {"conf/system.lua", "conf/loading.lua", "gui/game_loading.lua", "conf/autoexec.lua"};
+    for (const char* file : files)
     {
-        const char* file;
-        const char* ready;
-    } places[] = {
-        {"conf/system.lua", "CreateAnimationManager: </span><span class='text'>Ok"},
-        {"conf/loading.lua", "End splash screen"},
-        {"gui/game_loading.lua", "End splash screen"},
-        {"conf/autoexec.lua", "Loading complete"},
-    };
-    for (const auto& place : places)
-    {
-        SCOPED_TRACE(place.file);
+        SCOPED_TRACE(file);
         // The last run's log goes too, or its lines would pass for this run's.
         std::system(("rm -rf '" + m_Root + "/work/data' '" + LogPath() + "' && mkdir -p '" + m_Root +
                      "/work/data/conf'")
                         .c_str());
-        WriteData(place.file, "local n = 0\nwhile true do n = n + 1 end\n");
+        WriteData(file, "print('entering the endless loop')\nlocal n = 0\nwhile true do n = n + 1 end\n");
         const pid_t pid = Start();
-        EndWithSignal(pid, SIGTERM, place.ready);
+        EndWithSignal(pid, SIGTERM, "entering the endless loop");
         EXPECT_NE(Log().find("interrupted"), std::string::npos) << Log();
     }
 }

@@ -12,16 +12,6 @@ using namespace orv_e2e;
 
 constexpr int kRed = 40, kGreen = 90, kBlue = 160;
 
-// The key sent to the game's window; false when the window is not found.
-bool SendKey(KeySym sym)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    const Window window = FindWindow(display, "Kelvaro 2");
-    if (window) SendKeyPress(display, window, sym);
-    XCloseDisplay(display);
-    return window != 0;
-}
 
 struct cPicture
 {
@@ -115,7 +105,17 @@ TEST_F(cProgramTest, PrintScreenSavesTheNextFreeNumberWithTheWindowsPicture)
         out = Capture(window, &screen) && !screen.IsBackground(400, 10);
     }
     ASSERT_TRUE(out) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // all the way out
+    // All the way out: the picture no longer changes between two looks.
+    cPicture before = screen;
+    bool steady = false;
+    while (!steady && Clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        KeepFocus();
+        steady = Capture(window, &screen) && screen.rgb == before.rgb;
+        before = screen;
+    }
+    ASSERT_TRUE(steady) << Log();
     ASSERT_TRUE(SendKey(XK_Print));
     ASSERT_TRUE(WaitForLog("Creating Screen Shot orv02.png... Ok")) << Log();
     ASSERT_TRUE(Capture(window, &screen));

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         cGLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         OpenWindow("render");
     }
 };

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         cGLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         orv::CreateTextureManager();
     }
     void TearDown() override

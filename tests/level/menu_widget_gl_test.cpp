@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         cGLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         OpenWindow("menu");
         ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0) << m_Log.All();
         m_pManagers.reset(new orv_test::cResourceManagers(m_Log));

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "core/filename.h"
+#include "skip_or_fail.h"
 #include "fixtures/shipped_themes.h"
 #include "level/level.h"
 #include "level/theme.h"
@@ -164,7 +165,7 @@ TEST(ShippedThemes, KeysHaveNoBlanksAroundTheirEqualsSignAndEveryGroupIsKept)
 TEST(ShippedThemes, EachThemeHasItsPicture)
 {
     struct stat st;
-    if (stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) != 0) GTEST_SKIP() << "no generated data";
+    ORV_SKIP_UNLESS(stat(ORV_TEST_BINARY_DIR "/data/model/bonus.3ds", &st) == 0, "no generated data");
     for (const cTheme& theme : ReadShippedThemes())
     {
         const std::string base = ORV_TEST_BINARY_DIR "/data/theme/" + theme.name;

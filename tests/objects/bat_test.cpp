@@ -164,6 +164,57 @@ TEST_F(BatTest, HeldBallsRideOnTheBatUntilReleased)
     EXPECT_FALSE(bat->HasBall(free->GetId()));
 }
 
+// The fly-off of one variant as its rules state it, for comparing positions.
+struct FlightModel
+{
+    FlightModel(int variant, const vec3& start) : way(variant), pos(start)
+    {
+        const vec3 speeds[3] = {vec3(0.0f, 12.0f, 0.0f), vec3(), vec3(0.0f, 10.0f, 0.0f)};
+        v = speeds[variant];
+    }
+    static vec3 Turned(int axis, float angle, float length)
+    {
+        mat4 m;
+        if (axis == 0) m.SetRotationX(angle);
+        else m.SetRotationZ(angle);
+        return TransformCoord(vec3(0.0f, 1.0f, 0.0f), m) * length;
+    }
+    void Step(float dt)
+    {
+        const float twoPi = 6.2831853f;
+        if (way == 0)
+        {
+            if (phase == 0.0f && pos.y >= 10.0f) phase = 1.0f;
+            if (ax < twoPi) ax += (phase == 0.0f ? 0.2f : 2.2f) * dt;
+            v = Turned(0, ax, v.Length() + 22.0f * dt);
+            pos += v * dt;
+        }
+        else if (way == 1)
+        {
+            v += (phase == 0.0f ? vec3(0.0f, 2.0f, 5.0f) : vec3(0.0f, 80.0f, 0.0f)) * dt;
+            pos += v * dt;
+            if (phase == 0.0f && pos.z >= 12.0f) phase = 1.0f;
+        }
+        else
+        {
+            if (phase < 2.0f)
+            {
+                az += (phase == 0.0f ? -1.4f : (az < 3.14159265f ? 2.5f : 4.5f)) * dt;
+                v = Turned(2, az, v.Length() + 45.0f * dt);
+                pos.z += 5.0f * dt;
+                if (phase == 0.0f && az <= -1.2f) phase = 1.0f;
+                else if (phase == 1.0f && az >= twoPi) phase = 2.0f;
+            }
+            else
+                v.y += 45.0f * dt;
+            pos += v * dt;
+        }
+    }
+    int way;
+    vec3 pos, v;
+    float ax = 0.0f, az = 0.0f, phase = 0.0f;
+};
+
 TEST_F(BatTest, ThreeBatsFlyOffInTheThreeWaysInTurn)
 {
     for (int variant = 0; variant < 3; ++variant)
@@ -179,14 +230,21 @@ TEST_F(BatTest, ThreeBatsFlyOffInTheThreeWaysInTurn)
         EXPECT_FALSE(bat->HasBall(ballId));
         ASSERT_NE(bat->GetSmokeEmitter(), nullptr);
         float highestY = start.y, highestZ = start.z, widestX = 0.0f, farthest = 0.0f;
+        // The flight step by step from its rules: the angles, the phase and the velocity of each way,
+        // so that a wrong rate, threshold or start speed shows as a wrong place.
+        FlightModel model(variant, start);
         for (int i = 0; i < 90; ++i)
         {
             bat->Update(c_fStep);
+            model.Step(c_fStep);
+            ASSERT_NEAR((bat->GetPos() - model.pos).Length(), 0.0f, 1e-3f * (1.0f + model.pos.Length()))
+                << "variant " << variant << ", step " << i;
             highestY = std::max(highestY, bat->GetPos().y);
             highestZ = std::max(highestZ, bat->GetPos().z);
             widestX = std::max(widestX, std::fabs(bat->GetPos().x - start.x));
             farthest = std::max(farthest, (bat->GetPos() - start).Length());
         }
+        EXPECT_GE(model.phase, 1.0f) << "variant " << variant << " reached its second phase";
         EXPECT_GT(farthest, 30.0f) << variant;
         switch (variant)
         {

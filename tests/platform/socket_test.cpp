@@ -33,7 +33,30 @@ TEST(Socket, ResolvesDottedAddressesAndNamesToIPv4)
     EXPECT_EQ(address >> 0 & 0xFF, 127u); // network order: the first byte is the first octet
     EXPECT_FALSE(net::ResolveIPv4("", &address));
     EXPECT_FALSE(net::ResolveIPv4("::1", &address));
+}
+
+std::string g_LookedUp;
+bool AnswerTen(const std::string& host, std::uint32_t* address)
+{
+    g_LookedUp = host;
+    if (host != "known.test") return false;
+    *address = htonl(0x0A000001);
+    return true;
+}
+
+TEST(Socket, NamesGoToTheReplaceableLookupAndDottedAddressesDoNot)
+{
+    const net::NameLookup old = net::SetNameLookup(AnswerTen);
+    std::uint32_t address = 0;
+    EXPECT_TRUE(net::ResolveIPv4("known.test", &address));
+    EXPECT_EQ(address, htonl(0x0A000001));
     EXPECT_FALSE(net::ResolveIPv4("no-such-host.invalid", &address));
+    EXPECT_EQ(g_LookedUp, "no-such-host.invalid");
+    g_LookedUp.clear();
+    EXPECT_TRUE(net::ResolveIPv4("127.0.0.2", &address));
+    EXPECT_EQ(g_LookedUp, "");
+    EXPECT_EQ(net::SetNameLookup(nullptr), AnswerTen);
+    net::SetNameLookup(old);
 }
 
 TEST(Socket, ARefusedConnectIsReportedAndReceivingFromItFails)
