@@ -151,17 +151,29 @@ TEST_F(LevelStateTest, TheParticleSystemGoesWithTheLastLevel)
     EXPECT_EQ(second->GetParticles(), holder) << "one system for every level";
     delete second;
     EXPECT_EQ(m_pLevel->GetParticles(), holder) << "the other level still draws with it";
+    ASSERT_NE(holder->m_pSystem, nullptr);
+    const cParticlePool& smoke = holder->m_pSystem->GetSmoke();
+    const std::unique_ptr<cEmitterHandle> emitter = CreateSmokeEmitter(holder, 100.0f);
+    ASSERT_NE(emitter, nullptr);
+    emitter->Start();
     m_pLevel->SetState(e_lvlPlaying);
-    m_pLevel->Update(0.02f);
+    // One update emits, the next one moves and draws what was emitted.
+    m_pLevel->Update(0.1f);
+    m_pLevel->Update(0.1f);
+    EXPECT_GT(smoke.GetQuadCount(), 0) << "the level's update runs the shared system";
     m_pLevel->Render();
-    m_pLevel->Clear();
 
-    // Should it be gone all the same, the passes skip it.
+    // Should it be gone all the same, the passes skip it: its particles stand still.
+    const int quads = smoke.GetQuadCount();
     g_pParticles = nullptr;
-    m_pLevel->Update(0.02f);
+    m_pLevel->Update(0.1f);
     m_pLevel->Render();
-    m_pLevel->Clear();
+    EXPECT_EQ(smoke.GetQuadCount(), quads);
     g_pParticles = holder;
+    m_pLevel->Update(0.1f);
+    EXPECT_GT(smoke.GetQuadCount(), quads) << "and run again once it is back";
+    emitter->Release();
+    m_pLevel->Clear();
 }
 
 TEST_F(LevelStateTest, TheLevelDrivesItsEffectsAndParticles)
