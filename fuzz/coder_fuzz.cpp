@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const orv::string chain = input.substr(0, eol);
     const orv::string text = eol == orv::string::npos ? orv::string() : input.substr(eol + 1);
     const orv::cCoder coder(chain);
+    // Every base64 step adds a third: the game's chain has two steps, and long chains only measure
+    // the growth of the text.
+    if (coder.GetSteps().size() > 8) return 0;
 
     orv::string round = text;
     if (coder.Encode(round) != !coder.IsEmpty()) std::abort();

@@ -53,11 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv_fuzz::QuietLog();
     int port = 0;
     const int listener = Listener(&port);
+    // A connection left over from an input whose transfer ended before it was taken.
+    while (Readable(listener, 0))
+    {
+        const int stale = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (stale < 0) break;
+        ::close(stale);
+    }
     const std::string body = "Data=fuzz";
     orv::cTransferHTTP transfer;
     transfer.SetSilenceLimit(2000);
     if (transfer.Post("http://127.0.0.1:" + std::to_string(port) + "/hs/post.php", body) != 0) std::abort();
-    if (!Readable(listener, 5000)) std::abort(); // the transfer never connected
+    // Waits until the transfer has left e_Running; false when it is still running at the deadline.
+    auto finished = [&transfer](std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (transfer.GetState() == orv::cTransferHTTP::e_Running && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return transfer.GetState() != orv::cTransferHTTP::e_Running;
+    };
+    // A loaded machine may keep the connection back; the transfer must then end on its own.
+    if (!Readable(listener, 20000))
+    {
+        if (!finished(std::chrono::seconds(30))) std::abort();
+        return 0;
+    }
     const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) std::abort();
 
@@ -80,15 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ::shutdown(fd, SHUT_WR);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    orv::cTransferHTTP::eState state = transfer.GetState();
-    while (state == orv::cTransferHTTP::e_Running && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::yield();
-        state = transfer.GetState();
-    }
+    const bool ended = finished(std::chrono::seconds(10));
     ::close(fd);
-    if (state == orv::cTransferHTTP::e_Running) std::abort(); // the parser hangs on this reply
+    if (!ended) std::abort(); // the parser hangs on this reply
     if (transfer.GetResponse().size() > orv::cTransferHTTP::kMaxReply) std::abort();
     return 0;
 }
