@@ -26,6 +26,7 @@
 #include "objects/object.h"
 #include "core/locale.h"
 #include "core/script.h"
+#include "core/string.h"
 #include "core/sound.h"
 #include "gui/check_box_ctrl.h"
 #include "gui/gui.h"
@@ -617,7 +618,11 @@ protected:
         const cDamage& damage = c_Damages[std::get<1>(GetParam())];
         m_Damage = [&](const string& folder) { WriteAll(folder + file, damage.spoil(ReadAll(folder + file))); };
         Start();
-        EXPECT_NE(m_StartLog.find(file), string::npos) << "the failure is logged";
+        // The file layer writes bundled names in lower case.
+        string log = m_StartLog, name = file;
+        orv::ToLower(log);
+        orv::ToLower(name);
+        EXPECT_NE(log.find(name), string::npos) << "the failure is logged";
     }
 };
 
@@ -681,10 +686,19 @@ TEST_P(DamagedMessageBoxFileTest, TheBoxStillShowsItsTextAndOk)
     EXPECT_FALSE(QuitPosted()) << "Escape closed the box and nothing else";
 }
 
+namespace
+{
+string DamageName(const testing::TestParamInfo<std::tuple<const char*, size_t>>& info)
+{
+    return std::get<0>(info.param) + std::string("_damage") + std::to_string(std::get<1>(info.param));
+}
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(MenuScreens, DamagedScreenFileTest,
                          testing::Combine(testing::Values("main", "start1", "startN", "options", "highscores", "help",
                                                           "profile_select", "profile_add", "profile_rename"),
-                                          testing::Range<size_t>(0, std::size(c_Damages))));
+                                          testing::Range<size_t>(0, std::size(c_Damages))),
+                         DamageName);
 INSTANTIATE_TEST_SUITE_P(MessageBox, DamagedMessageBoxFileTest,
-                         testing::Combine(testing::Values("messagebox"),
-                                          testing::Range<size_t>(0, std::size(c_Damages))));
+                         testing::Combine(testing::Values("messagebox"), testing::Range<size_t>(0, std::size(c_Damages))),
+                         DamageName);
