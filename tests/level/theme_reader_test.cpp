@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,7 @@
 #include "core/file_test_util.h"
 #include "core/filename.h"
 #include "level/theme.h"
+#include "platform/window.h"
 
 namespace
 {
@@ -222,6 +224,19 @@ TEST_F(ThemeBudgetTest, AThemeBeyondItsSizeOrLineBudgetIsRefusedWhole)
     EXPECT_TRUE(huge.levels.empty());
     EXPECT_NE(m_Log.All().find("huge.lvs is larger than 8388608 bytes"), std::string::npos) << m_Log.All();
     std::remove(path.c_str());
+}
+
+TEST_F(ThemeBudgetTest, ACloseSignalStopsTheReading)
+{
+    wnd::InstallCloseSignals();
+    std::raise(SIGTERM);
+    cTheme theme;
+    theme.name = "long";
+    EXPECT_FALSE(ReadThemeText(theme, Repeat("level{\n}\n", 5000)));
+    EXPECT_LT(theme.levels.size(), 5000u);
+    EXPECT_NE(m_Log.All().find("Theme 'long': reading stopped"), std::string::npos) << m_Log.All();
+    wnd::ResetMessageQueue();
+    EXPECT_TRUE(ReadThemeText(theme, "level{\n}\n"));
 }
 
 TEST_F(ThemeBudgetTest, ATipOfManyLineBreaksBecomesItsLines)
