@@ -663,6 +663,22 @@ TEST_P(DamagedScreenFileTest, TheScreenStillShowsAndEscapeLeavesIt)
         << "another screen takes over";
 }
 
+TEST_F(GameScreensTest, ADamagedScreenLeftDuringALevelGoesBackToTheEscapeMenu)
+{
+    m_Damage = [](const string& folder) { WriteAll(folder + "game_options.lua", "local = =\n"); };
+    Start();
+    ASSERT_NE(m_pApp->m_pImpact, nullptr);
+    m_pApp->m_pLevel = m_pApp->m_pImpact;
+    m_pGame->SetFocusWidget(m_pApp->m_pImpact->GetName());
+    m_pApp->OpenWindow("options", 2);
+    Steps(20);
+    ASSERT_TRUE(Shown("options"));
+    Send("options", cGUI::e_wndKeyDown, 1, 0);
+    EXPECT_TRUE(StepUntil([&] { return Shown("escape") && !Shown("options"); }));
+    EXPECT_FALSE(Shown("main"));
+    m_pApp->m_pLevel = nullptr;
+}
+
 TEST_P(DamagedMessageBoxFileTest, TheBoxStillShowsItsTextAndOk)
 {
     StartDamaged();
