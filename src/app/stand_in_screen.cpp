@@ -7,6 +7,7 @@
 #include "core/align.h"
 #include "gui/ctrl.h"
 #include "gui/frame_ctrl.h"
+#include "gui/image_ctrl.h"
 #include "gui/label_ctrl.h"
 #include "gui/window.h"
 
@@ -113,10 +114,23 @@ void Button(orv::cWindow* window, const cButtonSpec& spec, float x, float y)
     button->SetText(spec.caption);
 }
 
-// The box: a title, six text lines (the longest message has six) and its two buttons side by side.
+orv::cImageCtrl* Image(orv::cWindow* window, const char* name, const char* texture, float x, float y, float w,
+                       float h)
+{
+    auto* image = new orv::cImageCtrl(window, name);
+    image->SetTexture(texture);
+    image->SetPos(x, y, 0);
+    image->SetSize(w, h, 0);
+    return image;
+}
+
+// The box: a veil over the screen, a title, six text lines (the longest message has six) and its two
+// buttons side by side.
 void BuildMessageBox(orv::cWindow* window, const cStandIn& form)
 {
     window->SetModal(true);
+    // The dark inside of the list box, stretched.
+    SheetUV(*Image(window, "veil", c_Sheet, 0, 0, 800, 600), 144, 16, 32, 32, 128, 0);
     Panel(window, 130, 150, 540, 300);
     Label(window, "title", "", 160, 400, 480, orv::cAlign::e_Left);
     for (int i = 0; i < 6; ++i)
@@ -140,12 +154,13 @@ void ImageList(orv::cWindow* window, const char* name, float x, float y, float w
     list->SetBlockTexture("ilist_block", 0, 0, 1, 1);
 }
 
-// The chooser with its two lists (the screen needs both) and its buttons; no preview picture.
+// The chooser with its two lists (the screen needs both), the menu's live preview and its buttons.
 void BuildChooser(orv::cWindow* window, const cStandIn& form)
 {
     Panel(window, 20, 20, 760, 560);
     Label(window, "title", form.title, 40, 530, 720, orv::cAlign::e_Center);
     ImageList(window, "ctrlThemes", 48, 188, 96, 320, 96);
+    Image(window, "preview", "rt_menu", 180, 200, 520, 316);
     ImageList(window, "ctrlLevels", 100, 110, 600, 72, 72);
     float x = 160;
     for (const cButtonSpec& button : form.buttons)

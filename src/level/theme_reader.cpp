@@ -339,5 +339,8 @@ int ReadTheme(cTheme& theme, const orv::filename& file)
     orv::string text;
     const int status = orv::LoadTextFile(&text, file);
     if (status != 0) return status;
-    return ReadThemeText(theme, text) ? 0 : 2;
+    if (ReadThemeText(theme, text)) return 0;
+    // Half a theme is no theme: a reloaded one must not keep what was read before the refusal.
+    theme.Clear();
+    return 2;
 }
