@@ -224,6 +224,16 @@ TEST_F(ThemeBudgetTest, AThemeBeyondItsSizeOrLineBudgetIsRefusedWhole)
     EXPECT_TRUE(huge.levels.empty());
     EXPECT_NE(m_Log.All().find("huge.lvs is larger than 8388608 bytes"), std::string::npos) << m_Log.All();
     std::remove(path.c_str());
+
+    // A reloaded theme refused past its line budget keeps none of the levels read before the refusal.
+    const std::string longPath = testing::TempDir() + "long.lvs";
+    std::ofstream(longPath, std::ios::binary) << "level{\nname=a\n}\n" << Repeat(";\n", kThemeMaxLines);
+    cTheme reloaded;
+    reloaded.levels.resize(3);
+    EXPECT_EQ(ReadTheme(reloaded, orv::filename(longPath)), 2);
+    EXPECT_EQ(reloaded.name, "long");
+    EXPECT_TRUE(reloaded.levels.empty());
+    std::remove(longPath.c_str());
 }
 
 TEST_F(ThemeBudgetTest, ACloseSignalStopsTheReading)
