@@ -12,8 +12,9 @@ class filename;
 
 // Creates the window `name` on the GUI with the function (which the window then owns; null gives
 // a plain handler), runs the GUI file and, when it ran, calls its global FillWindow with the
-// window; then, whatever the file did, the window function gets e_wndAfterCreate. Null without a
-// GUI.
+// window; then the window function gets e_wndAfterCreate. When the file failed to build a screen
+// that has a stand-in form (stand_in_screen.h), that form is the window the function gets and the
+// result (logged). Null without a GUI.
 orv::cWindow* AddWindowFromFile(orv::cGUI* gui, const orv::string& name, const orv::filename& file,
                                 orv::cWindowFunction* function);
 

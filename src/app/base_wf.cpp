@@ -78,7 +78,13 @@ int cBaseWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
         if (m_Fade.Get() == 0.0f && m_Fade.GetTarget() == 0.0f && gui) gui->HideWindowImmediately(window->GetID());
         break;
     case cGUI::e_wndKeyDown:
-        if (!IsReady() && wparam == e_keyEscape && gui) gui->HideWindow(window->GetName());
+        if (!IsReady() && wparam == e_keyEscape && gui)
+        {
+            // Hidden, a broken screen would leave the player with none at all; the first Escape only.
+            cScreenHost* host = GetScreenHost();
+            if (m_bError && m_Fade.GetTarget() != 0.0f && host) host->OnBrokenScreenLeft(window->GetName());
+            gui->HideWindow(window->GetName());
+        }
         return 0;
     case cGUI::e_wndShow:
         m_Fade.Start(1.0f);

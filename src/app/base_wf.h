@@ -2,7 +2,8 @@
 // The base of the game's screens: a window fades in and out over half a second while it zooms
 // from 110 % to its size, edit fields click as the player types, a screen whose required controls
 // are missing reports them once and stays inert, and a screen that is fading out or broken ignores
-// everything but Escape, which asks it again to hide. The shared control helpers turn keys into
+// everything but Escape, which asks it again to hide (a broken screen's host then opens the screen
+// that follows it). The shared control helpers turn keys into
 // button clicks and keep radio groups of check boxes.
 #include <vector>
 

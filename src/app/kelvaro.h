@@ -35,6 +35,7 @@ public:
     bool OpenWindow(const orv::string& name, int param) override;
     void OnWindowClosed(const orv::string& name) override;
     void SetCursor(const orv::string& name) override;
+    void OnBrokenScreenLeft(const orv::string& name) override;
     const orv::string& GetMessageText(int kind) const override;
 
     virtual void SetPlayerCounter(unsigned value);

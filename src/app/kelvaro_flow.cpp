@@ -10,6 +10,7 @@
 #include "graphics/data_manager_middle.h"
 #include "level/level.h"
 #include "level/theme_feed.h"
+#include "platform/window.h"
 
 namespace
 {
@@ -241,6 +242,19 @@ void cKelvaro::OnWindowClosed(const orv::string& name)
         }
     }
     cMiddle::OnWindowClosed(name);
+}
+
+void cKelvaro::OnBrokenScreenLeft(const orv::string& name)
+{
+    // These lead on by themselves once closed, and the HUDs are the running level's.
+    if (name == "statistics" || name == "rpg" || name == "messagebox" || name == "impact" || name == "scroller")
+        return;
+    if (name == "main")
+        wnd::PostQuitMessage(0);
+    else if (m_pLevel && name != "escape" && orv::g_pGame && orv::g_pGame->m_pFocusWidget == m_pLevel)
+        OpenWindow("escape", 2);
+    else
+        OpenWindow("main", 1);
 }
 
 int cKelvaro::GetRpgLevel(int kind) const

@@ -1,9 +1,12 @@
 #include "app/menu_wf.h"
 
+#include <algorithm>
+
 #include "app/kelvaro.h"
 #include "app/level_list_ctrl.h"
 #include "core/format.h"
 #include "core/game.h"
+#include "core/log.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/window.h"
@@ -138,6 +141,16 @@ void cStartWF::FillLevels(unsigned index)
     m_pLevels->EnsureVisible(0);
 }
 
+unsigned cStartWF::PlayableLevel(unsigned wanted) const
+{
+    const unsigned count = m_pLevels->GetItemCount();
+    if (count == 0) return 0;
+    unsigned level = std::min(wanted, count - 1);
+    while (level > 0 && m_pLevels->IsItemDisabled(level))
+        --level;
+    return level;
+}
+
 void cStartWF::PreviewLevel(unsigned level)
 {
     if (!g_pKelvaro || !g_pKelvaro->m_pMenu) return;
@@ -174,7 +187,13 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         m_pThemes->SelectItem(theme, true, true);
         for (unsigned j = 0; j < m_pLevels->GetItemCount(); ++j)
             m_pLevels->SelectItem(j, false, false);
-        const unsigned level = player && player->nLevel > 0 ? static_cast<unsigned>(player->nLevel) : 0;
+        const unsigned saved = player && player->nLevel > 0 ? static_cast<unsigned>(player->nLevel) : 0;
+        // A saved level past the theme or the player's progress could not be selected, and "Play" would
+        // then start nothing.
+        const unsigned level = PlayableLevel(saved);
+        if (level != saved)
+            orv::LogText("cStartWF", "Level %i cannot be played, level %i chosen\n", static_cast<int>(saved),
+                         static_cast<int>(level));
         m_pLevels->EnsureVisible(level);
         m_pLevels->SelectItem(level, true, true);
         break;
@@ -199,7 +218,8 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
             if (t < themes)
             {
                 const cTheme& theme = g_pKelvaro->GetThemeAt(t);
-                const unsigned l = SelectedLevel();
+                unsigned l = SelectedLevel();
+                if (l >= theme.levels.size()) l = PlayableLevel(~0u);
                 if (l < theme.levels.size()) g_pKelvaro->StartLevel(theme.name, l);
             }
         }

@@ -45,6 +45,8 @@ public:
 private:
     void FillLevels(unsigned theme);
     void PreviewLevel(unsigned level);
+    // The wanted level, or the last one before it that is not locked (level 0 when the list is empty).
+    unsigned PlayableLevel(unsigned wanted) const;
     unsigned SelectedTheme() const;
     unsigned SelectedLevel() const;
 };

@@ -13,6 +13,9 @@ public:
     virtual void OnWindowClosed(const orv::string& window) = 0;
     // The mouse cursor's shape by name: "pointer" or "hand".
     virtual void SetCursor(const orv::string& shape) = 0;
+    // A screen that cannot act (its controls are missing) is being left with Escape: the application
+    // opens the screen the player goes on with, or ends the program when the main menu is left.
+    virtual void OnBrokenScreenLeft(const orv::string& window) = 0;
 };
 
 // Not owned; null unbinds.

@@ -1,9 +1,12 @@
 // The statistics, upgrade, options, help and high-score screens, each built from the bundled GUI
-// file by the game application and driven through the GUI's messages and fixed steps.
+// file by the game application and driven through the GUI's messages and fixed steps; and every menu
+// screen built from a damaged file, which must still show and let the player leave.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/game_controls_lua.h"
@@ -23,6 +26,7 @@
 #include "objects/object.h"
 #include "core/locale.h"
 #include "core/script.h"
+#include "core/string.h"
 #include "core/sound.h"
 #include "gui/check_box_ctrl.h"
 #include "gui/gui.h"
@@ -31,6 +35,7 @@
 #include "gui/progress_bar_ctrl.h"
 #include "gui/slider_ctrl.h"
 #include "gui/window.h"
+#include "platform/window.h"
 
 namespace
 {
@@ -67,6 +72,7 @@ protected:
             const string name = "game_help0" + std::to_string(page) + ".lua";
             fs::copy_file(ORV_TEST_SOURCE_DIR "/data/gui/" + name, At("work/data/gui/" + name));
         }
+        if (m_Damage) m_Damage(At("work/data/gui/"));
         ASSERT_EQ(chdir(At("work").c_str()), 0);
         // The script state lives as long as the game object: its classes are registered once.
         if (!m_bControlsRegistered) RegisterGameControlsLua(orv::g_pScript->GetState());
@@ -78,6 +84,7 @@ protected:
         m_pApp->AddPlayer(m_pPlayer);
         m_pApp->m_pPlayer = m_pPlayer;
         Steps(20);
+        m_StartLog = m_Log.All();
         m_Log.entries.clear();
     }
     cGUI& GUI() { return *m_pGame->m_pGUI; }
@@ -122,6 +129,10 @@ protected:
     cKelvaro* m_pApp = nullptr;
     cPlayer* m_pPlayer = nullptr;
     bool m_bControlsRegistered = false;
+    // Spoils files of the copied GUI folder (given with its trailing slash) before the screens are built.
+    std::function<void(const string&)> m_Damage;
+    // What the start logged.
+    string m_StartLog;
 };
 
 TEST_F(GameScreensTest, EveryScreenFindsItsControlsInItsFile)
@@ -541,3 +552,169 @@ TEST_F(HighscoresTest, TheOnlineViewRunsTheExchangeAndFallsBackToTheFailureText)
 }
 
 } // namespace
+
+namespace
+{
+
+string ReadAll(const string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const string& path, const string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The quit request the main menu posts, taken from the queue.
+bool QuitPosted()
+{
+    wnd::cMessage msg;
+    while (wnd::PeekMessage(&msg, true))
+        if (msg.message == wnd::WM_QUIT) return true;
+    return false;
+}
+
+struct cDamage
+{
+    const char* what;
+    string (*spoil)(const string& text);
+};
+
+const cDamage c_Damages[] = {
+    {"cut in half", [](const string& t) { return t.substr(0, t.size() / 2); }},
+    {"a syntax error", [](const string& t) { return "local = =\n" + t; }},
+    {"no FillWindow",
+     [](const string& t)
+     {
+         string s = t;
+         const size_t at = s.find("function FillWindow");
+         if (at != string::npos) s.replace(at, 19, "function FillWindowX");
+         return s;
+     }},
+    {"FillWindow failing at its end",
+     [](const string& t)
+     {
+         string s = t;
+         const size_t at = s.rfind("end");
+         if (at != string::npos) s.insert(at, "error('damaged')\n");
+         return s;
+     }},
+};
+
+} // namespace
+
+// A GUI file of a screen (or of the message box) spoiled one way.
+class DamagedGUIFileTest : public GameScreensTest,
+                           public testing::WithParamInterface<std::tuple<const char*, size_t>>
+{
+protected:
+    void StartDamaged()
+    {
+        const string file = "game_" + string(std::get<0>(GetParam())) + ".lua";
+        const cDamage& damage = c_Damages[std::get<1>(GetParam())];
+        m_Damage = [&](const string& folder) { WriteAll(folder + file, damage.spoil(ReadAll(folder + file))); };
+        Start();
+        // The file layer writes bundled names in lower case.
+        string log = m_StartLog, name = file;
+        orv::ToLower(log);
+        orv::ToLower(name);
+        EXPECT_NE(log.find(name), string::npos) << "the failure is logged";
+    }
+};
+
+class DamagedScreenFileTest : public DamagedGUIFileTest
+{
+};
+class DamagedMessageBoxFileTest : public DamagedGUIFileTest
+{
+};
+
+TEST_P(DamagedScreenFileTest, TheScreenStillShowsAndEscapeLeavesIt)
+{
+    const string screen = std::get<0>(GetParam());
+    StartDamaged();
+    m_pApp->OpenWindow(screen, 1);
+    Steps(20);
+    ASSERT_TRUE(Shown(screen));
+    orv::cWindow* w = Window(screen);
+    unsigned visible = 0;
+    for (unsigned i = 1; i < w->GetControlCount(); ++i)
+        if (w->GetControl(i)->GetState(orv::cCtrl::e_Visibility)) ++visible;
+    EXPECT_GE(visible, 3u) << "a panel, a title and a button at least";
+    QuitPosted();
+    Send(screen, cGUI::e_wndKeyDown, 1, 0);
+    if (screen == "main")
+    {
+        EXPECT_TRUE(QuitPosted()) << "Escape ends the game from the main menu";
+        return;
+    }
+    EXPECT_TRUE(StepUntil(
+        [&]
+        {
+            if (Shown(screen)) return false;
+            for (const char* other : {"main", "profile_select"})
+                if (Shown(other)) return true;
+            return false;
+        }))
+        << "another screen takes over";
+}
+
+TEST_F(GameScreensTest, ADamagedScreenLeftDuringALevelGoesBackToTheEscapeMenu)
+{
+    m_Damage = [](const string& folder) { WriteAll(folder + "game_options.lua", "local = =\n"); };
+    Start();
+    ASSERT_NE(m_pApp->m_pImpact, nullptr);
+    m_pApp->m_pLevel = m_pApp->m_pImpact;
+    m_pGame->SetFocusWidget(m_pApp->m_pImpact->GetName());
+    m_pApp->OpenWindow("options", 2);
+    Steps(20);
+    ASSERT_TRUE(Shown("options"));
+    Send("options", cGUI::e_wndKeyDown, 1, 0);
+    EXPECT_TRUE(StepUntil([&] { return Shown("escape") && !Shown("options"); }));
+    EXPECT_FALSE(Shown("main"));
+    m_pApp->m_pLevel = nullptr;
+}
+
+TEST_P(DamagedMessageBoxFileTest, TheBoxStillShowsItsTextAndOk)
+{
+    StartDamaged();
+    m_pApp->OpenWindow("main", 1);
+    Steps(20);
+    m_pApp->ShowMessage("first line\nsecond line", "Heading", 0x400, "note");
+    Steps(20);
+    ASSERT_TRUE(Shown("messagebox"));
+    EXPECT_TRUE(Window("messagebox")->IsModal());
+    EXPECT_EQ(Text("messagebox", "title"), "Heading");
+    EXPECT_EQ(Text("messagebox", "line0"), "first line");
+    EXPECT_EQ(Text("messagebox", "line1"), "second line");
+    orv::cCtrl* ok = Window("messagebox")->FindControlByName("ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->GetState(orv::cCtrl::e_Visibility));
+    EXPECT_FALSE(Window("messagebox")->FindControlByName("cancel")->GetState(orv::cCtrl::e_Visibility));
+    QuitPosted();
+    Send("messagebox", cGUI::e_wndKeyDown, 1, 0);
+    EXPECT_TRUE(StepUntil([&] { return !Shown("messagebox"); }));
+    EXPECT_TRUE(Shown("main"));
+    EXPECT_FALSE(QuitPosted()) << "Escape closed the box and nothing else";
+}
+
+namespace
+{
+string DamageName(const testing::TestParamInfo<std::tuple<const char*, size_t>>& info)
+{
+    return std::get<0>(info.param) + std::string("_damage") + std::to_string(std::get<1>(info.param));
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(MenuScreens, DamagedScreenFileTest,
+                         testing::Combine(testing::Values("main", "start1", "startN", "options", "highscores", "help",
+                                                          "profile_select", "profile_add", "profile_rename"),
+                                          testing::Range<size_t>(0, std::size(c_Damages))),
+                         DamageName);
+INSTANTIATE_TEST_SUITE_P(MessageBox, DamagedMessageBoxFileTest,
+                         testing::Combine(testing::Values("messagebox"), testing::Range<size_t>(0, std::size(c_Damages))),
+                         DamageName);

@@ -231,6 +231,51 @@ TEST_F(MenuScreensTest, TheChooserLocksLevelsPastThePlayersRecordsAndRightStopsA
     EXPECT_FALSE(levels.IsItemDisabled(1));
 }
 
+TEST_F(MenuScreensTest, ASavedLevelOutOfReachFallsBackToTheLastPlayableOne)
+{
+    Player("Ann");
+    Theme("alpha", 5);
+    app->m_pPlayer->strTheme = "alpha";
+    struct cCase
+    {
+        const char* what;
+        int records;
+        int saved;
+        unsigned chosen;
+    };
+    // Records only grow, so the cases go from few to many.
+    const cCase cases[] = {
+        {"past the progress", 2, 4, 1},
+        {"past the theme and the progress", 2, 70, 1},
+        {"past the theme", 5, 9, 4},
+        {"within both", 5, 2, 2},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Records("alpha", c.records);
+        app->m_pPlayer->nLevel = c.saved;
+        app->m_pLevel = nullptr;
+        cStartWF* start = new cStartWF;
+        cWindow* w = Screen("start1", start, [](cWindow* s) {
+            new cImageListCtrl(s, "ctrlThemes");
+            new cImageListCtrl(s, "ctrlLevels");
+            Buttons(s, {"btBack", "btPlay"});
+        });
+        gui().ShowWindow("start1");
+        EXPECT_EQ(start->m_pLevels->GetSelectedItem(0), c.chosen);
+        Key(w, e_keyEnter);
+        EXPECT_EQ(Started(), "alpha/" + std::to_string(c.chosen)) << "Play starts it";
+    }
+    // With nothing selected, Play still starts the last level open to the player.
+    app->m_pLevel = nullptr;
+    cStartWF* start = dynamic_cast<cStartWF*>(gui().GetWindowByName("start1")->GetFunction());
+    start->m_pLevels->SelectItem(start->m_pLevels->GetSelectedItem(0), false, false);
+    ASSERT_EQ(start->m_pLevels->GetSelectedItem(0), 5u);
+    Click(gui().GetWindowByName("start1"), "btPlay");
+    EXPECT_EQ(Started(), "alpha/4");
+}
+
 TEST_F(MenuScreensTest, EscapesEndAbortsTheLevelAndUnpausesAndWithoutALevelDoesNothing)
 {
     Player("Ann");

@@ -146,8 +146,10 @@ TEST_F(ScreenBaseTest, AScreenWithAMissingControlReportsOnceAndThenOnlyFadesAndC
     ClickButton(w, "btOk");
     EXPECT_TRUE(journal.empty()) << "a broken screen acts on nothing";
     gui->OnKeyDown(e_keyEscape);
+    gui->OnKeyDown(e_keyEscape);
     ASSERT_TRUE(StepUntil([&] { return !IsShown("rpg"); })) << "Escape still closes it";
-    EXPECT_EQ(host.calls, (std::vector<string>{"closed rpg"}));
+    // The host opens what follows the screen, told once however often Escape comes.
+    EXPECT_EQ(host.calls, (std::vector<string>{"left rpg", "closed rpg"}));
 }
 
 TEST_F(ScreenBaseTest, TypingInAnEditFieldClicks)

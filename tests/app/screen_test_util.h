@@ -23,6 +23,7 @@ public:
         if (onClosed) onClosed(window);
     }
     void SetCursor(const orv::string& shape) override { calls.push_back("cursor " + shape); }
+    void OnBrokenScreenLeft(const orv::string& window) override { calls.push_back("left " + window); }
 
     std::vector<orv::string> calls;
     std::function<void(const orv::string&)> onClosed;

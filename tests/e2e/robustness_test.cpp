@@ -129,6 +129,44 @@ TEST_F(cRobustnessTest, AnEndlessScriptIsEndedByTheCloseSignalWhereverItRuns)
     }
 }
 
+TEST_F(cRobustnessTest, AHugeThemeIsRefusedAndTheCloseSignalWhileThemesLoadEndsTheProgramInOrder)
+{
+    ORV_SKIP_UNLESS(HasDisplay(), "no X display");
+    UseBundledData("");
+    const std::string head = "meshes{\nm\n}\ntextures{\nt\n}\nlevel{\nname=wall\nbricks{\n";
+    std::string bricks;
+    for (int i = 0; i < 65536; ++i)
+        bricks += "1,2,0,0,0,3,4,5,6\n";
+    {
+        // 100 MB of brick lines: far past what a theme may be.
+        std::ofstream out(m_Root + "/work/data/theme/huge.lvs", std::ios::binary);
+        out << head;
+        for (size_t written = 0; written < (size_t(100) << 20); written += bricks.size())
+            out << bricks;
+        out << "}\n}\n";
+    }
+    // Within the size budget, its one level far past the bricks a level may have.
+    std::ofstream(m_Root + "/work/data/theme/dense.lvs", std::ios::binary) << head << bricks << "}\n}\n";
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitForLog("Loading themes...")) << Output() << Log();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid, std::chrono::seconds(20)), 0) << Output();
+    const std::string log = Log();
+    EXPECT_NE(log.find("huge.lvs is larger than 8388608 bytes"), std::string::npos) << log;
+    EXPECT_EQ(log.size() - std::min(log.size(), std::strlen(c_LogEnd)), log.rfind(c_LogEnd)) << log;
+    // Nothing was left half-written in the profile.
+    EXPECT_NE(std::system(("find '" + AppPath() + "' -name '*.tmp' | grep -q .").c_str()), 0);
+
+    // Left to run, the program opens its menu with the dense theme's level cut to the cap.
+    std::system(("rm -f '" + LogPath() + "'").c_str());
+    std::ofstream(m_Root + "/work/data/conf/autoexec.lua") << "theEngine:Exit(0)\n";
+    EXPECT_EQ(Wait(Start()), 0) << Output();
+    // The log writes quotes as &#39;.
+    ExpectInOrder(Log(), {"dense&#39;, level 0: more than 2000 bricks", "dense&#39; successfuly added",
+                          "Loading complete", c_LogEnd});
+    EXPECT_NE(Log().find("read theme &#39;huge&#39;"), std::string::npos) << Log();
+}
+
 TEST_F(cRobustnessTest, AClosedTerminalEndsTheProgramInOrder)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "core/file_test_util.h"
 #include "core/filename.h"
 #include "level/theme.h"
+#include "platform/window.h"
 
 namespace
 {
@@ -130,6 +134,126 @@ TEST(ThemeReader, FileNameAndUnreadableFiles)
     }
     cTheme empty;
     EXPECT_EQ(ReadTheme(empty, orv::filename(testing::TempDir() + "empty.lvs")), 3);
+}
+
+// Damaged and huge themes: what a budget refuses is logged, the levels within it stay as written.
+class ThemeBudgetTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_pPrevious = orv::SetLogSink(&m_Log); }
+    void TearDown() override { orv::SetLogSink(m_pPrevious); }
+
+    static std::string Repeat(const std::string& line, size_t count)
+    {
+        std::string text;
+        text.reserve(line.size() * count);
+        for (size_t i = 0; i < count; ++i)
+            text += line;
+        return text;
+    }
+
+    orv_test::cCaptureSink m_Log;
+    orv::cLogSink* m_pPrevious = nullptr;
+};
+
+TEST_F(ThemeBudgetTest, CountsPastTheirCapsKeepTheFirstEntriesAndSaySo)
+{
+    const std::string brick = "1,2,0,0,1,3,4,5,6\n";
+    struct cCase
+    {
+        const char* what;
+        std::string text;
+        std::function<size_t(const cTheme&)> count;
+        size_t expected;
+        const char* logged;
+    };
+    const cCase cases[] = {
+        {"bricks of a level", std::string(c_Lists) + "level{\nbricks{\n" + Repeat(brick, kLevelMaxBricks + 7) + "}\n}\n",
+         [](const cTheme& t) { return t.levels.at(0).bricks.size(); }, kLevelMaxBricks, "level 0: more than 2000 bricks"},
+        {"levels of a theme", Repeat("level{\nname=x\n}\n", kThemeMaxLevels + 3),
+         [](const cTheme& t) { return t.levels.size(); }, kThemeMaxLevels, "more than 1000 levels"},
+        {"meshes", "meshes{\n" + Repeat("m\n", kThemeMaxNames + 1) + "}\n",
+         [](const cTheme& t) { return t.meshes.size(); }, kThemeMaxNames, "more than 1000 meshes"},
+        {"splines of a level", "level{\nsplines{\n" + Repeat("1 2\n", kLevelMaxSplines + 1) + "}\n}\n",
+         [](const cTheme& t) { return t.levels.at(0).splines.size(); }, kLevelMaxSplines, "splines"},
+        {"groups of a level",
+         "level{\n" + Repeat("group{\nanim=1\ntime=1\nreserved=0\npoints=0\nindices=0\n}\n", kLevelMaxGroups + 2) +
+             "}\n",
+         [](const cTheme& t) { return t.levels.at(0).groups.size(); }, kLevelMaxGroups, "groups"},
+        {"bosses of a level", "level{\nboss=" + Repeat("b ", kLevelMaxBosses + 9) + "\n}\n",
+         [](const cTheme& t) { return t.levels.at(0).bosses.size(); }, kLevelMaxBosses, "bosses"},
+        {"a line longer than any of the grammar", "level{\nname=" + std::string(kThemeMaxLineLength, 'x') + "\n}\n",
+         [](const cTheme& t) { return t.levels.at(0).name.size(); }, 0, "longer than"},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Log.entries.clear();
+        cTheme theme;
+        theme.name = "big";
+        EXPECT_TRUE(ReadThemeText(theme, c.text + "level{\nname=after\n}\n"));
+        EXPECT_EQ(c.count(theme), c.expected);
+        EXPECT_EQ(m_Log.entries.size(), 1u) << "one warning a list: " << m_Log.All();
+        EXPECT_NE(m_Log.All().find(c.logged), std::string::npos) << m_Log.All();
+        if (c.what != std::string("levels of a theme"))
+        {
+            EXPECT_EQ(theme.levels.back().name, "after") << "what follows is read";
+        }
+    }
+}
+
+TEST_F(ThemeBudgetTest, AThemeBeyondItsSizeOrLineBudgetIsRefusedWhole)
+{
+    cTheme lines;
+    lines.name = "lines";
+    EXPECT_FALSE(ReadThemeText(lines, Repeat("; a comment\n", kThemeMaxLines + 1)));
+    EXPECT_NE(m_Log.All().find("Theme 'lines' has more than 250000 lines"), std::string::npos) << m_Log.All();
+
+    // A file of brick lines just past the size budget: refused before it is read.
+    const std::string path = testing::TempDir() + "huge.lvs";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c_Lists << "level{\nbricks{\n";
+        const std::string chunk = Repeat("1,2,0,0,1,3,4,5,6\n", 4096);
+        for (long written = 0; written <= kThemeMaxBytes; written += static_cast<long>(chunk.size()))
+            out << chunk;
+    }
+    m_Log.entries.clear();
+    cTheme huge;
+    EXPECT_EQ(ReadTheme(huge, orv::filename(path)), 2);
+    EXPECT_TRUE(huge.levels.empty());
+    EXPECT_NE(m_Log.All().find("huge.lvs is larger than 8388608 bytes"), std::string::npos) << m_Log.All();
+    std::remove(path.c_str());
+
+    // A reloaded theme refused past its line budget keeps none of the levels read before the refusal.
+    const std::string longPath = testing::TempDir() + "long.lvs";
+    std::ofstream(longPath, std::ios::binary) << "level{\nname=a\n}\n" << Repeat(";\n", kThemeMaxLines);
+    cTheme reloaded;
+    reloaded.levels.resize(3);
+    EXPECT_EQ(ReadTheme(reloaded, orv::filename(longPath)), 2);
+    EXPECT_EQ(reloaded.name, "long");
+    EXPECT_TRUE(reloaded.levels.empty());
+    std::remove(longPath.c_str());
+}
+
+TEST_F(ThemeBudgetTest, ACloseSignalStopsTheReading)
+{
+    wnd::InstallCloseSignals();
+    std::raise(SIGTERM);
+    cTheme theme;
+    theme.name = "long";
+    EXPECT_FALSE(ReadThemeText(theme, Repeat("level{\n}\n", 5000)));
+    EXPECT_LT(theme.levels.size(), 5000u);
+    EXPECT_NE(m_Log.All().find("Theme 'long': reading stopped"), std::string::npos) << m_Log.All();
+    wnd::ResetMessageQueue();
+    EXPECT_TRUE(ReadThemeText(theme, "level{\n}\n"));
+}
+
+TEST_F(ThemeBudgetTest, ATipOfManyLineBreaksBecomesItsLines)
+{
+    cTheme theme;
+    ASSERT_TRUE(ReadThemeText(theme, "level{\ntip=" + Repeat("a\\n", 4000) + "\\n\\x\n}\n"));
+    EXPECT_EQ(theme.levels.at(0).tip, Repeat("a\n", 4000) + "\n\\x");
 }
 
 class ThemeArchiveTest : public orv_test::cTempHomeTest
