@@ -14,6 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/counter.h"
+#include "platform/x11_desktop.h"
 
 namespace wnd
 {
@@ -89,7 +90,12 @@ bool EnsureVideo()
     // only when asked for by name, as the tests do.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    {
+        // Other programs' messages to a window (TranslateClientMessage) come as system events.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        return true;
+    }
     // Later calls into a video system that is not there overwrite SDL's reason.
     g_strVideoError = SDL_GetError();
     return false;
@@ -242,6 +248,18 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
+// A client message whose type names a registered message becomes that message to the window it
+// was sent to, its first value as lParam.
+void TranslateClientMessage(const SDL_SysWMmsg* msg)
+{
+    x11::cClientMessage client;
+    const int index = msg ? x11::ReadClientMessage(*msg, g_RegisteredMessages, &client) : -1;
+    if (index < 0) return;
+    for (cWindow* w : g_Windows)
+        if (x11::WindowOf(w->sdl) == client.window)
+            PostMessage(w, WM_REGISTERED_FIRST + static_cast<unsigned>(index), 0, static_cast<LPARAM>(client.value));
+}
+
 void Translate(const SDL_Event& e)
 {
     switch (e.type)
@@ -251,6 +269,9 @@ void Translate(const SDL_Event& e)
         return;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(e.window);
+        return;
+    case SDL_SYSWMEVENT:
+        TranslateClientMessage(e.syswm.msg);
         return;
     case SDL_TEXTINPUT:
         PostText(FromSdlId(e.text.windowID), e.text.text);

@@ -15,12 +15,7 @@ constexpr int kRed = 40, kGreen = 90, kBlue = 160;
 // The key sent to the game's window; false when the window is not found.
 bool SendKey(KeySym sym)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    const Window window = FindWindow(display, "Kelvaro 2");
-    if (window) SendKeyPress(display, window, sym);
-    XCloseDisplay(display);
-    return window != 0;
+    return SendKeyToWindow("Kelvaro 2", sym);
 }
 
 struct cPicture
