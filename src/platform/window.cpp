@@ -80,9 +80,17 @@ void OnCloseSignal(int)
     g_bCloseSignal = 1;
 }
 
+// Other programs' messages to a window (TranslateClientMessage) come as system events, which SDL
+// drops unless asked for; also when someone else started the video system.
+bool AcceptSystemEvents()
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+}
+
 bool EnsureVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return AcceptSystemEvents();
     // The layer turns signals into WM_CLOSE itself, and handles focus loss in full screen.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -90,12 +98,7 @@ bool EnsureVideo()
     // only when asked for by name, as the tests do.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-    {
-        // Other programs' messages to a window (TranslateClientMessage) come as system events.
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        return true;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return AcceptSystemEvents();
     // Later calls into a video system that is not there overwrite SDL's reason.
     g_strVideoError = SDL_GetError();
     return false;

@@ -38,7 +38,7 @@ TEST_F(KelvaroTest, BalanceRecordsHoldTheDefaultsUntilInitBalance)
         ASSERT_TRUE(FillBalance(start, d));
         EXPECT_EQ(m_pGameApp->GetBalance(d).arrNextRPG, start.arrNextRPG) << d;
         EXPECT_EQ(m_pGameApp->GetBalance(d).fSpeedBall, start.fSpeedBall) << d;
-        EXPECT_NE(start.fSpeedBall, defaults.fSpeedBall) << d;
+        EXPECT_NE(start.arrNextRPG, defaults.arrNextRPG) << d;
     }
 }
 

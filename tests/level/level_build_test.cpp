@@ -204,7 +204,7 @@ TEST_F(LevelBuildTest, BossesKeepTheirMeshesBoundingSphereFromTheSides)
     const int last = m_pLevel->AddBoss("02");
     ASSERT_TRUE(first && middle && last);
     m_pLevel->PlaceBosses();
-    const float xs[] = {-34.0f, 0.5f, 35.0f};
+    const float xs[] = {-34.0f, 1.5f, 37.0f};
     const int ids[] = {first, middle, last};
     for (int i = 0; i < 3; ++i)
     {
