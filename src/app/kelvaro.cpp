@@ -1,6 +1,7 @@
 #include "app/kelvaro.h"
 
 #include "app/dump_wf.h"
+#include "app/fsdata.h"
 #include "app/help_wf.h"
 #include "app/highscore_exchange.h"
 #include "app/highscores_wf.h"
@@ -97,8 +98,7 @@ const cScreen c_Screens[] = {
 
 cKelvaro::cKelvaro()
 {
-    for (int d = 0; d < e_diffCount; ++d)
-        FillBalance(m_Balance[d], d);
+    // The balance records keep their defaults until loading completes (InitBalance).
     g_pKelvaro = this;
     m_Settings.strCoderChain = DefaultCoderChain();
     SetGameServices(this);
@@ -148,10 +148,10 @@ int cKelvaro::Init()
     RegisterKelvaroLua(this);
 
     const orv::cFileSystem fs;
-    RegisterLocaleKV();
     const orv::filename locale("{StaticPath}/conf/locale.lua");
     if (fs.Exist(locale) && orv::g_pScript)
     {
+        RegisterLocaleKV();
         orv::g_pScript->RegisterVar("orv_locale", &orv::g_Locale);
         orv::g_pScript->LoadFile(locale);
     }
@@ -193,8 +193,8 @@ void cKelvaro::OnLoadingComplete()
     ParseResources();
     LoadThemes();
     cMiddle::OnLoadingComplete();
-    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\logo_na.png"));
-    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\logo_a.png"));
+    cDataManagerMiddle::ReadTexture(FsDataFile("logo_na.png"));
+    cDataManagerMiddle::ReadTexture(FsDataFile("logo_a.png"));
     orv::LogText("cKV", "Loading complete. Finish game initialization...\n");
     if (orv::cFileSystem().Exist(orv::filename(c_SettingsFile))) CallHook("LoadSettings");
     InitBalance();

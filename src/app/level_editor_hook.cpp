@@ -49,16 +49,20 @@ wnd::LRESULT OnStartLevel(wnd::WPARAM, wnd::LPARAM lParam)
         orv::LogWarn(c_Sender, "Ignored while '%s' is shown\n", screen);
         return 0;
     }
-    if (!wnd::HasClipboardText())
-    {
-        orv::LogWarn(c_Sender, "IsClipboardFormatAvailable failed\n");
-        return 0;
-    }
     std::string text;
-    if (!wnd::GetClipboardText(&text))
+    // The editor's own format first; plain text, as a shell or another tool hands it over, after it.
+    if (!wnd::GetClipboardData(orv::g_hWnd, c_LevelEditorFormat, &text))
     {
-        orv::LogWarn(c_Sender, "GetClipboardData failed\n");
-        return 0;
+        if (!wnd::HasClipboardText())
+        {
+            orv::LogWarn(c_Sender, "IsClipboardFormatAvailable failed\n");
+            return 0;
+        }
+        if (!wnd::GetClipboardText(&text))
+        {
+            orv::LogWarn(c_Sender, "GetClipboardData failed\n");
+            return 0;
+        }
     }
     if (text.size() > c_nMaxText) text.resize(c_nMaxText);
     // Plain text often ends with a line break (a shell's echo): it is not part of the name.

@@ -1,11 +1,12 @@
 #pragma once
 // The level editor's request to play a level at once: the registered window message
-// "orv15_zk30_to_kv2" with the level index as lparam, the theme's name on the clipboard. The
-// clipboard here is plain text (the desktop has no formats of a program's own), so the name is the
-// clipboard's text.
+// "orv15_zk30_to_kv2" with the level index as lparam (on X11 a client message of that type sent to
+// the game's window), the theme's name on the clipboard in the format "orv15_kv2" (an X11 target of
+// the CLIPBOARD selection), or as plain text when the clipboard has no such format.
 #include "platform/window.h"
 
 constexpr const char* c_LevelEditorMessage = "orv15_zk30_to_kv2";
+constexpr const char* c_LevelEditorFormat = "orv15_kv2";
 
 // Registers the message and installs OnStartLevel as its handler; false without the engine object.
 bool InstallLevelEditorHook();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "app/fsdata.h"
 #include "app/middle.h"
 #include "core/color.h"
 #include "core/file_system.h"
@@ -49,8 +50,8 @@ cSplashWidget::~cSplashWidget() = default;
 void cSplashWidget::LoadPictures()
 {
     // Beside the data folder, relative to the working folder.
-    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\splash2.jpg"));
-    cDataManagerMiddle::ReadTexture(orv::filename("fsdata\\splash1.jpg"));
+    cDataManagerMiddle::ReadTexture(FsDataFile("splash2.jpg"));
+    cDataManagerMiddle::ReadTexture(FsDataFile("splash1.jpg"));
     orv::cFileSystem fs;
     for (orv::filename entry = fs.GetFirst(orv::filename("{StaticPath}/texture/splash/")); !entry.empty();
          entry = fs.GetNext())

@@ -35,7 +35,6 @@ private:
     void OnTimer(float dt);
     void Skip();
     void ShowValues();
-    int ShownTotal() const;
 
     orv::cLabelCtrl* m_pLevel = nullptr;
     orv::cLabelCtrl* m_pTotal = nullptr;

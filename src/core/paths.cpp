@@ -48,13 +48,11 @@ bool IsFolder(const string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The data under the working folder, else the data beside the program (a launcher or a start from
-// another folder); "data" when neither is there, which start-up reports.
-string StaticFolder(const string& exeFolder)
+string FolderHereOrBeside(const string& name, const string& exeFolder)
 {
-    if (IsFolder("data") || exeFolder.empty()) return "data";
-    const string beside = exeFolder == "/" ? "/data" : exeFolder + "/data";
-    return IsFolder(beside) ? beside : "data";
+    if (IsFolder(name) || exeFolder.empty()) return name;
+    const string beside = exeFolder == "/" ? "/" + name : exeFolder + "/" + name;
+    return IsFolder(beside) ? beside : name;
 }
 
 string HomeFolder()
@@ -68,6 +66,11 @@ string HomeFolder()
 }
 
 } // namespace
+
+string FindProgramFolder(const string& name)
+{
+    return FolderHereOrBeside(name, GetPathVar(e_ExePath));
+}
 
 bool StaticPathExists()
 {
@@ -100,7 +103,8 @@ void SetDefaultPathVars(const string& className)
     const char* xdg = std::getenv("XDG_DATA_HOME");
     string data = xdg && xdg[0] == '/' ? string(xdg) : home + "/.local/share";
     vars.values[e_ExePath] = ExeFolder();
-    vars.values[e_StaticPath] = StaticFolder(vars.values[e_ExePath]);
+    // "data" when neither is there, which start-up reports.
+    vars.values[e_StaticPath] = FolderHereOrBeside("data", vars.values[e_ExePath]);
     vars.values[e_AppPath] = data + "/vantor/" + className;
     vars.values[e_UserPath] = home;
 }

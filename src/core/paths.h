@@ -27,6 +27,9 @@ const char* GetPathVarName(int var);
 // (default ~/.local/share) + "/vantor/" + class name, {UserPath} the home folder. Read from the
 // environment at the time of the call.
 void SetDefaultPathVars(const string& className = "Kelvaro2");
+// The folder of that name under the working folder, else the one beside the program (a launcher or
+// a start from another folder); the name itself when neither is there.
+string FindProgramFolder(const string& name);
 // Whether {StaticPath} names a folder: without one there is nothing to show.
 bool StaticPathExists();
 

@@ -152,7 +152,7 @@ public:
     virtual int SetBackground(const orv::string& name);
     // The base makes no robots: 0.
     virtual int AddRobot(const orv::string& name);
-    // 0 for an unknown boss id, and for every id while no boss class is built (a warning names it).
+    // The id of the new boss; 0 for an unknown boss id.
     virtual int AddBoss(const orv::string& id);
     virtual int SetTip(const orv::string& text);
     // Deletes every object but the null object (ids start again at 1) and resets the level's

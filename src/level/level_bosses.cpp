@@ -2,10 +2,11 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "graphics/bound.h"
+#include "graphics/mesh.h"
 #include "level/level.h"
 #include "objects/boss_kinds.h"
 #include "objects/object.h"
+#include "objects/robot.h"
 
 namespace
 {
@@ -25,14 +26,13 @@ const cBossId s_BossKinds[] = {
 // The height bosses stand at.
 constexpr float c_fBossHeight = 15.0f;
 
-// The reach of a boss about its centre: the bounding sphere of its first bound.
+// The reach of a boss about its centre: the bounding sphere of its mesh, as its patrol keeps it
+// inside the outline by.
 float BossRadius(cObject* boss)
 {
-    if (boss->GetBoundCount() <= 0) return 0.0f;
-    const cBound* bound = boss->GetBound(0);
-    if (!bound) return 0.0f;
-    const vec3 size = bound->GetSize();
-    return 0.5f * std::max(size.x, std::max(size.y, size.z));
+    const cRobot* robot = dynamic_cast<cRobot*>(boss);
+    const cMesh* mesh = robot ? robot->GetMesh() : nullptr;
+    return mesh ? mesh->m_fRadius : 0.0f;
 }
 
 } // namespace

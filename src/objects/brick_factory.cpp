@@ -1,6 +1,5 @@
 #include "objects/brick_factory.h"
 
-#include "core/log.h"
 #include "objects/brick.h"
 #include "objects/gate.h"
 #include "objects/brick_kinds.h"
@@ -23,22 +22,8 @@ const char* GetBrickKindClass(int kindCode)
     return kindCode >= 0 && kindCode < c_KindCount ? s_KindClasses[kindCode] : s_KindClasses[0];
 }
 
-bool IsBrickKindBuilt(int kindCode)
-{
-    (void)kindCode;
-    return true;
-}
-
 cBrick* CreateBrick(cLevel* level, int kindCode)
 {
-    // Each kind's class is made here once it is built (and IsBrickKindBuilt answers true for it).
-    if (!IsBrickKindBuilt(kindCode))
-    {
-        // The level stays playable: the stand-in takes the line's mesh, skin and strength, and the
-        // themes give the indestructible kinds strength 0, which keeps them out of the bricks to win.
-        orv::LogWarn("cLevel", "AddBrick: brick kind %i (%s) is not built yet, a plain brick stands in\n",
-                     kindCode, orv::string(GetBrickKindClass(kindCode)));
-    }
     switch (kindCode)
     {
     case 1:

@@ -4,10 +4,7 @@ class cBrick;
 class cLevel;
 
 // A new brick of the kind code (the line's ninth field) registered with the level, which owns it.
-// 0 and every code without a kind of its own make a plain brick. A kind whose class is not built yet
-// is logged as a warning and a plain brick stands in for it.
+// 0 and every code without a kind of its own make a plain brick.
 cBrick* CreateBrick(cLevel* level, int kindCode);
 // The class name of a kind code ("cBrick" for 0 and every other code).
 const char* GetBrickKindClass(int kindCode);
-// False for a kind code whose own class does not exist yet.
-bool IsBrickKindBuilt(int kindCode);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/x11_desktop.h"
+
 namespace wnd
 {
 
@@ -37,6 +39,12 @@ bool GetClipboardText(std::string* text)
 bool SetClipboardText(const std::string& text)
 {
     return HasVideo() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool GetClipboardData(HWND hwnd, const char* format, std::string* data)
+{
+    if (data) data->clear();
+    return HasVideo() && x11::ReadClipboardTarget(GetSdlWindow(hwnd), format, data);
 }
 
 std::string GetClipboardError()

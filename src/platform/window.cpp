@@ -14,6 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/counter.h"
+#include "platform/x11_desktop.h"
 
 namespace wnd
 {
@@ -79,9 +80,17 @@ void OnCloseSignal(int)
     g_bCloseSignal = 1;
 }
 
+// Other programs' messages to a window (TranslateClientMessage) come as system events, which SDL
+// drops unless asked for; also when someone else started the video system.
+bool AcceptSystemEvents()
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+}
+
 bool EnsureVideo()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return AcceptSystemEvents();
     // The layer turns signals into WM_CLOSE itself, and handles focus loss in full screen.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -89,7 +98,7 @@ bool EnsureVideo()
     // only when asked for by name, as the tests do.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return AcceptSystemEvents();
     // Later calls into a video system that is not there overwrite SDL's reason.
     g_strVideoError = SDL_GetError();
     return false;
@@ -242,6 +251,18 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
+// A client message whose type names a registered message becomes that message to the window it
+// was sent to, its first value as lParam.
+void TranslateClientMessage(const SDL_SysWMmsg* msg)
+{
+    x11::cClientMessage client;
+    const int index = msg ? x11::ReadClientMessage(*msg, g_RegisteredMessages, &client) : -1;
+    if (index < 0) return;
+    for (cWindow* w : g_Windows)
+        if (x11::WindowOf(w->sdl) == client.window)
+            PostMessage(w, WM_REGISTERED_FIRST + static_cast<unsigned>(index), 0, static_cast<LPARAM>(client.value));
+}
+
 void Translate(const SDL_Event& e)
 {
     switch (e.type)
@@ -251,6 +272,9 @@ void Translate(const SDL_Event& e)
         return;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(e.window);
+        return;
+    case SDL_SYSWMEVENT:
+        TranslateClientMessage(e.syswm.msg);
         return;
     case SDL_TEXTINPUT:
         PostText(FromSdlId(e.text.windowID), e.text.text);

@@ -21,6 +21,27 @@ using orv_test::KelvaroTest;
 using orv_test::cRecordingBox;
 using orv_test::cRecordingLevel;
 
+// The three balance records hold the default construction's values until InitBalance writes the
+// start-up columns into them.
+TEST_F(KelvaroTest, BalanceRecordsHoldTheDefaultsUntilInitBalance)
+{
+    const cBalance defaults;
+    for (int d = 0; d < 3; ++d)
+    {
+        EXPECT_EQ(m_pGameApp->GetBalance(d).arrNextRPG, defaults.arrNextRPG) << d;
+        EXPECT_EQ(m_pGameApp->GetBalance(d).fSpeedBall, defaults.fSpeedBall) << d;
+    }
+    m_pGameApp->InitBalance();
+    for (int d = 0; d < 3; ++d)
+    {
+        cBalance start;
+        ASSERT_TRUE(FillBalance(start, d));
+        EXPECT_EQ(m_pGameApp->GetBalance(d).arrNextRPG, start.arrNextRPG) << d;
+        EXPECT_EQ(m_pGameApp->GetBalance(d).fSpeedBall, start.fSpeedBall) << d;
+        EXPECT_NE(start.arrNextRPG, defaults.arrNextRPG) << d;
+    }
+}
+
 TEST_F(KelvaroTest, ThemesAreSortedAddedAndChanged)
 {
     WriteFile(At("work/data/theme/b.lvs"), "level{\nname=b0\n}\n");

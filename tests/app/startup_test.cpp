@@ -202,6 +202,14 @@ TEST_F(StartUpTest, TheLocaleScriptReplacesGameTextsBeforeTheSystemScriptRuns)
     g_LocaleKV = saved;
 }
 
+// The texts' globals are the locale script's: without it neither exists.
+TEST_F(StartUpTest, WithoutTheLocaleScriptThereAreNoLocaleGlobals)
+{
+    WriteFile(At("work/data/conf/system.lua"), "seen = (locale == nil and orv_locale == nil) and 1 or 0\n");
+    EXPECT_TRUE(RunStartUp()) << m_Log.All();
+    EXPECT_EQ(Global("seen"), 1);
+}
+
 TEST_F(StartUpTest, ABrokenLocaleScriptIsLoggedAndTheDefaultsStay)
 {
     const cLocaleKV saved = g_LocaleKV;

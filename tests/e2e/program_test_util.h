@@ -138,15 +138,27 @@ inline void SendKeyPress(Display* display, Window window, KeySym key)
     XFlush(display);
 }
 
-// The key sent to the game's window; false when the window is not found.
-inline bool SendKey(KeySym sym, const char* title = "Kelvaro 2")
+// The key pressed and released in the mapped window of that title; false when there is none.
+inline bool SendKeyToWindow(const char* title, KeySym key)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     const Window window = FindWindow(display, title);
-    if (window) SendKeyPress(display, window, sym);
+    if (window) SendKeyPress(display, window, key);
     XCloseDisplay(display);
     return window != 0;
+}
+
+// The key sent to the game's window; false when the window is not found.
+inline bool SendKey(KeySym sym)
+{
+    return SendKeyToWindow("Kelvaro 2", sym);
+}
+
+// A name as the HTML log writes it in quotes.
+inline std::string Quoted(const std::string& name)
+{
+    return "&#39;" + name + "&#39;";
 }
 
 class cProgramTest : public ::testing::Test

@@ -212,7 +212,11 @@ TEST_F(cRobustnessTest, StartedFromAnotherFolderItFindsTheDataBesideItself)
     std::system(("rm -rf '" + m_Root + "/work/data'").c_str());
     const pid_t pid = Start();
     EndWithSignal(pid, SIGTERM, "Loading complete");
-    ExpectInOrder(Log(), {"{StaticPath} = " + BundledData(), "Loading complete"});
+    const std::string log = Log();
+    ExpectInOrder(log, {"{StaticPath} = " + BundledData(), "Loading complete"});
+    // So are the splash's and the logo button's pictures in the folder "fsdata" beside it.
+    for (const char* picture : {"splash1.jpg", "splash2.jpg", "logo_na.png", "logo_a.png"})
+        EXPECT_EQ(log.find(std::string(picture) + " not found"), std::string::npos) << picture << "\n" << log;
 }
 
 TEST_F(cRobustnessTest, WithoutAnyDataFolderItSaysSoAndEndsWithOne)

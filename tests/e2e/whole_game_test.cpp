@@ -195,11 +195,6 @@ std::vector<cLevelRecord> ReadProgress(const std::string& bytes)
     return records;
 }
 
-std::string Quoted(const std::string& name)
-{
-    return "&#39;" + name + "&#39;";
-}
-
 class cWholeGameTest : public cProgramTest
 {
 protected:

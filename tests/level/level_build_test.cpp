@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixtures/level_fixtures.h"
+#include "fixtures/test_assets.h"
 #include "objects/boss.h"
 #include "objects/brick.h"
 #include "objects/brick_factory.h"
@@ -113,7 +114,8 @@ TEST_F(LevelBuildTest, GroupsGetTheirCurveTimeAndFlags)
     EXPECT_EQ(GroupOf(2), still);
 }
 
-TEST_F(LevelBuildTest, EveryKindCodeMakesABrickAndSaysWhichClassStandsIn)
+// Which class each code makes: BrickKindsTest.
+TEST_F(LevelBuildTest, EveryKindCodeMakesABrickWithoutAWord)
 {
     for (int code = -1; code <= 14; ++code)
     {
@@ -121,13 +123,7 @@ TEST_F(LevelBuildTest, EveryKindCodeMakesABrickAndSaysWhichClassStandsIn)
         const int id = m_pLevel->AddBrick("1,2,0,brick,red,0,0,1," + std::to_string(code) + ",{3}");
         ASSERT_NE(id, 0) << code;
         EXPECT_TRUE(m_pLevel->GetObject(static_cast<unsigned>(id))->IsKindOf(cObject::e_Brick)) << code;
-        if (IsBrickKindBuilt(code))
-            EXPECT_EQ(LevelLog(), "") << code;
-        else
-            EXPECT_EQ(LevelLog(), "warning cLevel: AddBrick: brick kind " + std::to_string(code) + " (" +
-                                      GetBrickKindClass(code) +
-                                      ") is not built yet, a plain brick stands in\n")
-                << code;
+        EXPECT_EQ(LevelLog(), "") << code;
     }
     EXPECT_STREQ(GetBrickKindClass(8), "cGate");
     EXPECT_STREQ(GetBrickKindClass(12), "cFlak");
@@ -168,7 +164,8 @@ TEST_F(LevelBuildTest, BossIdsAreKnownOrSilentlyRefused)
 
 TEST_F(LevelBuildTest, BossesStandInARowBetweenTheOutlinesSides)
 {
-    // The arena's sides are at x = -40 and 40; each stand-in reaches 2 from its centre.
+    // The arena's sides are at x = -40 and 40; objects without a mesh reach nothing beyond their
+    // centres, whatever their bounds.
     std::vector<cObject*> bosses;
     for (int i = 0; i < 3; ++i)
         bosses.push_back(AddStandIn(cObject::e_Boss, vec3(0, -20, 0), 2.0f));
@@ -177,7 +174,7 @@ TEST_F(LevelBuildTest, BossesStandInARowBetweenTheOutlinesSides)
 
     m_pLevel->m_BossStrength = 30.0f;
     m_pLevel->PlaceBosses();
-    const float xs[] = {-38.0f, 0.0f, 38.0f};
+    const float xs[] = {-40.0f, 0.0f, 40.0f};
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_NEAR(bosses[static_cast<size_t>(i)]->GetPos().x, xs[i], 1e-4f) << i;
@@ -191,6 +188,30 @@ TEST_F(LevelBuildTest, BossesStandInARowBetweenTheOutlinesSides)
     m_pLevel->PlaceBosses();
     EXPECT_NEAR(bosses[1]->GetPos().x, 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(bosses[1]->GetPos().y, 15.0f);
+}
+
+TEST_F(LevelBuildTest, BossesKeepTheirMeshesBoundingSphereFromTheSides)
+{
+    // The first boss's mesh reaches 6 from its centre, the last one's 3; their bodies' first bounds
+    // are far wider, which must not count.
+    orv_test::cTestAssetPack assets(m_Log);
+    assets.AddMesh("boss01", {"body"})->m_fRadius = 6.0f;
+    assets.AddMesh("boss02", {"body"})->m_fRadius = 3.0f;
+    assets.AddBoxBody("boss01", vec3(30, 30, 30));
+    assets.AddBoxBody("boss02", vec3(30, 30, 30));
+    const int first = m_pLevel->AddBoss("01");
+    const int middle = m_pLevel->AddBoss("011");
+    const int last = m_pLevel->AddBoss("02");
+    ASSERT_TRUE(first && middle && last);
+    m_pLevel->PlaceBosses();
+    const float xs[] = {-34.0f, 1.5f, 37.0f};
+    const int ids[] = {first, middle, last};
+    for (int i = 0; i < 3; ++i)
+    {
+        const cObject* boss = m_pLevel->GetObject(static_cast<unsigned>(ids[i]));
+        EXPECT_NEAR(boss->GetPos().x, xs[i], 1e-4f) << i;
+        EXPECT_FLOAT_EQ(boss->GetPos().y, 15.0f) << i;
+    }
 }
 
 TEST_F(LevelBuildTest, BossesStayWhereTheyAreWithoutAnOutline)

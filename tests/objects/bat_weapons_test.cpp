@@ -195,6 +195,29 @@ TEST_F(BatWeaponsTest, TheLaserFiresUpFromTheBatOneShotAtATime)
     EXPECT_EQ(m_Services.Played(21), Balance().nLaser);
 }
 
+// The bat's second value to the laser is the beam's thickness for its hit tests: 5 without the power
+// upgrade, 12.5 with all of it, so a sphere is met up to half of that beyond its radius off the line.
+TEST_F(BatWeaponsTest, TheBatsLaserBeamIsAsThickAsThePowerUpgradeMakesIt)
+{
+    for (int rpg : {0, 4})
+    {
+        m_Services.rpg[2] = rpg;
+        cBat* bat = AddBat();
+        cLaser* laser = Laser(bat);
+        bat->SetLaser(true);
+        bat->FireLaser();
+        ASSERT_TRUE(laser->IsFiring()) << rpg;
+        const float reach = 1.0f + (rpg == 0 ? 5.0f : 12.5f) * 0.5f;
+        const float x = laser->GetPos().x;
+        cObject* inside = AddStandIn(cObject::e_Brick, vec3(x + reach - 0.05f, 20, 0), 1.0f);
+        cObject* outside = AddStandIn(cObject::e_Brick, vec3(x - reach - 0.05f, 20, 0), 1.0f);
+        EXPECT_TRUE(laser->Intersect(nullptr, nullptr, nullptr, inside)) << rpg;
+        EXPECT_FALSE(laser->Intersect(nullptr, nullptr, nullptr, outside)) << rpg;
+        m_pLevel->Clear();
+        m_pLevel->AddWall(c_szOutline);
+    }
+}
+
 TEST_F(BatWeaponsTest, NoWeaponFiresWhileTheBatFliesOffOrIsDestroyed)
 {
     for (int state : {cBat::e_FlyOff, cBat::e_Destroyed})

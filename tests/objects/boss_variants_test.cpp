@@ -45,36 +45,58 @@ struct cExpected
     float laserThickness;
 };
 
-TEST(BossVariants, AttacksByDifficulty)
+// Every row at every difficulty, as the boss table gives it; what a row leaves out is the default
+// burst of 0.3 s x 5 and the default beam of power 1.5, thickness 0.5.
+TEST(BossVariants, AttacksOfEveryRowAtEveryDifficulty)
 {
     const cExpected cases[] = {
-        // The first boss on easy only dives; the defaults fill the burst and the beam.
         {"01", 0, {0, 6.3f, 0, 0, 0, 0}, 0.3f, 5, 1.5f, 0.5f},
+        {"01", 1, {0, 4.2f, 0, 0, 0, 0}, 0.3f, 5, 1.5f, 0.5f},
         {"01", 2, {0, 2.1f, 8.7f, 0, 0, 0}, 0.2f, 4, 1.5f, 0.5f},
+        {"011", 0, {0, 5.5f, 15.0f, 0, 0, 0}, 0.2f, 3, 1.5f, 0.5f},
+        {"011", 1, {0, 4.4f, 5.4f, 0, 0, 0}, 0.2f, 3, 1.5f, 0.5f},
+        {"011", 2, {0, 2.7f, 4.5f, 0, 0, 0}, 0.2f, 5, 1.5f, 0.5f},
+        {"012", 0, {0, 7.5f, 9.8f, 0, 0, 0}, 0.2f, 3, 1.5f, 0.5f},
         {"012", 1, {0, 7.4f, 0, 10.8f, 0, 0}, 0.3f, 5, 1.0f, 1.0f},
+        {"012", 2, {0, 7.2f, 0, 5.8f, 0, 0}, 0.3f, 5, 1.0f, 1.5f},
+        {"02", 0, {0, 0, 0, 0, 0, 5.0f}, 0.3f, 5, 1.5f, 0.5f},
+        {"02", 1, {0, 0, 0, 0, 0, 3.0f}, 0.3f, 5, 1.5f, 0.5f},
+        {"02", 2, {0, 0, 6.0f, 0, 0, 2.6f}, 0.2f, 4, 1.5f, 0.5f},
+        {"021", 0, {0, 0, 8.0f, 0, 0, 5.0f}, 0.2f, 3, 1.5f, 0.5f},
+        {"021", 1, {0, 0, 5.8f, 0, 0, 3.5f}, 0.2f, 3, 1.5f, 0.5f},
+        {"021", 2, {0, 0, 3.3f, 0, 0, 2.7f}, 0.2f, 5, 1.5f, 0.5f},
+        {"022", 0, {0, 0, 8.3f, 0, 0, 5.1f}, 0.2f, 3, 1.5f, 0.5f},
+        {"022", 1, {0, 0, 0, 7.8f, 0, 4.7f}, 0.3f, 5, 1.0f, 1.0f},
         {"022", 2, {0, 0, 0, 3.9f, 0, 2.7f}, 0.3f, 5, 1.0f, 1.5f},
-        // The third boss dives and fires shells on easy and only fires shells on medium.
         {"03", 0, {0, 7.0f, 0, 0, 5.0f, 0}, 0.3f, 5, 1.5f, 0.5f},
         {"03", 1, {0, 0, 0, 0, 3.0f, 0}, 0.3f, 5, 1.5f, 0.5f},
-        // Guns, lasers and launchers with three different periods.
+        {"03", 2, {0, 0, 3.2f, 0, 1.9f, 0}, 0.2f, 5, 1.5f, 0.5f},
+        {"031", 0, {0, 0, 12.2f, 0, 7.1f, 0}, 0.2f, 3, 1.5f, 0.5f},
+        {"031", 1, {0, 0, 3.6f, 0, 4.8f, 0}, 0.2f, 3, 1.5f, 0.5f},
+        {"031", 2, {0, 0, 4.7f, 0, 2.8f, 0}, 0.2f, 5, 1.5f, 0.5f},
+        {"032", 0, {0, 0, 4.2f, 0, 6.1f, 0}, 0.18f, 3, 1.5f, 0.5f},
+        {"032", 1, {0, 0, 3.7f, 6.8f, 4.6f, 0}, 0.18f, 3, 1.0f, 1.0f},
         {"032", 2, {0, 0, 5.4f, 3.5f, 2.6f, 0}, 0.18f, 4, 1.0f, 1.5f},
-        // The fourth boss only throws bricks on easy.
         {"04", 0, {3.5f, 0, 0, 0, 0, 0}, 0.3f, 5, 1.5f, 0.5f},
+        {"04", 1, {1.9f, 2.5f, 0, 0, 0, 0}, 0.3f, 5, 1.5f, 0.5f},
         {"04", 2, {1.0f, 1.3f, 0, 0, 0, 0}, 0.3f, 5, 1.5f, 0.5f},
         {"05", 0, {0, 0, 2.6f, 0, 4.1f, 0}, 0.17f, 4, 1.5f, 0.5f},
+        {"05", 1, {0, 0, 1.4f, 3.3f, 2.2f, 0}, 0.18f, 4, 1.0f, 1.0f},
+        {"05", 2, {0, 0, 1.4f, 2.1f, 2.4f, 0}, 0.2f, 5, 1.0f, 1.5f},
     };
+    ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), static_cast<size_t>(GetBossVariantCount()) * 3);
     for (const cExpected& c : cases)
     {
         const cBossVariant* variant = FindBossVariant(c.id);
-        ASSERT_NE(variant, nullptr);
+        ASSERT_NE(variant, nullptr) << c.id;
         const cBossDifficulty& d = GetBossDifficulty(*variant, c.difficulty);
         for (int i = 0; i < e_bossPhaseCount; ++i)
             EXPECT_FLOAT_EQ(d.periods[i], c.periods[i])
                 << c.id << " difficulty " << c.difficulty << " phase " << i + 4;
-        EXPECT_FLOAT_EQ(d.fGunInterval, c.gunInterval) << c.id;
-        EXPECT_EQ(d.nGunBurst, c.gunBurst) << c.id;
-        EXPECT_FLOAT_EQ(d.fLaserPower, c.laserPower) << c.id;
-        EXPECT_FLOAT_EQ(d.fLaserThickness, c.laserThickness) << c.id;
+        EXPECT_FLOAT_EQ(d.fGunInterval, c.gunInterval) << c.id << " " << c.difficulty;
+        EXPECT_EQ(d.nGunBurst, c.gunBurst) << c.id << " " << c.difficulty;
+        EXPECT_FLOAT_EQ(d.fLaserPower, c.laserPower) << c.id << " " << c.difficulty;
+        EXPECT_FLOAT_EQ(d.fLaserThickness, c.laserThickness) << c.id << " " << c.difficulty;
     }
 }
 
@@ -85,8 +107,9 @@ TEST(BossVariants, BandsAndStrengths)
         const char* id;
         float low, high, strength;
     } cases[] = {
-        {"01", 30, 100, 20}, {"011", 30, 100, 25}, {"02", 35, 100, 30}, {"022", 35, 100, 55},
-        {"03", 35, 60, 70},  {"032", 35, 60, 65},  {"04", 25, 100, 90}, {"05", 40, 100, 140},
+        {"01", 30, 100, 20}, {"011", 30, 100, 25}, {"012", 30, 100, 25}, {"02", 35, 100, 30},
+        {"021", 35, 100, 40}, {"022", 35, 100, 55}, {"03", 35, 60, 70},  {"031", 35, 60, 55},
+        {"032", 35, 60, 65},  {"04", 25, 100, 90},  {"05", 40, 100, 140},
     };
     for (const auto& c : cases)
     {

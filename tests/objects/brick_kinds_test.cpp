@@ -66,9 +66,6 @@ TEST_F(BrickKindsTest, KindCodesChooseTheClass)
         EXPECT_EQ(brick->GetType(), c.type) << line;
         EXPECT_EQ(brick->GetListKind(), cObject::e_ListStatic) << line;
     }
-    // Every kind has its class: no plain brick stands in.
-    for (const std::string& entry : m_Log.entries)
-        EXPECT_EQ(entry.find("is not built yet"), std::string::npos) << entry;
 }
 
 TEST_F(BrickKindsTest, TheLinkFieldOfTheLinkedKinds)

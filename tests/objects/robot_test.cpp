@@ -263,6 +263,34 @@ TEST_F(RobotTest, AFrozenRobotStandsStillButAShakeStillRuns)
     EXPECT_GT(robot->GetAngle(), 0.0f);
 }
 
+// A living robot rocks about its own x axis by 0.02 of its walk speed a second, turning over at
+// 0.08 either way; a frozen one holds its angle.
+TEST_F(RobotTest, ARobotRocksByItsWalkSpeedBetweenTwoLimits)
+{
+    cRobot* robot = AddRobot(vec3(0, 10, 0));
+    const float speed = robot->GetWalkSpeed();
+    ASSERT_GT(speed, 0.0f);
+    robot->Update(0.5f);
+    EXPECT_NEAR(robot->GetRock(), 0.5f * speed * 0.02f, 1e-6f);
+    mat4 rock;
+    rock.SetRotationAxis(vec3(1, 0, 0), robot->GetRock());
+    const mat4 expected = rock * robot->GetWorld();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(robot->GetRenderMatrix()[i], expected[i], 1e-6f) << i;
+
+    // Past the limit it stands at the limit and turns back.
+    robot->Update(0.08f / (speed * 0.02f));
+    EXPECT_FLOAT_EQ(robot->GetRock(), 0.08f);
+    robot->Update(0.5f);
+    EXPECT_NEAR(robot->GetRock(), 0.08f - 0.5f * speed * 0.02f, 1e-6f);
+    robot->Update(10.0f);
+    EXPECT_FLOAT_EQ(robot->GetRock(), -0.08f);
+
+    m_pLevel->SetRobotFrozen(robot, true);
+    robot->Update(0.5f);
+    EXPECT_FLOAT_EQ(robot->GetRock(), -0.08f);
+}
+
 TEST_F(RobotTest, ARobotLeavingItsBandTurnsBackAsIfReflected)
 {
     // Below the bat line plus the robot distance, heading down and to the right.
