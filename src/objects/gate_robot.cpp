@@ -1,5 +1,7 @@
 #include "objects/gate_robot.h"
 
+#include <algorithm>
+
 #include "core/intersect.h"
 #include "core/random.h"
 #include "graphics/bound.h"
@@ -222,6 +224,23 @@ bool cGateRobot::Intersect(float* dist, int* ownBound, int* otherBound, cObject*
 {
     cBodyChoice choice(m_bUseViewBody, other->GetType() != e_Wall);
     return cRobot::Intersect(dist, ownBound, otherBound, other);
+}
+
+bool cGateRobot::GetCollisionReach(float* box)
+{
+    float own[4];
+    bool placed = false;
+    {
+        cBodyChoice choice(m_bUseViewBody, false);
+        placed = cRobot::GetCollisionReach(own);
+    }
+    cBodyChoice choice(m_bUseViewBody, true);
+    if (!placed || !cRobot::GetCollisionReach(box)) return false;
+    box[0] = std::min(box[0], own[0]);
+    box[1] = std::min(box[1], own[1]);
+    box[2] = std::max(box[2], own[2]);
+    box[3] = std::max(box[3], own[3]);
+    return true;
 }
 
 void cGateRobot::Collide(cObject* other)

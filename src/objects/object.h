@@ -125,6 +125,12 @@ public:
     virtual bool TryMove(const vec3& d);
     // The previous placement becomes the current one: the next step starts here.
     virtual void CommitMove();
+    // The box in the playfield plane (min x, min y, max x, max y) holding every bound this object
+    // sweeps from its previous placement and stands in now: nothing outside it can touch the object
+    // this step, in either role of Intersect. False when the test reaches beyond the bounds or does
+    // work on a miss: the collision pass then tries the object with every candidate. A kind that
+    // overrides Intersect overrides this too. No bounds: true, with an empty box (min above max).
+    virtual bool GetCollisionReach(float* box);
 
     vec3 GetPos() const { return m_World.GetTranslation(); }
     const mat4& GetWorld() const { return m_World; }
