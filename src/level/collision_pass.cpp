@@ -130,7 +130,19 @@ void cCollisionPass::Measure(cLevel& level, size_t e, cEntry& entry) const
         entry.kind = e_Absent;
         return;
     }
-    entry.kind = object->GetCollisionReach(entry.box) ? e_Placed : e_Everywhere;
+    entry.kind = object->GetCollisionReach(&entry.reach) ? e_Placed : e_Everywhere;
+    Pad(entry);
+}
+
+void cCollisionPass::Pad(cEntry& entry) const
+{
+    const float* box = entry.reach.box;
+    const float x = entry.reach.corner[0] * m_fGrow;
+    const float y = entry.reach.corner[1] * m_fGrow;
+    entry.box[0] = box[0] - x;
+    entry.box[1] = box[1] - y;
+    entry.box[2] = box[2] + x;
+    entry.box[3] = box[3] + y;
 }
 
 void cCollisionPass::Build(cLevel& level)
@@ -145,10 +157,16 @@ void cCollisionPass::Build(cLevel& level)
     float moversField[4] = {g_fMaxFloat, g_fMaxFloat, -g_fMaxFloat, -g_fMaxFloat};
     float sizes = 0.0f;
     unsigned placed = 0;
+    m_fGrow = 0.0f;
+    for (size_t e = 0; e < count; ++e)
+    {
+        Measure(level, e, m_Entries[e]);
+        if (m_Entries[e].kind == e_Placed) m_fGrow = std::max(m_fGrow, m_Entries[e].reach.grow);
+    }
     for (size_t e = 0; e < count; ++e)
     {
         cEntry& entry = m_Entries[e];
-        Measure(level, e, entry);
+        Pad(entry);
         if (entry.kind != e_Placed || IsEmpty(entry.box)) continue;
         Grow(e < m_nMoving ? moversField : field, entry.box);
         sizes += std::max(entry.box[2] - entry.box[0], entry.box[3] - entry.box[1]);
@@ -179,6 +197,13 @@ void cCollisionPass::Refresh(cLevel& level, size_t mover)
     {
         cEntry& entry = m_Entries[e];
         Measure(level, e, now);
+        if (now.kind == e_Placed && now.reach.grow > m_fGrow)
+        {
+            // Every turned box reaches further now.
+            Build(level);
+            return;
+        }
+        entry.reach = now.reach;
         if (now.kind == entry.kind && (now.kind != e_Placed || std::equal(now.box, now.box + 4, entry.box))) continue;
         if (now.kind == e_Placed && entry.kind == e_Placed && entry.listed && !IsEmpty(now.box))
         {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "objects/object.h"
+
 class cLevel;
 
 class cCollisionPass
@@ -25,7 +27,8 @@ private:
     };
     struct cEntry
     {
-        float box[4];  // min x, min y, max x, max y
+        cCollisionReach reach; // as the object told it
+        float box[4];  // the reach's box with its corners grown by the largest growth: min x, min y, max x, max y
         int cells[4];  // the cells it is listed in, when `listed`: first x, first y, last x, last y
         eKind kind;
         bool listed;   // in the cells; otherwise in m_Unbounded or nowhere
@@ -37,8 +40,9 @@ private:
     // After a response: the entries of the movers after `mover` and of the statics told again; the
     // grid is filled again only when one of them left the cells it is listed in.
     void Refresh(cLevel& level, size_t mover);
-    // The entry as its object stands now.
+    // The entry as its object stands now, its box grown by m_fGrow.
     void Measure(cLevel& level, size_t e, cEntry& entry) const;
+    void Pad(cEntry& entry) const;
     void Fill();
     // The cell range a box covers, clamped to the grid: a box beyond the field lands on its border.
     void CellRange(const float* box, int* range) const;
@@ -48,6 +52,7 @@ private:
     std::vector<cEntry> m_Entries;
     size_t m_nMoving = 0;
     size_t m_nStatic = 0;
+    float m_fGrow = 0.0f; // the largest growth of a placed entry
     float m_Origin[2] = {0.0f, 0.0f};
     float m_InvCell[2] = {1.0f, 1.0f};
     int m_Cells[2] = {1, 1};

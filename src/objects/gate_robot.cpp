@@ -226,20 +226,23 @@ bool cGateRobot::Intersect(float* dist, int* ownBound, int* otherBound, cObject*
     return cRobot::Intersect(dist, ownBound, otherBound, other);
 }
 
-bool cGateRobot::GetCollisionReach(float* box)
+bool cGateRobot::GetCollisionReach(cCollisionReach* reach)
 {
-    float own[4];
+    cCollisionReach own;
     bool placed = false;
     {
         cBodyChoice choice(m_bUseViewBody, false);
-        placed = cRobot::GetCollisionReach(own);
+        placed = cRobot::GetCollisionReach(&own);
     }
     cBodyChoice choice(m_bUseViewBody, true);
-    if (!placed || !cRobot::GetCollisionReach(box)) return false;
-    box[0] = std::min(box[0], own[0]);
-    box[1] = std::min(box[1], own[1]);
-    box[2] = std::max(box[2], own[2]);
-    box[3] = std::max(box[3], own[3]);
+    if (!placed || !cRobot::GetCollisionReach(reach)) return false;
+    reach->box[0] = std::min(reach->box[0], own.box[0]);
+    reach->box[1] = std::min(reach->box[1], own.box[1]);
+    reach->box[2] = std::max(reach->box[2], own.box[2]);
+    reach->box[3] = std::max(reach->box[3], own.box[3]);
+    reach->grow = std::max(reach->grow, own.grow);
+    reach->corner[0] = std::max(reach->corner[0], own.corner[0]);
+    reach->corner[1] = std::max(reach->corner[1], own.corner[1]);
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
     bool CanCollide(cObject* other) override;
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
     // Both bodies: walls meet one, everything else the other.
-    bool GetCollisionReach(float* box) override;
+    bool GetCollisionReach(cCollisionReach* reach) override;
     void Collide(cObject* other) override;
     void SetBase(const orv::string& meshName, const orv::string& bodyName) override;
 

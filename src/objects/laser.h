@@ -31,7 +31,7 @@ public:
     // distance is where it meets the nearest (0 for one around the gun), so hits come nearest first.
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
     // The beam is not where the object stands.
-    bool GetCollisionReach(float*) override { return false; }
+    bool GetCollisionReach(cCollisionReach*) override { return false; }
     void Collide(cObject* other) override;
 
     virtual void SetBeam(float power, float thickness)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/scalar.h"
 #include "graphics/body.h"
@@ -108,10 +109,13 @@ bool cObject::Intersect(float* dist, int* ownBound, int* otherBound, cObject* ot
 
 void cObject::Collide(cObject*) {}
 
-bool cObject::GetCollisionReach(float* box)
+bool cObject::GetCollisionReach(cCollisionReach* reach)
 {
+    float* box = reach->box;
     box[0] = box[1] = g_fMaxFloat;
     box[2] = box[3] = -g_fMaxFloat;
+    reach->grow = 0.0f;
+    reach->corner[0] = reach->corner[1] = 0.0f;
     const int count = GetBoundCount();
     const vec3 back = m_Previous.GetTranslation() - m_World.GetTranslation();
     for (int i = 0; i < count; ++i)
@@ -119,13 +123,17 @@ bool cObject::GetCollisionReach(float* box)
         const cBound* bound = GetBound(i);
         const mat4& frame = bound->GetFrame(static_cast<unsigned>(GetBoundFrame(i)));
         mat4 placed;
-        const mat4& m = frame == s_Identity ? m_World : (placed = frame * m_World);
+        // Compared as bytes: most bounds sit at their object's origin, and this runs for every
+        // object after every contact.
+        const bool atOrigin = std::memcmp(&frame, &s_Identity, sizeof(mat4)) == 0;
+        const mat4& m = atOrigin ? m_World : (placed = frame * m_World);
         float hx = 0.0f;
         float hy = 0.0f;
         if (bound->GetType() == cBound::e_btSphere)
         {
             // Sphere tests use the radius in world units, whatever the placement's scale.
             hx = hy = bound->GetSize().x * 0.5f;
+            reach->grow = std::max(reach->grow, hx);
         }
         else if (bound->GetType() == cBound::e_btBox)
         {
@@ -139,6 +147,9 @@ bool cObject::GetCollisionReach(float* box)
             const vec3 s = bound->GetSize() * 0.5f;
             hx = std::fabs(m.m[0]) * s.x + std::fabs(m.m[4]) * s.y + std::fabs(m.m[8]) * s.z;
             hy = std::fabs(m.m[1]) * s.x + std::fabs(m.m[5]) * s.y + std::fabs(m.m[9]) * s.z;
+            reach->grow = std::max(reach->grow, std::min(s.x, std::min(s.y, s.z)));
+            reach->corner[0] = std::max(reach->corner[0], std::fabs(m.m[0]) + std::fabs(m.m[4]) + std::fabs(m.m[8]) - 1.0f);
+            reach->corner[1] = std::max(reach->corner[1], std::fabs(m.m[1]) + std::fabs(m.m[5]) + std::fabs(m.m[9]) - 1.0f);
         }
         else
         {
@@ -153,7 +164,7 @@ bool cObject::GetCollisionReach(float* box)
     // A position that is not a number has no place to be looked up by.
     for (int k = 0; k < 4; ++k)
         if (!std::isfinite(box[k])) return false;
-    return true;
+    return std::isfinite(reach->grow);
 }
 
 bool cObject::OnStateChange(int, int)

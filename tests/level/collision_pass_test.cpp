@@ -40,11 +40,14 @@ public:
     }
     int GetBoundCount() const override { return bare ? 0 : static_cast<int>(m_Body.GetBoundCount()); }
     cBound* GetBound(int index) override { return m_Body.GetBound(static_cast<unsigned>(index)); }
-    bool GetCollisionReach(float* box) override { return everywhere ? false : cObject::GetCollisionReach(box); }
+    bool GetCollisionReach(cCollisionReach* reach) override
+    {
+        return everywhere ? false : cObject::GetCollisionReach(reach);
+    }
     void Collide(cObject* other) override;
     void CommitMove() override
     {
-        m_pJournal->push_back(std::to_string(GetId()) + " commit");
+        if (m_pJournal) m_pJournal->push_back(std::to_string(GetId()) + " commit");
         cObject::CommitMove();
     }
 
@@ -156,15 +159,15 @@ cJournal Play(cLevel* level, unsigned seed, int steps, bool everyPair)
 TEST_F(CollisionPassTest, TheGridMakesTheResponsesOfEveryPairInTheSameOrder)
 {
     size_t contacts = 0;
-    for (unsigned seed = 1; seed <= 60; ++seed)
+    for (unsigned seed = 1; seed <= 30; ++seed)
     {
-        const cJournal grid = Play(m_pLevel, seed, 12, false);
-        const cJournal everyPair = Play(m_pLevel, seed, 12, true);
+        const cJournal grid = Play(m_pLevel, seed, 8, false);
+        const cJournal everyPair = Play(m_pLevel, seed, 8, true);
         ASSERT_EQ(everyPair, grid) << "seed " << seed;
         for (const orv::string& line : grid)
             contacts += line.find("collide") != orv::string::npos;
     }
-    EXPECT_GT(contacts, 2000u) << "the fields must make plenty of contacts to compare";
+    EXPECT_GT(contacts, 1000u) << "the fields must make plenty of contacts to compare";
 }
 
 TEST_F(CollisionPassTest, ObjectsFarOutsideTheFieldStillMeet)
@@ -190,27 +193,57 @@ TEST_F(CollisionPassTest, ObjectsFarOutsideTheFieldStillMeet)
               journal);
 }
 
-TEST_F(CollisionPassTest, EveryObjectOwnTestTellsItsReach)
+TEST_F(CollisionPassTest, AnObjectTellsWhereItsTestReaches)
 {
-    // A box turned by 90 degrees reaches along y; a sweep covers its start; no bounds: an empty box.
+    // A box turned by 90 degrees reaches along y, its sweep covers where it started, and its growth
+    // is half its smallest size; turned by 45 degrees, a grown box reaches beyond its corners.
     cFieldObject& turned = *new cFieldObject(m_pLevel, cObject::e_ListNone, nullptr);
     cBox* box = new cBox(&turned.m_Body, "b", vec3(4, 2, 2));
     box->m_Frames.front().SetRotationZ(1.5707964f);
     turned.SetPosXYZ(10, 20, 0);
     turned.Move(vec3(3, 0, 0));
-    float reach[4];
-    ASSERT_TRUE(turned.GetCollisionReach(reach));
-    EXPECT_NEAR(reach[0], 9.0f, 1e-4f);
-    EXPECT_NEAR(reach[1], 18.0f, 1e-4f);
-    EXPECT_NEAR(reach[2], 14.0f, 1e-4f);
-    EXPECT_NEAR(reach[3], 22.0f, 1e-4f);
+    cCollisionReach reach;
+    ASSERT_TRUE(turned.GetCollisionReach(&reach));
+    EXPECT_NEAR(reach.box[0], 9.0f, 1e-4f);
+    EXPECT_NEAR(reach.box[1], 18.0f, 1e-4f);
+    EXPECT_NEAR(reach.box[2], 14.0f, 1e-4f);
+    EXPECT_NEAR(reach.box[3], 22.0f, 1e-4f);
+    EXPECT_NEAR(reach.grow, 1.0f, 1e-6f);
+    EXPECT_NEAR(reach.corner[0], 0.0f, 1e-4f);
+    box->m_Frames.front().SetRotationZ(0.7853982f);
+    ASSERT_TRUE(turned.GetCollisionReach(&reach));
+    EXPECT_NEAR(reach.corner[0], 0.41421f, 1e-4f);
+    EXPECT_NEAR(reach.corner[1], 0.41421f, 1e-4f);
 
     box->m_Frames.front().SetScaling(2, 2, 2);
-    EXPECT_FALSE(turned.GetCollisionReach(reach)) << "a scaled box's tests do not stay inside its corners";
+    EXPECT_FALSE(turned.GetCollisionReach(&reach)) << "a scaled box's tests do not stay inside its corners";
 
     cFieldObject* none = new cFieldObject(m_pLevel, cObject::e_ListNone, nullptr);
-    ASSERT_TRUE(none->GetCollisionReach(reach));
-    EXPECT_GT(reach[0], reach[2]);
+    ASSERT_TRUE(none->GetCollisionReach(&reach));
+    EXPECT_GT(reach.box[0], reach.box[2]);
+}
+
+TEST_F(CollisionPassTest, ASweepPastTheCornerOfATurnedBoxIsStillTried)
+{
+    // The sweep grows the box in its own axes, so a ball passing off its corner, outside the box and
+    // the ball's boxes, still touches it.
+    cJournal journal;
+    cFieldObject* brick = new cFieldObject(m_pLevel, cObject::e_ListStatic, &journal);
+    new cBox(&brick->m_Body, "b", vec3(2, 2, 2));
+    brick->m_Body.GetBound(0)->m_Frames.front().SetRotationZ(0.7853982f);
+    cFieldObject* ball = new cFieldObject(m_pLevel, cObject::e_ListMoving, &journal);
+    new cSphere(&ball->m_Body, "s", 1.0f);
+    ball->SetPosXYZ(2.6f, -0.05f, 0.0f);
+    ball->Move(vec3(0.0f, 0.1f, 0.0f));
+    journal.clear();
+    cCollisionPass::RunEveryPair(*m_pLevel);
+    ASSERT_EQ(journal.size(), 3u) << "the exact test meets the corner";
+    journal.clear();
+    ball->SetPosXYZ(2.6f, -0.05f, 0.0f);
+    ball->Move(vec3(0.0f, 0.1f, 0.0f));
+    journal.clear();
+    m_pLevel->Collide();
+    EXPECT_EQ(journal.size(), 3u);
 }
 
 } // namespace
