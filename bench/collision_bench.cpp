@@ -1,10 +1,17 @@
-// One collision pass of a level with 500 objects: balls and bonuses moving over a wall of bricks, as
-// the level runs it every frame. Reported per pass; most pairs miss, a few touch.
+// One collision pass of a level, as the level runs it every frame after stepping its objects, with
+// the grid and, for comparison, trying every pair. Reported per pass, with the responses of movers a
+// pass makes; most pairs miss, a few touch, and a mover that touches turns back.
+//   - "balls over a wall": 500 objects, 50, 100 or 200 of them balls moving over a wall of bricks.
+//   - "mixed": 500 or 1,000 objects of one tick: bricks, balls, bullets (small and fast) and robots
+//     (boxes walking slowly), 60 % of them bricks.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "bench_util.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
+#include "level/collision_pass.h"
 #include "level/level.h"
 #include "objects/object.h"
 
@@ -15,17 +22,46 @@ namespace
 class cBenchObject : public cObject
 {
 public:
-    cBenchObject(cLevel* level, bool box, float size, int listKind) : cObject(level)
+    // Who meets whom, as in the game: balls never meet balls, bullets meet only bricks and robots,
+    // bricks never meet robots.
+    enum eKind
     {
+        e_BenchBrick,
+        e_BenchBall,
+        e_BenchBullet,
+        e_BenchRobot,
+    };
+
+    cBenchObject(cLevel* level, eKind kind, vec3 size, int listKind) : cObject(level), m_Kind(kind)
+    {
+        const bool box = kind == e_BenchBrick || kind == e_BenchRobot;
         if (box)
-            new cBox(&m_Body, "box", vec3(size, size * 0.5f, size));
+            new cBox(&m_Body, "box", size);
         else
-            new cSphere(&m_Body, "sphere", size);
+            new cSphere(&m_Body, "sphere", size.x);
         SetListKind(listKind);
     }
     int GetBoundCount() const override { return static_cast<int>(m_Body.GetBoundCount()); }
+    bool CanCollide(cObject* other) override
+    {
+        const eKind them = static_cast<cBenchObject*>(other)->m_Kind;
+        switch (m_Kind)
+        {
+        case e_BenchBall: return them != e_BenchBall;
+        case e_BenchBullet: return them == e_BenchBrick || them == e_BenchRobot;
+        case e_BenchRobot: return them == e_BenchBall || them == e_BenchBullet;
+        default: return them != e_BenchRobot;
+        }
+    }
     cBound* GetBound(int index) override { return m_Body.GetBound(static_cast<unsigned>(index)); }
-    void Collide(cObject*) override { ++contacts; }
+    // A mover steps back to where the step began and turns round, as a ball leaves what it met.
+    void Collide(cObject*) override
+    {
+        if (GetListKind() != e_ListMoving) return;
+        ++contacts;
+        Move(-velocity);
+        velocity = -velocity;
+    }
     void Step()
     {
         const vec3 p = GetPos();
@@ -34,49 +70,123 @@ public:
         Move(velocity);
     }
 
+    eKind m_Kind;
     cBody m_Body;
     vec3 velocity;
     int contacts = 0;
 };
 
-void CollisionPass(benchmark::State& state)
+struct cField
+{
+    cLevel level{"bench"};
+    std::vector<cBenchObject*> movers;
+
+    cBenchObject* AddMover(cBenchObject::eKind kind, vec3 size, vec3 pos, vec3 velocity)
+    {
+        cBenchObject* mover = new cBenchObject(&level, kind, size, cObject::e_ListMoving);
+        mover->SetPosXYZ(pos.x, pos.y, pos.z);
+        mover->velocity = velocity;
+        movers.push_back(mover);
+        return mover;
+    }
+};
+
+// 500 objects: a grid of bricks 6 apart from the top, the rest balls in rows below it.
+void BuildWall(cField& field, int moving)
+{
+    const int total = 500;
+    for (int i = 0; i < total - moving; ++i)
+    {
+        cBenchObject* brick = new cBenchObject(&field.level, cBenchObject::e_BenchBrick, vec3(5.0f, 2.5f, 5.0f), cObject::e_ListStatic);
+        brick->SetPosXYZ(-57.0f + 6.0f * static_cast<float>(i % 20), 60.0f - 4.0f * static_cast<float>(i / 20), 0.0f);
+    }
+    for (int i = 0; i < moving; ++i)
+        field.AddMover(cBenchObject::e_BenchBall, vec3(1.0f, 0.0f, 0.0f),
+                       vec3(-50.0f + static_cast<float>(i % 50) * 2.0f, -39.0f + static_cast<float>(i / 50) * 2.5f, 0.0f),
+                       vec3(0.7f + 0.01f * static_cast<float>(i % 7), 1.3f - 0.02f * static_cast<float>(i % 5), 0.0f));
+}
+
+// 60 % bricks in rows of 30 from the top, 20 % balls, 15 % bullets, 5 % robots.
+void BuildMixed(cField& field, int total)
+{
+    const int bricks = total * 60 / 100;
+    const int balls = total * 20 / 100;
+    const int bullets = total * 15 / 100;
+    const int robots = total - bricks - balls - bullets;
+    for (int i = 0; i < bricks; ++i)
+    {
+        cBenchObject* brick = new cBenchObject(&field.level, cBenchObject::e_BenchBrick, vec3(3.6f, 1.8f, 2.0f), cObject::e_ListStatic);
+        brick->SetPosXYZ(-58.0f + 4.0f * static_cast<float>(i % 30), 58.0f - 2.5f * static_cast<float>(i / 30), 0.0f);
+    }
+    for (int i = 0; i < balls; ++i)
+        field.AddMover(cBenchObject::e_BenchBall, vec3(1.0f, 0.0f, 0.0f),
+                       vec3(-55.0f + static_cast<float>(i % 50) * 2.2f, -35.0f + static_cast<float>(i / 50) * 2.0f, 0.0f),
+                       vec3(0.7f + 0.01f * static_cast<float>(i % 7), 1.3f - 0.02f * static_cast<float>(i % 5), 0.0f));
+    for (int i = 0; i < bullets; ++i)
+        field.AddMover(cBenchObject::e_BenchBullet, vec3(0.25f, 0.0f, 0.0f),
+                       vec3(-50.0f + static_cast<float>(i % 40) * 2.5f, -38.0f + static_cast<float>(i / 40) * 1.5f, 0.0f),
+                       vec3(0.1f * static_cast<float>(i % 3) - 0.1f, 3.0f, 0.0f));
+    for (int i = 0; i < robots; ++i)
+        field.AddMover(cBenchObject::e_BenchRobot, vec3(3.0f, 3.0f, 3.0f),
+                       vec3(-50.0f + static_cast<float>(i % 20) * 5.0f, -10.0f + static_cast<float>(i / 20) * 6.0f, 0.0f),
+                       vec3(0.3f - 0.05f * static_cast<float>(i % 13), 0.2f - 0.03f * static_cast<float>(i % 11), 0.0f));
+}
+
+template <bool kEveryPair>
+void RunPasses(benchmark::State& state, cField& field)
+{
+    for (auto _ : state)
+    {
+        for (cBenchObject* mover : field.movers)
+            mover->Step();
+        if (kEveryPair)
+            cCollisionPass::RunEveryPair(field.level);
+        else
+            field.level.Collide();
+    }
+    long contacts = 0;
+    for (cBenchObject* mover : field.movers)
+        contacts += mover->contacts;
+    state.counters["contacts per pass"] =
+        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations()));
+}
+
+template <bool kEveryPair>
+void BallsOverAWall(benchmark::State& state)
 {
     orv_bench::cSilentSink sink;
     orv::SetLogSink(&sink);
-    const int moving = static_cast<int>(state.range(0));
-    const int total = 500;
     {
-        cLevel level("bench");
-        std::vector<cBenchObject*> movers;
-        // The bricks: a grid of boxes 6 apart.
-        for (int i = 0; i < total - moving; ++i)
-        {
-            cBenchObject* brick = new cBenchObject(&level, true, 5.0f, cObject::e_ListStatic);
-            brick->SetPosXYZ(-57.0f + 6.0f * static_cast<float>(i % 20), 60.0f - 4.0f * static_cast<float>(i / 20), 0.0f);
-        }
-        for (int i = 0; i < moving; ++i)
-        {
-            cBenchObject* ball = new cBenchObject(&level, false, 1.0f, cObject::e_ListMoving);
-            ball->SetPosXYZ(-50.0f + static_cast<float>(i % 50) * 2.0f, -30.0f + static_cast<float>(i / 50) * 3.0f, 0.0f);
-            ball->velocity = vec3(0.7f + 0.01f * static_cast<float>(i % 7), 1.3f - 0.02f * static_cast<float>(i % 5), 0.0f);
-            movers.push_back(ball);
-        }
-        for (auto _ : state)
-        {
-            for (cBenchObject* ball : movers)
-                ball->Step();
-            level.Collide();
-        }
-        long contacts = 0;
-        for (cBenchObject* ball : movers)
-            contacts += ball->contacts;
-        state.counters["contacts per pass"] =
-            benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations()));
+        cField field;
+        BuildWall(field, static_cast<int>(state.range(0)));
+        RunPasses<kEveryPair>(state, field);
     }
     orv::SetLogSink(nullptr);
 }
 
+template <bool kEveryPair>
+void Mixed(benchmark::State& state)
+{
+    orv_bench::cSilentSink sink;
+    orv::SetLogSink(&sink);
+    {
+        cField field;
+        BuildMixed(field, static_cast<int>(state.range(0)));
+        RunPasses<kEveryPair>(state, field);
+    }
+    orv::SetLogSink(nullptr);
+}
+
+void CollisionPass(benchmark::State& state) { BallsOverAWall<false>(state); }
+void CollisionPassEveryPair(benchmark::State& state) { BallsOverAWall<true>(state); }
+void CollisionPassMixed(benchmark::State& state) { Mixed<false>(state); }
+void CollisionPassMixedEveryPair(benchmark::State& state) { Mixed<true>(state); }
+
 } // namespace
 
-// 50, 100 and 200 of the 500 objects moving.
+// Balls moving: 50, 100 and 200 of the 500 objects.
 BENCHMARK(CollisionPass)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollisionPassEveryPair)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+// All objects: 500 and 1,000.
+BENCHMARK(CollisionPassMixed)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollisionPassMixedEveryPair)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,8 @@
 # SECS: seconds measured per run (20); ROUNDS: rounds of the level and of the start (3);
 # GL_FPS: the tool (../shared/tools/gl-fps beside the checkout, else /work/shared/tools/gl-fps).
 set -euo pipefail
+# Whatever stops the run says where and why.
+trap 'echo "impact_vs_briquolo: stopped by line ${LINENO} (exit $?): ${BASH_COMMAND}" >&2' ERR
 # The build folder as given from here, else from the checkout's top.
 build="${1:-build}"
 [ -d "${build}" ] && build="$(realpath "${build}")"
@@ -47,7 +49,7 @@ briquolo="$(command -v briquolo || echo /usr/games/briquolo)"
 work="$(mktemp -d)"
 xvfb=""
 cleanup() {
-  [ -n "${xvfb}" ] && kill "${xvfb}" 2>/dev/null
+  if [ -n "${xvfb}" ]; then kill "${xvfb}" 2>/dev/null || true; fi
   rm -rf "${work}"
 }
 trap cleanup EXIT
@@ -99,7 +101,8 @@ export DISPLAY=":$(head -1 "${work}/display")"
 # The first start: the name screen's Enter makes the player; the caches fill.
 run_game '20 key 28\n50 quit\n' >/dev/null 2>&1 || { echo "the first start failed; log: see below" >&2; sed 's/<[^>]*>//g' "${game_log}" | tail -20 >&2; exit 1; }
 [ -s "${root}/share/vantor/Kelvaro2/profile/plr001/player.dat" ] || { echo "no player was made" >&2; exit 1; }
-renderer="$(sed 's/<[^>]*>//g; s/&nbsp;/ /g' "${game_log}" | awk -F': ' '/Adapter:/ {print $2; exit}')"
+# One reader for the whole log: a reader that stopped at its first match would break the pipe.
+renderer="$(awk -F': ' '{ gsub(/<[^>]*>/, ""); gsub(/&nbsp;/, " ") } /Adapter:/ && !found { found = $2 } END { print found }' "${game_log}")"
 starts=()
 for _ in $(seq "${rounds}"); do
   rm -f "${game_log}"
@@ -115,7 +118,7 @@ for _ in $(seq "${rounds}"); do
   grep -q "name &#39;menu&#39;" "${game_log}" || { echo "the program did not reach its main menu" >&2; exit 1; }
   starts+=("$(awk -v ns=$((end - begin)) 'BEGIN { printf "%.2f", ns / 1e9 }')")
 done
-kill "${xvfb}" 2>/dev/null
+kill "${xvfb}" 2>/dev/null || true
 wait "${xvfb}" 2>/dev/null || true
 xvfb=""
 unset DISPLAY
@@ -127,15 +130,28 @@ cat >"${keys}" <<'KEYS'
 for k in Return Return Return Down Down Return; do xdotool key "$k"; sleep 1; done
 xdotool click 1
 KEYS
+# One run of the tool: its median rate, or 0 with the reason on standard error (the tool's own words
+# and, for our program, the end of its log), so that one failed run does not end the others.
+measure() { # LABEL COMMAND...
+  local label="$1" status=0 fps
+  shift
+  "$@" >"${work}/fps.out" 2>"${work}/fps.err" || status=$?
+  fps="$(awk '/median_fps/ {print $2}' "${work}/fps.out")"
+  if [ "${status}" -ne 0 ] || [ -z "${fps}" ]; then
+    echo "${label}: no frame rate (exit ${status}):" >&2
+    tail -5 "${work}/fps.err" >&2
+    if [ "${label}" = "our level" ] && [ -f "${game_log}" ]; then sed 's/<[^>]*>//g' "${game_log}" | tail -8 >&2; fi
+    fps=0
+  fi
+  echo "${fps}"
+}
 # Both runs last 8 s longer than measured, so the median over the second half sees the level only.
 ours_runs=() theirs_runs=() ratios=()
 for _ in $(seq "${rounds}"); do
   # From the main menu: Enter starts the only theme's first level, Space launches the ball.
-  ours="$(run_game '30 key 28\n60 key 57\n' "${gl_fps}" -s $((secs + 8)) -g 1024x768 -- 2>/dev/null |
-    awk '/median_fps/ {print $2}')"
+  ours="$(measure "our level" run_game '30 key 28\n60 key 57\n' "${gl_fps}" -s $((secs + 8)) -g 1024x768 --)"
   grep -q "Start level &#39;Bench&#39;" "${game_log}" || { echo "the bench level did not start" >&2; ours=0; }
-  theirs="$("${gl_fps}" -s $((secs + 8)) -g 1024x768 -k "${keys}" -- "${briquolo}" 2>/dev/null |
-    awk '/median_fps/ {print $2}')"
+  theirs="$(measure "briquolo" "${gl_fps}" -s $((secs + 8)) -g 1024x768 -k "${keys}" -- "${briquolo}")"
   ours_runs+=("${ours:-0}")
   theirs_runs+=("${theirs:-0}")
   ratios+=("$(awk -v a="${ours:-0}" -v b="${theirs:-0}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print 0 }')")
@@ -144,8 +160,8 @@ done
 # --- 3. The normal-level benchmark program (the level without the application), once.
 component=""
 if [ -x "${bench}" ]; then
-  component="$(cd "${build}" && ORV_DATA="${build}/data" ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
-    "${gl_fps}" -s "${secs}" -g 1024x768 -- "${bench}" 2>/dev/null | awk '/median_fps/ {print $2}')"
+  component="$(cd "${build}" && measure "the level benchmark program" env ORV_DATA="${build}/data" \
+    ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 "${gl_fps}" -s "${secs}" -g 1024x768 -- "${bench}")"
 fi
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
@@ -154,5 +170,5 @@ echo "start to main menu, warm (s): ${starts[*]}  median $(median "${starts[@]}"
 echo "our dense level (fps):        ${ours_runs[*]}  median $(median "${ours_runs[@]}")"
 echo "briquolo first level (fps):   ${theirs_runs[*]}  median $(median "${theirs_runs[@]}")"
 echo "ratio by round:               ${ratios[*]}  median $(median "${ratios[@]}") (target 1.5)"
-[ -n "${component}" ] && echo "normal-level benchmark program (fps): ${component}"
+if [ -n "${component}" ]; then echo "normal-level benchmark program (fps): ${component}"; fi
 exit 0

@@ -49,8 +49,9 @@ unsigned cLoadingWidget::AddLoader(cLoadData* loader)
     return static_cast<unsigned>(m_Queue.size());
 }
 
-void cLoadingWidget::Update(float)
+void cLoadingWidget::Update(float dt)
 {
+    m_fSinceDrawn += dt;
     if (m_Queue.empty() && !g_pCurrentLoader)
     {
         if (m_bCompletionPending)
@@ -95,6 +96,8 @@ void cLoadingWidget::Update(float)
 void cLoadingWidget::Render()
 {
     m_nDrawnPicture = m_nPicture;
+    m_fSinceDrawn = 0.0f;
+    m_bRedrawNow = false;
     if (orv::cRender* render = orv::g_pRender)
     {
         float r = 0.0f, g = 0.0f, b = 0.0f;
@@ -113,10 +116,12 @@ void cLoadingWidget::OnActivate()
     m_fDone = 0.0f;
     m_bCompletionPending = true;
     ++m_nPicture;
+    m_bRedrawNow = true;
 }
 
 void cLoadingWidget::OnDeactivate()
 {
     m_pView->Close();
     ++m_nPicture;
+    m_bRedrawNow = true;
 }

@@ -2,7 +2,8 @@
 // The loading screen: the widget "loading" runs {StaticPath}/conf/loading.lua when it is focused and
 // then works the loaders that script queued off across frames, one step per update: it takes the
 // next loader and shows its file and the progress, then on a later update runs it. When the queue is
-// empty it tells its host once that loading is complete.
+// empty it tells its host once that loading is complete. Under software drawing a frame of the screen
+// costs more than reading most files, so it is not drawn anew for every file.
 #include <deque>
 #include <memory>
 
@@ -25,8 +26,15 @@ public:
     ~cLoadingWidget() override;
 
     void Render() override;
-    // True between two changes of the shown file or progress once the picture was drawn.
-    bool IsPictureUnchanged() const override { return m_nDrawnPicture == m_nPicture; }
+    // True between two changes of the shown file or progress once the picture was drawn, and while a
+    // new file or progress waits for its frame: files come faster than frames are worth drawing, so
+    // the screen is drawn again at most every c_fRedrawPeriod seconds of updates. Opening and closing
+    // it are drawn at once.
+    bool IsPictureUnchanged() const override
+    {
+        return m_nDrawnPicture == m_nPicture || (!m_bRedrawNow && m_fSinceDrawn < c_fRedrawPeriod);
+    }
+    static constexpr float c_fRedrawPeriod = 0.1f;
     void Update(float dt) override;
     void OnActivate() override;
     void OnDeactivate() override;
@@ -46,6 +54,8 @@ private:
     int m_nLabelFrames = 0; // updates spent waiting while a loader is shown; never reset
     unsigned m_nPicture = 1;      // counts the changes of what the screen shows
     unsigned m_nDrawnPicture = 0; // m_nPicture at the last Render
+    float m_fSinceDrawn = 0.0f;   // seconds of updates since the last Render
+    bool m_bRedrawNow = true;     // opened or closed since the last Render
 };
 
 // The current loading widget, null before the first and after it is destroyed.

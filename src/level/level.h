@@ -11,6 +11,7 @@
 #include "core/vlist_ptr.h"
 #include "core/widget.h"
 #include "level/break.h"
+#include "level/collision_pass.h"
 #include "level/id_list.h"
 
 namespace orv
@@ -203,7 +204,8 @@ public:
     // Posts a flak request at the target; with `pick` the flaks take their turns.
     virtual void FlakAttack(int targetId, bool pick);
 
-    // The collision pass, the deletion of queued objects and the pair test the pass runs.
+    // The collision pass (cCollisionPass), the deletion of queued objects and the pair test the pass
+    // runs, which must never answer true for objects whose collision reaches do not overlap.
     virtual void Collide();
     virtual void FlushRemoved();
     // True when both have bounds, both agree to collide and a's sweep touches b. The distance is set to
@@ -348,6 +350,7 @@ private:
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
     unsigned m_ClearCount = 0;
+    cCollisionPass m_CollisionPass;
 };
 
 // The duration factor of the defence upgrade: timed good bonuses last F times longer, bad ones 1/F.

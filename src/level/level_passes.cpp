@@ -117,45 +117,7 @@ bool cLevel::TestCollision(float* distance, int* boundA, int* boundB, cObject* a
 
 void cLevel::Collide()
 {
-    cObject* none = GetNullObject();
-    // Responses may make objects, take them out of the lists or move them between the lists.
-    const cIdList::cWalk walkMoving(m_Moving);
-    const cIdList::cWalk walkStatic(m_Static);
-    for (size_t i = 0; i < m_Moving.size(); ++i)
-    {
-        cObject* a = GetObject(m_Moving[i]);
-        if (a == none || a->GetBoundCount() == 0) continue;
-        float nearest = g_fMaxFloat;
-        cObject* hit = nullptr;
-        float distance = 0.0f;
-        for (size_t k = i + 1; k < m_Moving.size(); ++k)
-        {
-            cObject* b = GetObject(m_Moving[k]);
-            if (b == none || b->GetBoundCount() == 0) continue;
-            if ((TestCollision(&distance, nullptr, nullptr, a, b) && distance < nearest) ||
-                (TestCollision(&distance, nullptr, nullptr, b, a) && distance < nearest))
-            {
-                nearest = distance;
-                hit = b;
-            }
-        }
-        for (size_t k = 0; k < m_Static.size(); ++k)
-        {
-            cObject* b = GetObject(m_Static[k]);
-            if (b == none || b->GetBoundCount() == 0) continue;
-            if (TestCollision(&distance, nullptr, nullptr, a, b) && distance < nearest)
-            {
-                nearest = distance;
-                hit = b;
-            }
-        }
-        if (hit)
-        {
-            a->Collide(hit);
-            hit->Collide(a);
-        }
-        a->CommitMove();
-    }
+    m_CollisionPass.Run(*this);
 }
 
 void cLevel::DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,

@@ -46,6 +46,8 @@ public:
     bool CanCollide(cObject* other) override;
     // Every bullet against the other; the first that hits is consumed.
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
+    // The bullets are not where the object stands, and a test restarts their sweeps hit or miss.
+    bool GetCollisionReach(cCollisionReach*) override { return false; }
 
     virtual void Fire(const vec3& position);
     // Every bullet gone and every quad freed.

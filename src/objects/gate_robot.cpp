@@ -1,5 +1,7 @@
 #include "objects/gate_robot.h"
 
+#include <algorithm>
+
 #include "core/intersect.h"
 #include "core/random.h"
 #include "graphics/bound.h"
@@ -222,6 +224,26 @@ bool cGateRobot::Intersect(float* dist, int* ownBound, int* otherBound, cObject*
 {
     cBodyChoice choice(m_bUseViewBody, other->GetType() != e_Wall);
     return cRobot::Intersect(dist, ownBound, otherBound, other);
+}
+
+bool cGateRobot::GetCollisionReach(cCollisionReach* reach)
+{
+    cCollisionReach own;
+    bool placed = false;
+    {
+        cBodyChoice choice(m_bUseViewBody, false);
+        placed = cRobot::GetCollisionReach(&own);
+    }
+    cBodyChoice choice(m_bUseViewBody, true);
+    if (!placed || !cRobot::GetCollisionReach(reach)) return false;
+    reach->box[0] = std::min(reach->box[0], own.box[0]);
+    reach->box[1] = std::min(reach->box[1], own.box[1]);
+    reach->box[2] = std::max(reach->box[2], own.box[2]);
+    reach->box[3] = std::max(reach->box[3], own.box[3]);
+    reach->grow = std::max(reach->grow, own.grow);
+    reach->corner[0] = std::max(reach->corner[0], own.corner[0]);
+    reach->corner[1] = std::max(reach->corner[1], own.corner[1]);
+    return true;
 }
 
 void cGateRobot::Collide(cObject* other)

@@ -28,6 +28,8 @@ public:
     // Walls are ignored on the way to the gate and while sinking.
     bool CanCollide(cObject* other) override;
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
+    // Both bodies: walls meet one, everything else the other.
+    bool GetCollisionReach(cCollisionReach* reach) override;
     void Collide(cObject* other) override;
     void SetBase(const orv::string& meshName, const orv::string& bodyName) override;
 

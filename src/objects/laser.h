@@ -30,6 +30,8 @@ public:
     // The beam as a ray from the gun against the other's bounds, widened by half the thickness; the
     // distance is where it meets the nearest (0 for one around the gun), so hits come nearest first.
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
+    // The beam is not where the object stands.
+    bool GetCollisionReach(cCollisionReach*) override { return false; }
     void Collide(cObject* other) override;
 
     virtual void SetBeam(float power, float thickness)

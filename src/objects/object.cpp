@@ -1,5 +1,10 @@
 #include "objects/object.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/scalar.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
 #include "graphics/bound_intersect.h"
@@ -9,9 +14,10 @@ namespace
 {
 
 // frame x world; most bounds sit at their object's origin, so the product is skipped for them.
+const mat4 s_Identity;
+
 mat4 PlaceBound(const mat4& frame, const mat4& world)
 {
-    static const mat4 s_Identity;
     return frame == s_Identity ? world : frame * world;
 }
 
@@ -102,6 +108,64 @@ bool cObject::Intersect(float* dist, int* ownBound, int* otherBound, cObject* ot
 }
 
 void cObject::Collide(cObject*) {}
+
+bool cObject::GetCollisionReach(cCollisionReach* reach)
+{
+    float* box = reach->box;
+    box[0] = box[1] = g_fMaxFloat;
+    box[2] = box[3] = -g_fMaxFloat;
+    reach->grow = 0.0f;
+    reach->corner[0] = reach->corner[1] = 0.0f;
+    const int count = GetBoundCount();
+    const vec3 back = m_Previous.GetTranslation() - m_World.GetTranslation();
+    for (int i = 0; i < count; ++i)
+    {
+        const cBound* bound = GetBound(i);
+        const mat4& frame = bound->GetFrame(static_cast<unsigned>(GetBoundFrame(i)));
+        mat4 placed;
+        // Compared as bytes: most bounds sit at their object's origin, and this runs for every
+        // object after every contact.
+        const bool atOrigin = std::memcmp(&frame, &s_Identity, sizeof(mat4)) == 0;
+        const mat4& m = atOrigin ? m_World : (placed = frame * m_World);
+        float hx = 0.0f;
+        float hy = 0.0f;
+        if (bound->GetType() == cBound::e_btSphere)
+        {
+            // Sphere tests use the radius in world units, whatever the placement's scale.
+            hx = hy = bound->GetSize().x * 0.5f;
+            reach->grow = std::max(reach->grow, hx);
+        }
+        else if (bound->GetType() == cBound::e_btBox)
+        {
+            // Box tests run in the box's own axes, and the sweep grows the other bound by the box's
+            // inscribed size unscaled: only an unscaled box has its reach where its corners are.
+            for (int row = 0; row < 3; ++row)
+            {
+                const float* r = &m.m[row * 4];
+                if (std::fabs(r[0] * r[0] + r[1] * r[1] + r[2] * r[2] - 1.0f) > 1e-3f) return false;
+            }
+            const vec3 s = bound->GetSize() * 0.5f;
+            hx = std::fabs(m.m[0]) * s.x + std::fabs(m.m[4]) * s.y + std::fabs(m.m[8]) * s.z;
+            hy = std::fabs(m.m[1]) * s.x + std::fabs(m.m[5]) * s.y + std::fabs(m.m[9]) * s.z;
+            reach->grow = std::max(reach->grow, std::min(s.x, std::min(s.y, s.z)));
+            reach->corner[0] = std::max(reach->corner[0], std::fabs(m.m[0]) + std::fabs(m.m[4]) + std::fabs(m.m[8]) - 1.0f);
+            reach->corner[1] = std::max(reach->corner[1], std::fabs(m.m[1]) + std::fabs(m.m[5]) + std::fabs(m.m[9]) - 1.0f);
+        }
+        else
+        {
+            continue; // no test meets other kinds
+        }
+        const vec3 c = m.GetTranslation();
+        box[0] = std::min(box[0], std::min(c.x, c.x + back.x) - hx);
+        box[1] = std::min(box[1], std::min(c.y, c.y + back.y) - hy);
+        box[2] = std::max(box[2], std::max(c.x, c.x + back.x) + hx);
+        box[3] = std::max(box[3], std::max(c.y, c.y + back.y) + hy);
+    }
+    // A position that is not a number has no place to be looked up by.
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(box[k])) return false;
+    return std::isfinite(reach->grow);
+}
 
 bool cObject::OnStateChange(int, int)
 {

@@ -9,6 +9,20 @@
 class cBound;
 class cLevel;
 
+// What the collision pass needs to know of an object to leave out the pairs that cannot touch.
+struct cCollisionReach
+{
+    // In the playfield plane, min x, min y, max x, max y: every bound as it sweeps from the previous
+    // placement and as it stands now.
+    float box[4];
+    // How far its sweep grows the bounds it is tested against: a sphere's radius, half a box's
+    // smallest size.
+    float grow;
+    // A turned box grown in its own axes reaches further than its corners: the growth along x and y
+    // that every unit of another's `grow` adds beyond the box.
+    float corner[2];
+};
+
 class cObject
 {
 public:
@@ -125,6 +139,11 @@ public:
     virtual bool TryMove(const vec3& d);
     // The previous placement becomes the current one: the next step starts here.
     virtual void CommitMove();
+    // Where this object's collision test can reach this step, in either role of Intersect (see
+    // cCollisionReach). False when the test reaches beyond the bounds or does work on a miss: the
+    // collision pass then tries the object with every candidate. A kind that overrides Intersect
+    // overrides this too. No bounds: true, with an empty box (min above max).
+    virtual bool GetCollisionReach(cCollisionReach* reach);
 
     vec3 GetPos() const { return m_World.GetTranslation(); }
     const mat4& GetWorld() const { return m_World; }

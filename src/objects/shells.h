@@ -95,6 +95,8 @@ public:
     bool CanCollide(cObject* other) override;
     // Tested in the playfield plane whatever its height.
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
+    // A test, hit or miss, marks the step as tested: the pass tries it with everything.
+    bool GetCollisionReach(cCollisionReach*) override { return false; }
     void Collide(cObject* other) override;
     void CreateTrail() override;
 
@@ -117,6 +119,8 @@ public:
     void Render() override;
     bool CanCollide(cObject* other) override;
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
+    // A test, hit or miss, moves it to the plane: the pass tries it with everything.
+    bool GetCollisionReach(cCollisionReach*) override { return false; }
     void Collide(cObject* other) override;
     void SetPosXYZ(float x, float y, float z) override;
     void CreateTrail() override;

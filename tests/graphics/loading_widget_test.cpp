@@ -69,25 +69,27 @@ TEST_F(cLoaderTest, ALoaderTakesSevenUpdatesWithALabelAndTwoWithout)
     }
 }
 
-TEST_F(cLoaderTest, ThePictureChangesOnlyWhenTheNextFileIsShown)
+TEST_F(cLoaderTest, ANewFileIsDrawnOnceATenthOfASecondPassedSinceTheLastFrame)
 {
     cLoadingWidget* widget = MakeWidget(true, true);
     for (const char* name : {"a", "b"})
         new cRecordingLoader(name, m_Runs, m_nDeleted);
-    EXPECT_FALSE(widget->IsPictureUnchanged()) << "never drawn";
+    EXPECT_FALSE(widget->IsPictureUnchanged()) << "opened: drawn at once";
     widget->Render();
     EXPECT_TRUE(widget->IsPictureUnchanged());
-    // Each update, then a frame's drawing: only the updates that show a file (1 and 8) change it.
-    std::vector<int> changed;
-    for (int update = 1; update <= 16; ++update)
+    // Updates 40 ms apart, each frame drawn only when the picture asks for it, as the frame loop does.
+    // "a" is shown on update 1 and drawn on update 3; "b" is shown on update 8, 0.2 s after that frame.
+    std::vector<int> drawn;
+    for (int update = 1; update <= 30; ++update)
     {
-        Update();
-        if (!widget->IsPictureUnchanged()) changed.push_back(update);
+        widget->Update(0.04f);
+        if (widget->IsPictureUnchanged()) continue;
+        drawn.push_back(update);
         widget->Render();
     }
-    EXPECT_EQ(changed, (std::vector<int>{1, 8}));
+    EXPECT_EQ(drawn, (std::vector<int>{3, 8}));
     EXPECT_EQ(m_Runs, (std::vector<std::string>{"a", "b"}));
-    // Shown again later: drawn again.
+    // Shown again later: drawn again at once.
     widget->OnDeactivate();
     EXPECT_FALSE(widget->IsPictureUnchanged());
 }
