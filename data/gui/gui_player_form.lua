@@ -8,6 +8,8 @@ local system, font, uv, label, button = P.system, P.font, P.uv, P.sized_label, P
 
 local function fill(wnd, title)
 	wnd:SetActive(true)
+	-- A dialog over the screen that opened it: nothing beneath takes its keys or clicks.
+	wnd:SetModal(true)
 
 	P.panel(wnd, 200, 120, 400, 360)
 	label(wnd, "title", title, 220, 420, 360, 36, 16, 22)

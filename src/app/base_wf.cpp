@@ -98,6 +98,11 @@ int cBaseWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
     return orv::cWindowFunction::Call(window, msg, wparam, lparam);
 }
 
+bool IsEscapeOrEnter(unsigned msg, unsigned wparam)
+{
+    return IsEscapeOrEnter(msg, wparam);
+}
+
 bool ClickButton(cWindow* window, const orv::string& control)
 {
     if (!window) return false;

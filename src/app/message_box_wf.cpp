@@ -68,7 +68,7 @@ int cMessageBoxWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cMessageBoxWF::SetImages(const orv::string& image, const orv::string& icon)

@@ -136,7 +136,7 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 bool cProfileNameWF::FindControls(cWindow* window)
@@ -227,7 +227,7 @@ int cProfileAddWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
         else
             g_pKelvaro->OpenWindow("profile_select", 1);
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
@@ -264,5 +264,5 @@ int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
             g_pKelvaro->OpenWindow("main", 1);
         }
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }

@@ -26,6 +26,7 @@
 #include "core/sound.h"
 #include "gui/check_box_ctrl.h"
 #include "gui/gui.h"
+#include "gui/gui_draw.h"
 #include "gui/label_ctrl.h"
 #include "gui/list_sys_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
@@ -487,6 +488,29 @@ TEST_F(HighscoresTest, WithoutALinkOnlyTheLocalTableShowsWithTheLastEntryMarked)
     EXPECT_TRUE(List()->IsSelectedItem(1)) << "cid came last, second best";
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(List()->GetState(orv::cCtrl::e_Disabled));
+}
+
+TEST_F(HighscoresTest, EachCellOfAnEntryHasItsColumnAndTheLongestNameFitsInIts)
+{
+    Start();
+    // As long as the name field lets a name be.
+    AddEntry("Christabella", 1234567);
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(2);
+    auto* table = dynamic_cast<cTableCtrl*>(List());
+    ASSERT_NE(table, nullptr);
+    auto* row = dynamic_cast<cTableItemCtrl*>(List()->GetItem(0));
+    ASSERT_NE(row, nullptr);
+    const std::vector<float>& cols = table->GetCols();
+    const std::vector<string>& cells = row->GetCells();
+    ASSERT_EQ(cols.size(), cells.size()) << "name, score and difficulty";
+    for (size_t i = 0; i < cols.size(); ++i)
+    {
+        const float end = i + 1 < cols.size() ? cols[i + 1] : row->GetTextRect().w;
+        const float width = orv::MeasureText(row->GetFont(), cells[i], row->GetCharWidth(), row->GetCharHeight(),
+                                             row->GetCharSpacing()).x;
+        EXPECT_LT(cols[i] + width, end) << cells[i];
+    }
 }
 
 TEST_F(HighscoresTest, TheOnlineViewRunsTheExchangeAndFallsBackToTheFailureText)
