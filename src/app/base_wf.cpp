@@ -100,7 +100,7 @@ int cBaseWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
 
 bool IsEscapeOrEnter(unsigned msg, unsigned wparam)
 {
-    return IsEscapeOrEnter(msg, wparam);
+    return msg == cGUI::e_wndKeyDown && (wparam == e_keyEscape || wparam == e_keyEnter);
 }
 
 bool ClickButton(cWindow* window, const orv::string& control)

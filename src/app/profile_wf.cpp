@@ -133,6 +133,14 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
     case c_msgDeletePlayer:
         DeleteChosen(wparam);
         break;
+    case cGUI::e_wndTimer:
+        // The bar follows the list when the wheel scrolled it.
+        if (!m_pSlider->IsDragging())
+        {
+            const float value = m_pSlider->GetMax() - static_cast<float>(m_pList->GetFirstVisible());
+            if (value != m_pSlider->GetValue()) m_pSlider->SetValue(value);
+        }
+        break;
     default:
         break;
     }

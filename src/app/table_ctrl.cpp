@@ -46,7 +46,8 @@ void cTableItemCtrl::Draw()
     for (size_t i = 0; i < cols.size() && i < m_Cells.size(); ++i)
     {
         // A cell ends half a glyph before the next column, the last one at the row's end.
-        const float end = i + 1 < cols.size() ? cols[i + 1] - m_fCharWidth * 0.5f : m_TextRect.w;
+        const float end =
+            i + 1 < cols.size() ? cols[i + 1] - m_fCharWidth * 0.5f : m_Rect.x + m_Rect.w - m_TextRect.x;
         const orv::string& cell = m_Cells[i];
         const size_t fit = orv::FitPlainText(m_nFont, cell, m_fCharWidth, m_fCharSpacing, end - cols[i]);
         batch->AddPlainText(orv::GUIBatchTexture(m_nTexture), m_nColor, fit < cell.size() ? cell.substr(0, fit) : cell,

@@ -116,7 +116,7 @@ TEST_F(GameControlsTest, ATableCellLongerThanItsColumnIsCutBeforeTheNextColumn)
     table->InsertItem(0, "Christabellas\t1234567890123456789012345678901234567890\tHard", 0);
     table->InsertItem(1, "Ann\t900\tEasy", 0);
     const auto* row = static_cast<const cTableItemCtrl*>(table->GetItem(0));
-    const float textWidth = row->GetTextRect().w;
+    const float textWidth = row->GetRect().x + row->GetRect().w - row->GetTextRect().x;
 
     struct cCase
     {

@@ -302,6 +302,34 @@ TEST_F(MenuScreensTest, TheBossBarShowsTheShareOfStrengthLostOnlyInABossLevel)
     }
 }
 
+TEST_F(MenuScreensTest, TheFrameRateShowsInTheHeadUpDisplayOnlyAlongWithTheDebugOverlay)
+{
+    Player("Ann");
+    m_pGame->m_nFPS = 57;
+    Screen("dump", new orv::cWindowFunction);
+    for (const char* name : {"impact", "scroller"})
+    {
+        SCOPED_TRACE(name);
+        cBaseWF* hud = string(name) == "impact" ? static_cast<cBaseWF*>(new cImpactWF) : new cScrollerWF;
+        cWindow* w = Screen(name, hud, [](cWindow* h) { new orv::cLabelCtrl(h, "lbFPS"); });
+        auto* fps = w->FindControlAs<orv::cLabelCtrl>("lbFPS");
+        gui().ShowWindow(name);
+        for (bool overlay : {false, true, false})
+        {
+            if (overlay)
+                gui().ShowWindow("dump");
+            else
+                gui().HideWindowImmediately(gui().FindWindow("dump"));
+            w->GetFunction()->Call(w, cGUI::e_wndPaint, 0, 0);
+            EXPECT_EQ(fps->GetState(orv::cCtrl::e_Visibility) != 0, overlay);
+            if (overlay)
+            {
+                EXPECT_EQ(fps->GetText(), "57");
+            }
+        }
+    }
+}
+
 class ProfileScreensTest : public MenuScreensTest
 {
 protected:
