@@ -182,7 +182,8 @@ TEST_F(SliderTest, AVerticalSliderGrowsUpwardsAndTruncatesTowardsZero)
     slider->SetMinMax(-10, 10);
     slider->GetThumb().SetSize(0, 0, 0);
     Press(110, 299);
-    cJournal expected;
+    // The press itself: just below the middle, -0.1 truncated to 0.
+    cJournal expected{Change(0)};
     struct
     {
         int y;
