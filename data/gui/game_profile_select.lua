@@ -23,6 +23,8 @@ function FillWindow(wnd)
 	list:SetColor(1.0, 1.0, 1.0, cCtrl.e_lstHighlight)
 	list:SetTexture(sheet, cCtrl.e_lstSelection)
 	uv(list, 192, 0, 64, 32, 256, 128, cCtrl.e_lstSelection)
+	-- The bar's ends come from the picture's ends, not from its edge texels.
+	list:SetUVSize(8 / 256, 8 / 128, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
 	list:SetSize(8, 8, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
 	list:SetPos(230, 198, 0)
 	list:SetSize(310, 240, 0)
