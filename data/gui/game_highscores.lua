@@ -1,6 +1,6 @@
 -- The high-score table: local or online, chosen with two radio boxes (hidden when no online table
--- is configured), the rows in columns of place, name, score, difficulty and level, and the wait
--- or failure message of the online exchange.
+-- is configured), the rows in columns of name, score and difficulty (a name longer than its column
+-- is cut there), and the wait or failure message of the online exchange.
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
@@ -12,7 +12,7 @@ function FillWindow(wnd)
 	panel(wnd, 60, 60, 680, 480)
 	title(wnd, "High scores", 490)
 	local table = rows(cTableCtrl(wnd, "lstName"), 100, 160, 600, 300)
-	local offsets = {0, 50, 280, 400, 500}
+	local offsets = {10, 300, 440}
 	local cols = vectorf()
 	cols:resize(#offsets)
 	for i, x in ipairs(offsets) do cols:set(i - 1, x) end

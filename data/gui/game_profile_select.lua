@@ -2,10 +2,12 @@
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
-local sheet, system, font, uv, button = P.sheet, P.system, P.font, P.uv, P.menu_button
+local sheet, font, uv, button = P.sheet, P.font, P.uv, P.menu_button
 
 function FillWindow(wnd)
 	wnd:SetActive(true)
+	-- A dialog over the main menu: nothing beneath takes its keys or clicks.
+	wnd:SetModal(true)
 
 	P.panel(wnd, 180, 80, 440, 440)
 	P.sized_label(wnd, "title", "Players", 200, 460, 400, 36, 16, 22)
@@ -21,20 +23,14 @@ function FillWindow(wnd)
 	list:SetColor(1.0, 1.0, 1.0, cCtrl.e_lstHighlight)
 	list:SetTexture(sheet, cCtrl.e_lstSelection)
 	uv(list, 192, 0, 64, 32, 256, 128, cCtrl.e_lstSelection)
+	-- The bar's ends come from the picture's ends, not from its edge texels.
+	list:SetUVSize(8 / 256, 8 / 128, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
 	list:SetSize(8, 8, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
 	list:SetPos(230, 198, 0)
 	list:SetSize(310, 240, 0)
 	list:SetSize(310, 30, cCtrl.e_lstItems)
 
-	local slider = cSliderHighlightCtrl(wnd, "slProfile")
-	slider:SetVertical(true)
-	slider:SetTexture(system, 0)
-	uv(slider, 160, 32, 64, 8, 256, 256, 0)
-	slider:SetTexture(system, cCtrl.e_sldImage)
-	uv(slider, 224, 16, 16, 16, 256, 256, cCtrl.e_sldImage)
-	slider:SetPos(560, 190, 0)
-	slider:SetSize(16, 256, 0)
-	slider:SetSize(20, 20, cCtrl.e_sldImage)
+	P.scrollbar(wnd, "slProfile", 560, 190, 256)
 
 	button(wnd, "btAdd", "Add", 210, 110, 120, 44)
 	button(wnd, "btDelete", "Delete", 340, 110, 120, 44)

@@ -4,5 +4,5 @@
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_level_chooser.lua"))
 
 function FillWindow(wnd)
-	gui_level_chooser.fill(wnd, 128, 200, 500)
+	gui_level_chooser.fill(wnd, 128, 224, 476)
 end

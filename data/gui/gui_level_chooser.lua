@@ -1,7 +1,9 @@
 -- The level chooser the start screens share: the themes on the left, the selected theme's levels
 -- below the live preview of the menu background, and the paging, back and play buttons. Levels not
--- reached yet lie under the block picture; the numbers count the levels from 1. A start screen's GUI
--- file loads this file and gives the width of its theme pictures and the preview's place.
+-- reached yet lie under the block picture; the numbers count the levels from 1. More themes than the
+-- column shows scroll with the bar beside it (or the wheel and Up and Down); the line over the
+-- preview names the chosen theme and level. A start screen's GUI file loads this file and gives the
+-- width of its theme pictures and the preview's place.
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
@@ -24,13 +26,15 @@ local function fill(wnd, themes, previewX, previewW)
 	P.panel(wnd, 20, 20, 760, 560)
 	P.sized_label(wnd, "title", "Choose a level", 40, 530, 720, 36, 16, 22)
 
-	P.inset(wnd, "themesFrame", 40, 180, themes + 16, 336)
+	P.inset(wnd, "themesFrame", 40, 180, themes + 40, 336)
 	imagelist(wnd, "ctrlThemes", 48, 188, themes, 320, themes)
+	P.scrollbar(wnd, "slThemes", 56 + themes, 188, 320)
 
+	P.sized_label(wnd, "lbChoice", "", previewX, 488, previewW, 28, 11, 16)
 	local preview = cImageCtrl(wnd, "preview")
 	preview:SetTexture("rt_menu")
 	preview:SetPos(previewX, 200, 0)
-	preview:SetSize(previewW, 316, 0)
+	preview:SetSize(previewW, 284, 0)
 
 	imagelist(wnd, "ctrlLevels", 100, 110, 600, 72, 72)
 

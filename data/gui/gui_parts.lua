@@ -105,6 +105,20 @@ local function bar(wnd, name, x, y, w, value)
 	return p
 end
 
+-- A vertical scroll bar 16 wide beside a list, its thumb lighting up under the mouse.
+local function scrollbar(wnd, name, x, y, h)
+	local s = cSliderHighlightCtrl(wnd, name)
+	s:SetVertical(true)
+	s:SetTexture(system, 0)
+	uv(s, 160, 32, 64, 8, 256, 256, 0)
+	s:SetTexture(system, cCtrl.e_sldImage)
+	uv(s, 224, 16, 16, 16, 256, 256, cCtrl.e_sldImage)
+	s:SetPos(x, y, 0)
+	s:SetSize(16, h, 0)
+	s:SetSize(20, 20, cCtrl.e_sldImage)
+	return s
+end
+
 local function slider(wnd, name, x, y, min, max)
 	local s = cSliderSysCtrl(wnd, name)
 	s:SetTexture(system, 0)
@@ -158,5 +172,5 @@ end
 gui_parts = {
 	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, inset = inset,
 	sized_label = sized_label, label = label, title = title, button = button, menu_button = menu_button,
-	bar = bar, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
+	bar = bar, slider = slider, scrollbar = scrollbar, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
 }

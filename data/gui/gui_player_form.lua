@@ -8,6 +8,8 @@ local system, font, uv, label, button = P.system, P.font, P.uv, P.sized_label, P
 
 local function fill(wnd, title)
 	wnd:SetActive(true)
+	-- A dialog over the screen that opened it: nothing beneath takes its keys or clicks.
+	wnd:SetModal(true)
 
 	P.panel(wnd, 200, 120, 400, 360)
 	label(wnd, "title", title, 220, 420, 360, 36, 16, 22)
@@ -16,6 +18,9 @@ local function fill(wnd, title)
 	local edit = cEditSysCtrl(wnd, "name")
 	edit:SetTexture(system, 0)
 	uv(edit, 160, 48, 64, 16, 256, 256, 0)
+	-- The border keeps the text off the field's edges.
+	edit:SetUVSize(4 / 256, 4 / 256, cCtrl.e_frmBorder)
+	edit:SetSize(10, 4, cCtrl.e_frmBorder)
 	edit:SetTexture(font, cCtrl.e_edtFont)
 	edit:SetFontPrt(font)
 	edit:SetSizePrt(12, 18, 0)

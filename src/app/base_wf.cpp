@@ -104,6 +104,11 @@ int cBaseWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
     return orv::cWindowFunction::Call(window, msg, wparam, lparam);
 }
 
+bool IsEscapeOrEnter(unsigned msg, unsigned wparam)
+{
+    return msg == cGUI::e_wndKeyDown && (wparam == e_keyEscape || wparam == e_keyEnter);
+}
+
 bool ClickButton(cWindow* window, const orv::string& control)
 {
     if (!window) return false;

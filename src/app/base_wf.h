@@ -47,6 +47,16 @@ protected:
     bool m_bError = false;
 };
 
+// What a screen answers for a message it may have acted on: 1 (taken) when it acted, so a key that
+// closed or changed the screen reaches no window beneath it; else the base's answer.
+inline int Taken(bool acted, int baseResult)
+{
+    return acted ? 1 : baseResult;
+}
+
+// A press of Escape or Enter, the keys that close or confirm a screen.
+bool IsEscapeOrEnter(unsigned msg, unsigned wparam);
+
 // Calls the window's own function at once with e_btnClick for the named control (id 0, which no
 // screen acts on, when there is none); false for a null window.
 bool ClickButton(orv::cWindow* window, const orv::string& control);

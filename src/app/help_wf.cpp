@@ -71,5 +71,6 @@ int cHelpWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    const bool key = msg == cGUI::e_wndKeyDown && (wparam == e_keyEnter || wparam == e_keyEscape || wparam == e_keyLeft || wparam == e_keyRight);
+    return Taken(key, cBaseWF::Call(window, msg, wparam, lparam));
 }

@@ -75,7 +75,7 @@ int cHighscoresWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 void cHighscoresWF::ShowMessage(const orv::string& text)

@@ -59,7 +59,16 @@ void cHudLabels::Paint()
         SetNumber(m_pLives, player->nLives);
         SetNumber(m_pRobots, player->nRobots);
     }
-    if (orv::g_pGame) SetNumber(m_pFPS, orv::g_pGame->m_nFPS);
+    if (!m_pFPS || !orv::g_pGame) return;
+    // The frame rate is debug output: it shows only along with the debug overlay.
+    const orv::cGUI* gui = orv::g_pGame->m_pGUI;
+    if (gui && gui->IsWindowShown("dump"))
+    {
+        m_pFPS->EnableState(orv::cCtrl::e_Visibility);
+        SetNumber(m_pFPS, orv::g_pGame->m_nFPS);
+    }
+    else
+        m_pFPS->DisableState(orv::cCtrl::e_Visibility);
 }
 
 int cImpactWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)

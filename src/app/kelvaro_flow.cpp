@@ -8,6 +8,7 @@
 #include "core/locale.h"
 #include "core/log.h"
 #include "graphics/data_manager_middle.h"
+#include "gui/gui.h"
 #include "level/level.h"
 #include "level/theme_feed.h"
 #include "platform/window.h"
@@ -185,6 +186,8 @@ void cKelvaro::EndLevel(cLevel* level)
     if (!level) return;
     if (orv::g_pGame) m_LevelTime = orv::g_pGame->m_fTotalTime - m_LevelTime;
     if (orv::g_pGame) orv::g_pGame->SetFocusWidget("menu");
+    // The level's head-up display leaves with it: its bar would stay over the menu and the box.
+    if (orv::cGUI* gui = orv::g_pGame ? orv::g_pGame->m_pGUI : nullptr) gui->HideWindow(level->GetWindowName());
     switch (level->GetResult())
     {
     case e_resNone:

@@ -1,6 +1,8 @@
 #include "app/menu_wf.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "app/kelvaro.h"
 #include "app/level_list_ctrl.h"
@@ -9,6 +11,7 @@
 #include "core/log.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
+#include "gui/slider_ctrl.h"
 #include "gui/window.h"
 #include "level/level.h"
 #include "level/level_widgets.h"
@@ -91,14 +94,15 @@ int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(msg == cGUI::e_wndKeyDown && wparam == e_keyEscape, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cMainKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    const bool enter = msg == cGUI::e_wndKeyDown && wparam == e_keyEnter && IsReady();
     if (IsReady())
     {
-        if (msg == cGUI::e_wndKeyDown && wparam == e_keyEnter)
+        if (enter)
             ClickButton(window, "btStart");
         else if (msg == cGUI::e_btnClick && IsClickFrom(window, lparam, "btStart") && g_pKelvaro)
         {
@@ -109,7 +113,7 @@ int cMainKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpa
                 g_pKelvaro->OpenWindow(themes > 1 ? "startN" : "start1", 1);
         }
     }
-    return cMainWF::Call(window, msg, wparam, lparam);
+    return Taken(enter, cMainWF::Call(window, msg, wparam, lparam));
 }
 
 unsigned cStartWF::SelectedTheme() const
@@ -153,8 +157,39 @@ unsigned cStartWF::PlayableLevel(unsigned wanted) const
 
 void cStartWF::PreviewLevel(unsigned level)
 {
-    if (!g_pKelvaro || !g_pKelvaro->m_pMenu) return;
-    ShowMenuLevel(*g_pKelvaro->m_pMenu, g_pKelvaro->GetThemeAt(SelectedTheme()).name, level);
+    if (!g_pKelvaro) return;
+    const cTheme& theme = g_pKelvaro->GetThemeAt(SelectedTheme());
+    if (m_pChoice)
+    {
+        orv::string text = theme.name;
+        if (level < theme.levels.size())
+            text += " - " + std::to_string(level + 1) + ". " + theme.levels[level].name;
+        m_pChoice->SetText(text);
+    }
+    if (g_pKelvaro->m_pMenu) ShowMenuLevel(*g_pKelvaro->m_pMenu, theme.name, level);
+}
+
+void cStartWF::ChooseTheme(unsigned theme)
+{
+    m_pThemes->SelectItem(theme, true, true);
+    m_pThemes->EnsureVisible(theme);
+    FollowThemes();
+}
+
+void cStartWF::FollowThemes()
+{
+    if (!m_pThemeBar) return;
+    const unsigned row = std::max(1u, m_pThemes->GetRowLength());
+    const float last = static_cast<float>(m_pThemes->GetLastPageStart() / row);
+    // A column whose themes all show needs no bar.
+    if (last <= 0.0f)
+        m_pThemeBar->DisableState(orv::cCtrl::e_Visibility);
+    else
+        m_pThemeBar->EnableState(orv::cCtrl::e_Visibility);
+    const float value = last - static_cast<float>(m_pThemes->GetFirstVisible() / row);
+    if (m_pThemeBar->GetMax() != last) m_pThemeBar->SetMinMax(0.0f, last);
+    // Not while the player drags it: it sets the column then.
+    if (!m_pThemeBar->IsDragging() && m_pThemeBar->GetValue() != value) m_pThemeBar->SetValue(value);
 }
 
 int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
@@ -165,6 +200,8 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         m_pThemes = window->FindControlAs<cImageListCtrl>("ctrlThemes");
         m_pLevels = window->FindControlAs<cImageListCtrl>("ctrlLevels");
         if (!m_pThemes || !m_pLevels) return ReportMissing(window, "Themes or(and) Levels control not found!");
+        m_pThemeBar = window->FindControlAs<orv::cSliderCtrl>("slThemes");
+        m_pChoice = window->FindControlAs<orv::cLabelCtrl>("lbChoice");
         const unsigned themes = g_pKelvaro ? g_pKelvaro->GetThemeCount() : 0;
         for (unsigned i = 0; i < themes; ++i)
             m_pThemes->InsertImage(i, g_pKelvaro->GetThemeAt(i).name, rectf{0.0f, 0.0f, 1.0f, 1.0f}, i);
@@ -172,6 +209,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
     }
     if (!m_pThemes || !m_pLevels || !g_pKelvaro) return cBaseWF::Call(window, msg, wparam, lparam);
     const unsigned themes = g_pKelvaro->GetThemeCount();
+    bool acted = false;
     switch (msg)
     {
     case cGUI::e_wndShow: {
@@ -184,7 +222,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
                 break;
             }
         m_pThemes->SelectItem(theme, false, false);
-        m_pThemes->SelectItem(theme, true, true);
+        ChooseTheme(theme);
         for (unsigned j = 0; j < m_pLevels->GetItemCount(); ++j)
             m_pLevels->SelectItem(j, false, false);
         const unsigned saved = player && player->nLevel > 0 ? static_cast<unsigned>(player->nLevel) : 0;
@@ -200,6 +238,18 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
     }
     case cGUI::e_wndHide:
         if (g_pKelvaro->m_pMenu) ShowMenuLevel(*g_pKelvaro->m_pMenu, orv::string(), 0);
+        break;
+    case cGUI::e_wndTimer:
+        FollowThemes();
+        break;
+    case cGUI::e_sldChange:
+        if (m_pThemeBar && lparam == m_pThemeBar->GetID())
+        {
+            // Whole rows, the top of the bar showing the first theme.
+            const unsigned row = std::max(1u, m_pThemes->GetRowLength());
+            const float rows = m_pThemeBar->GetMax() - m_pThemeBar->GetValue();
+            m_pThemes->SetFirstVisible(static_cast<unsigned>(std::lround(rows)) * row);
+        }
         break;
     case cGUI::e_lstSelChange:
         if (lparam == m_pThemes->GetID())
@@ -235,14 +285,17 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         const int theme = static_cast<int>(SelectedTheme());
         const int level = static_cast<int>(SelectedLevel());
         const int levels = static_cast<int>(m_pLevels->GetItemCount());
+        // The arrows are the chooser's even at an end of a list: the screen beneath never sees them.
+        acted = wparam == e_keyEscape || wparam == e_keyEnter || wparam == e_keyUp || wparam == e_keyDown ||
+                wparam == e_keyLeft || wparam == e_keyRight;
         if (wparam == e_keyEscape)
             ClickButton(window, "btBack");
         else if (wparam == e_keyEnter)
             ClickButton(window, "btPlay");
         else if (wparam == e_keyUp && theme - 1 >= 0)
-            m_pThemes->SelectItem(static_cast<unsigned>(theme - 1), true, true);
+            ChooseTheme(static_cast<unsigned>(theme - 1));
         else if (wparam == e_keyDown && theme + 1 < static_cast<int>(themes))
-            m_pThemes->SelectItem(static_cast<unsigned>(theme + 1), true, true);
+            ChooseTheme(static_cast<unsigned>(theme + 1));
         else if (wparam == e_keyLeft && level - 1 >= 0)
         {
             m_pLevels->SelectItem(static_cast<unsigned>(level - 1), true, true);
@@ -259,7 +312,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(acted, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
@@ -285,7 +338,8 @@ int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpa
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    // The level beneath would open the menu again on the Escape that closed it.
+    return Taken(msg == cGUI::e_wndKeyDown && wparam == e_keyEscape, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cEscapeKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)

@@ -8,6 +8,7 @@ namespace orv
 {
 class cCtrl;
 class cLabelCtrl;
+class cSliderCtrl;
 } // namespace orv
 
 class cImageListCtrl;
@@ -41,12 +42,20 @@ public:
 
     cImageListCtrl* m_pThemes = nullptr;
     cImageListCtrl* m_pLevels = nullptr;
+    // Optional: the theme column's scroll bar (top = first theme) and the chosen theme's and
+    // level's names.
+    orv::cSliderCtrl* m_pThemeBar = nullptr;
+    orv::cLabelCtrl* m_pChoice = nullptr;
 
 private:
     void FillLevels(unsigned theme);
     void PreviewLevel(unsigned level);
     // The wanted level, or the last one before it that is not locked (level 0 when the list is empty).
     unsigned PlayableLevel(unsigned wanted) const;
+    // The theme selected and scrolled into view, its levels listed.
+    void ChooseTheme(unsigned theme);
+    // The scroll bar follows the theme column however it scrolled (wheel, keys, selection).
+    void FollowThemes();
     unsigned SelectedTheme() const;
     unsigned SelectedLevel() const;
 };

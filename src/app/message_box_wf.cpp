@@ -1,5 +1,6 @@
 #include "app/message_box_wf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -33,6 +34,14 @@ int cMessageBoxWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     {
     case cGUI::e_wndAfterCreate:
         m_pWindow = window;
+        if (const orv::cCtrl* ok = window->FindControlByName("ok"))
+            if (const orv::cCtrl* cancel = window->FindControlByName("cancel"))
+            {
+                const rectf a = ok->GetRect(), b = cancel->GetRect();
+                m_fOkX = a.x;
+                m_fButtonsCentre = (std::min(a.x, b.x) + std::max(a.x + a.w, b.x + b.w)) * 0.5f;
+                m_bButtonsPlaced = true;
+            }
         break;
     case cGUI::e_wndShow:
         // A show while shown or fading in keeps the one pause step the box holds.
@@ -68,7 +77,7 @@ int cMessageBoxWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cMessageBoxWF::SetImages(const orv::string& image, const orv::string& icon)
@@ -103,7 +112,17 @@ int cMessageBoxWF::SetText(const orv::string& text, const orv::string& title)
 int cMessageBoxWF::SetButtons(const orv::string& ok, const orv::string& cancel)
 {
     if (!m_pWindow) return 1;
-    if (auto* button = m_pWindow->FindControlAs<orv::cButtonSysCtrl>("ok")) button->SetText(ok);
+    auto* okButton = m_pWindow->FindControlAs<orv::cButtonSysCtrl>("ok");
+    if (okButton)
+    {
+        okButton->SetText(ok);
+        // Alone, "ok" stands in the middle of the room the pair takes.
+        if (m_bButtonsPlaced)
+        {
+            const rectf r = okButton->GetRect();
+            okButton->SetPos(cancel.empty() ? m_fButtonsCentre - r.w * 0.5f : m_fOkX, r.y, 0);
+        }
+    }
     if (auto* button = m_pWindow->FindControlAs<orv::cButtonSysCtrl>("cancel"))
     {
         if (cancel.empty())

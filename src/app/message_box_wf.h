@@ -38,4 +38,7 @@ private:
     orv::string m_Name;
     orv::cWindow* m_pWindow = nullptr;
     bool m_bPausing = false;
+    // Where the GUI file put "ok", and the middle of the pair: a lone "ok" stands there.
+    float m_fOkX = 0.0f, m_fButtonsCentre = 0.0f;
+    bool m_bButtonsPlaced = false;
 };

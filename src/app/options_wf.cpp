@@ -113,7 +113,7 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(msg == cGUI::e_wndKeyDown && wparam == e_keyEscape, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 void cOptionsWF::OnShow()

@@ -133,10 +133,18 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
     case c_msgDeletePlayer:
         DeleteChosen(wparam);
         break;
+    case cGUI::e_wndTimer:
+        // The bar follows the list when the wheel scrolled it.
+        if (!m_pSlider->IsDragging())
+        {
+            const float value = m_pSlider->GetMax() - static_cast<float>(m_pList->GetFirstVisible());
+            if (value != m_pSlider->GetValue()) m_pSlider->SetValue(value);
+        }
+        break;
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 bool cProfileNameWF::FindControls(cWindow* window)
@@ -227,7 +235,7 @@ int cProfileAddWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
         else
             g_pKelvaro->OpenWindow("profile_select", 1);
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
@@ -264,5 +272,5 @@ int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
             g_pKelvaro->OpenWindow("main", 1);
         }
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }

@@ -137,7 +137,7 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 void cRpgWF::ShowLevels()

@@ -122,7 +122,8 @@ int cStatisticsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     default:
         break;
     }
-    return cBaseWF::Call(window, msg, wparam, lparam);
+    // Every key skips or closes the count.
+    return Taken(msg == cGUI::e_wndKeyDown, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 void cStatisticsWF::OnShow()

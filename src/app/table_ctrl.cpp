@@ -44,9 +44,16 @@ void cTableItemCtrl::Draw()
     if (!table) return;
     const std::vector<float>& cols = table->GetCols();
     for (size_t i = 0; i < cols.size() && i < m_Cells.size(); ++i)
-        batch->AddPlainText(orv::GUIBatchTexture(m_nTexture), m_nColor, m_Cells[i],
+    {
+        // A cell ends half a glyph before the next column, the last one at the row's end.
+        const float end =
+            i + 1 < cols.size() ? cols[i + 1] - m_fCharWidth * 0.5f : m_Rect.x + m_Rect.w - m_TextRect.x;
+        const orv::string& cell = m_Cells[i];
+        const size_t fit = orv::FitPlainText(m_nFont, cell, m_fCharWidth, m_fCharSpacing, end - cols[i]);
+        batch->AddPlainText(orv::GUIBatchTexture(m_nTexture), m_nColor, fit < cell.size() ? cell.substr(0, fit) : cell,
                             vec2(m_TextRect.x + cols[i], m_TextRect.y), m_fCharWidth, m_fCharHeight,
                             m_fCharSpacing, m_nFont);
+    }
 }
 
 const char* cTableItemCtrl::GetTypeName() const

@@ -112,6 +112,9 @@ void cGame::OfferEvent(const cInput::cEvent& event, bool update)
     case cInput::e_MouseMove:
         consumed = m_pGUI && m_pGUI->OnMouseMove(m_nCursorX, m_nCursorY);
         break;
+    case cInput::e_MouseWheel:
+        consumed = m_pGUI && m_pGUI->OnMouseWheel(event.value, m_nCursorX, m_nCursorY);
+        break;
     default:
         break;
     }

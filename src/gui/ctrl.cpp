@@ -22,7 +22,8 @@ int cCtrl::OnMessage(unsigned msg, unsigned, unsigned)
 {
     if (m_pParent && m_pGUI && (msg == cGUI::e_wndMouseEnter || msg == cGUI::e_wndMouseLeave))
         m_pGUI->SendMessage(m_pParent->GetID(), msg, 0, GetID());
-    return msg == cGUI::e_wndChar ? 1 : 0;
+    // Only controls that type or scroll take characters and the wheel.
+    return msg == cGUI::e_wndChar || msg == cGUI::e_wndMouseWheel ? 1 : 0;
 }
 
 void cCtrl::PostToParent(unsigned msg, unsigned wparam) const

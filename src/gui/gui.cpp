@@ -377,6 +377,12 @@ bool cGUI::OnMouseButton(int action, int button, int x, int y)
     return Dispatch(msg, 0, PackGUIPosition(x, y));
 }
 
+bool cGUI::OnMouseWheel(int delta, int x, int y)
+{
+    ClientToGUI(x, y);
+    return Dispatch(e_wndMouseWheel, static_cast<unsigned>(delta), PackGUIPosition(x, y));
+}
+
 void cGUI::Update(float dt)
 {
     // Messages posted while these are delivered join the end and go out in this loop too.

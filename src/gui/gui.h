@@ -56,6 +56,7 @@ public:
         e_wndRButtonDown = 17,
         e_wndRButtonUp = 18,
         e_wndHover = 19,
+        e_wndMouseWheel = 20, // wparam: the turn as a signed int, 120 a notch, positive away from the user
         e_wndMouseEnter = 32,
         e_wndMouseLeave = 33,
         e_wndSetFocus = 34,
@@ -129,6 +130,9 @@ public:
     bool OnMouseMove(int x, int y);
     // action 0 press, 1 release; button 0 left, 1 right; client pixels.
     bool OnMouseButton(int action, int button, int x, int y);
+    // The wheel turned by `delta` (120 a notch, positive away from the user) with the cursor at
+    // (x, y) in client pixels; the control under the cursor takes it.
+    bool OnMouseWheel(int delta, int x, int y);
 
     // The fixed step: posted messages, timers, the cursor's animation, the caret blink.
     void Update(float dt);

@@ -27,6 +27,19 @@ float GetFontCharWidth(unsigned font, unsigned char c)
     return font ? GetCharWidth(FindBatchFont(font), c) : 1.0f;
 }
 
+size_t FitPlainText(unsigned font, const string& text, float glyphWidth, float spacing, float width)
+{
+    const cFont* f = font ? FindBatchFont(font) : nullptr;
+    float pen = 0.0f;
+    for (size_t j = 0; j < text.size(); ++j)
+    {
+        pen += glyphWidth * GetCharWidth(f, static_cast<unsigned char>(text[j]));
+        if (pen > width) return j;
+        pen += spacing;
+    }
+    return text.size();
+}
+
 vec2 MeasureText(unsigned font, const string& text, float glyphWidth, float glyphHeight, float spacing)
 {
     const cFont* f = font ? FindBatchFont(font) : nullptr;

@@ -64,6 +64,8 @@ float GetFontCharWidth(unsigned font, unsigned char c);
 // by glyph width x relative width + spacing, the last spacing not counted; "^^" and "^" with eight
 // characters after it are codes and take no room, a shorter "^" is a glyph. Width 0 without glyphs.
 vec2 MeasureText(unsigned font, const string& text, float glyphWidth, float glyphHeight, float spacing);
+// How many leading bytes of a text drawn as plain text (every byte a glyph) fit in the width.
+size_t FitPlainText(unsigned font, const string& text, float glyphWidth, float spacing, float width);
 
 // The index of a texture in the engine's texture container; 0, the default texture, for a name it
 // does not hold. The texture manager installs its lookup; until then every name gives 0.

@@ -1,5 +1,6 @@
 #include "gui/image_list_ctrl.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "gui/gui.h"
@@ -53,6 +54,11 @@ unsigned cImageListSysCtrl::GetVisibleCount() const
     const std::uint64_t cells =
         static_cast<std::uint64_t>(FitCount(m_Rect.h, m_ItemSize.y)) * FitCount(m_Rect.w, m_ItemSize.x);
     return cells > UINT32_MAX ? 0 : static_cast<unsigned>(cells);
+}
+
+unsigned cImageListSysCtrl::GetRowLength() const
+{
+    return std::max(1u, FitCount(m_Rect.w, m_ItemSize.x));
 }
 
 void cImageListSysCtrl::InsertImage(unsigned index, const string& texture, const rectf& uv, unsigned data)

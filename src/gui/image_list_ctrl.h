@@ -18,6 +18,7 @@ public:
     const char* GetTypeName() const override;
     // Rows times columns; 0 when either is degenerate or the product leaves the unsigned range.
     unsigned GetVisibleCount() const override;
+    unsigned GetRowLength() const override;
 
     // A new image item with the texture and texture rectangle.
     virtual void InsertImage(unsigned index, const string& texture, const rectf& uv, unsigned data);

@@ -80,10 +80,39 @@ int cListCtrl::OnMessage(unsigned msg, unsigned wparam, unsigned lparam)
     case cGUI::e_wndMouseLeave:
         SetHovered(-1);
         break;
+    case cGUI::e_wndMouseWheel:
+        Scroll(static_cast<int>(wparam));
+        return 0;
     default:
         break;
     }
     return cCtrl::OnMessage(msg, wparam, lparam);
+}
+
+unsigned cListCtrl::GetRowLength() const
+{
+    return 1;
+}
+
+unsigned cListCtrl::GetLastPageStart() const
+{
+    const std::uint64_t row = std::max(1u, GetRowLength());
+    const std::uint64_t count = m_Items.size();
+    const std::uint64_t visible = GetVisibleCount();
+    // On a row, so the grid keeps its columns.
+    return count > visible ? static_cast<unsigned>((count - visible + row - 1) / row * row) : 0u;
+}
+
+void cListCtrl::Scroll(int delta)
+{
+    // A part of a notch still moves a row; away from the user shows the rows above.
+    const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : (delta < 0 ? -1 : 0));
+    const long long row = std::max(1u, GetRowLength());
+    const long long last = GetLastPageStart();
+    const long long first = std::clamp(static_cast<long long>(m_nFirstVisible) - notches * row, 0LL, last);
+    if (first == static_cast<long long>(m_nFirstVisible)) return;
+    m_nFirstVisible = static_cast<unsigned>(first);
+    UpdateLayout();
 }
 
 void cListCtrl::UpdateLayout()

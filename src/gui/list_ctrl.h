@@ -54,6 +54,13 @@ public:
     virtual unsigned GetFirstVisible() const;
     // Scrolls the least that shows the item; an index equal to the count is accepted.
     virtual void EnsureVisible(unsigned index);
+    // Items a row holds: 1 for a list of lines.
+    virtual unsigned GetRowLength() const;
+    // Rows up (positive) or down by the wheel's turn, 120 a notch, never past the first row or the
+    // last page.
+    void Scroll(int delta);
+    // The first visible item of the last page; 0 when every item fits.
+    unsigned GetLastPageStart() const;
     virtual bool IsVisible(unsigned index) const;
 
     // The item control, null out of range.

@@ -40,6 +40,14 @@ rectf cListItemSysCtrl::GetRect() const
     return m_Rect;
 }
 
+void cListItemSysCtrl::UpdateLayout()
+{
+    cLabelSysCtrl::UpdateLayout();
+    const float pad = m_pOwner ? m_pOwner->GetSelectionFrame().GetBorderSize().x : 0.0f;
+    if (!(pad > 0.0f) || (m_nAlign & cAlign::e_Center)) return;
+    m_TextRect.x += (m_nAlign & cAlign::e_Right) ? -pad : pad;
+}
+
 const char* cListItemSysCtrl::GetTypeName() const
 {
     return "cListItemSysCtrl";
@@ -86,7 +94,11 @@ void cListSysCtrl::UpdateLayout()
 void cListSysCtrl::SetSize(float w, float h, int part)
 {
     if ((part & e_lstSelection) && (part & e_frmBorder))
+    {
         m_Selection.SetSize(w, h, part);
+        // The rows' text keeps clear of the new border.
+        ApplyItemStyle();
+    }
     else
         cListCtrl::SetSize(w, h, part);
 }

@@ -26,6 +26,8 @@ public:
     bool HitTest(float x, float y) const override;
     rectf GetRect() const override;
     const char* GetTypeName() const override;
+    // Text at the left or right keeps clear of the selection frame's border.
+    void UpdateLayout() override;
 
     // The row size and the text style: font texture, font, metrics, colour and alignment.
     virtual void CopyStyle(const cListItemSysCtrl& style);

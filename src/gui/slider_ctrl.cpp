@@ -42,11 +42,13 @@ int cSliderCtrl::OnMessage(unsigned msg, unsigned wparam, unsigned lparam)
         m_bDragging = false;
         break;
     case cGUI::e_wndLButtonDown:
+        // The window gives the focus only after the press: a click on the track moves the thumb
+        // there whether the slider had the focus or not.
         m_bDragging = true;
-        Drag(lparam);
+        MoveTo(lparam);
         break;
     case cGUI::e_wndMouseMove:
-        Drag(lparam);
+        if (m_bFocused && m_bDragging) MoveTo(lparam);
         break;
     default:
         break;
@@ -54,9 +56,8 @@ int cSliderCtrl::OnMessage(unsigned msg, unsigned wparam, unsigned lparam)
     return cCtrl::OnMessage(msg, wparam, lparam);
 }
 
-void cSliderCtrl::Drag(unsigned lparam)
+void cSliderCtrl::MoveTo(unsigned lparam)
 {
-    if (!m_bFocused || !m_bDragging) return;
     const rectf bar = GetBarRect();
     const double length = m_bVertical ? bar.h : bar.w;
     // A track without length has no point for the cursor.

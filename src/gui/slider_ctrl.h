@@ -49,7 +49,8 @@ protected:
     bool m_bDragging = false;
 
 private:
-    void Drag(unsigned lparam);
+    // The value of the track's point under the position, notified to the window.
+    void MoveTo(unsigned lparam);
 };
 
 class cSliderSysCtrl : public cSliderCtrl

@@ -59,6 +59,7 @@ public:
     std::vector<cCtrl*> m_Controls; // owned; index 0 is the placeholder
     cCtrl* m_pActiveCtrl = nullptr;
     cCtrl* m_pHoverCtrl = nullptr;
+    cCtrl* m_pFocusToRestore = nullptr; // had the focus when a modal window covered this one
     float m_fHoverTime = -1.0f;   // seconds until e_wndHover; -1 off
     cWindowFunction* m_pFunction; // owned
     bool m_bActive = false;

@@ -109,12 +109,17 @@ void Activate(cWindow* window, unsigned wparam, unsigned lparam)
         x = static_cast<int>(wparam);
         y = static_cast<int>(lparam);
     }
+    // Uncovered: the control that had the focus gets it back (the name field under a message box).
+    cCtrl* restore = window->m_pFocusToRestore;
+    window->m_pFocusToRestore = nullptr;
+    if (restore && !window->m_pActiveCtrl) window->SetActiveControl(restore);
     gui->ClientToGUI(x, y);
     gui->SendMessage(window->GetID(), cGUI::e_wndMouseMove, 0, PackGUIPosition(x, y));
 }
 
 void Deactivate(cWindow* window)
 {
+    if (window->m_pActiveCtrl) window->m_pFocusToRestore = window->m_pActiveCtrl;
     window->SetActiveControl(nullptr);
     cCtrl* hover = window->m_pHoverCtrl;
     if (hover) SendCtrlMessage(hover, cGUI::e_wndMouseLeave, 0, 0);
@@ -150,6 +155,9 @@ int cWindowFunction::Call(cWindow* window, unsigned msg, unsigned wparam, unsign
         return LButtonDown(window, msg, wparam, lparam);
     case cGUI::e_wndLButtonUp:
         return LButtonUp(window, msg, wparam, lparam);
+    case cGUI::e_wndMouseWheel:
+        // Taken by a control under the cursor that scrolls.
+        return window->m_pHoverCtrl && SendCtrlMessage(window->m_pHoverCtrl, msg, wparam, lparam) == 0 ? 1 : 0;
     case cGUI::e_wndHide:
         if (window->GetGUI()) window->GetGUI()->HideWindowImmediately(window->GetID());
         return 0;
@@ -158,6 +166,10 @@ int cWindowFunction::Call(cWindow* window, unsigned msg, unsigned wparam, unsign
         return 0;
     case cGUI::e_wndDeactivate:
         Deactivate(window);
+        return 0;
+    case cGUI::e_wndHideImmediately:
+        // A window shown again starts with the focus its screen gives it.
+        window->m_pFocusToRestore = nullptr;
         return 0;
     default:
         return 0;

@@ -104,6 +104,43 @@ TEST_F(GameControlsTest, TableRowsDrawTheirCellsAtTheColumnOffsets)
     EXPECT_STREQ(table->GetItem(0)->GetTypeName(), "cTableItemCtrl");
 }
 
+TEST_F(GameControlsTest, ATableCellLongerThanItsColumnIsCutBeforeTheNextColumn)
+{
+    cTableCtrl* table = new cTableCtrl(w, "lstScores");
+    table->SetPos(100, 100, 0);
+    table->SetSize(300, 200, 0);
+    table->SetSize(300, 20, orv::cCtrl::e_lstItems);
+    table->SetTexture("font_system", orv::cCtrl::e_lstItems);
+    table->SetSizePrt(8, 12, 1);
+    table->SetCols({0, 60, 150});
+    table->InsertItem(0, "Christabellas\t1234567890123456789012345678901234567890\tHard", 0);
+    table->InsertItem(1, "Ann\t900\tEasy", 0);
+    const auto* row = static_cast<const cTableItemCtrl*>(table->GetItem(0));
+    const float textWidth = row->GetRect().x + row->GetRect().w - row->GetTextRect().x;
+
+    struct cCase
+    {
+        unsigned row;
+        std::vector<string> drawn;
+    };
+    // 9 px a glyph: the 56 px up to half a glyph before the score's column hold 6 of the name's; the
+    // last cell ends with the row.
+    const cCase cases[] = {{0, {"Christ", "123456789", "Hard"}}, {1, {"Ann", "900", "Easy"}}};
+    for (const cCase& c : cases)
+    {
+        DrawOnly(table->GetItem(c.row));
+        ASSERT_EQ(batch.texts.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const orv_test::cText& t = batch.texts[i];
+            const float x = t.pos.x - row->GetTextRect().x;
+            const float end = x + orv::MeasureText(0, t.text, 8.0f, 12.0f, 1.0f).x;
+            EXPECT_LE(end, i < 2 ? table->GetCols()[i + 1] : textWidth) << t.text;
+            EXPECT_EQ(t.text, c.drawn[i]);
+        }
+    }
+}
+
 TEST_F(GameControlsTest, ALinkGlidesToItsHighlightUnderTheMouseShowsTheHandAndClicksOnRelease)
 {
     cLinkCtrl* link = new cLinkCtrl(w, "lnkSite");

@@ -14,6 +14,7 @@
 #include "core/filename.h"
 #include "core/paths.h"
 #include "gui/button_ctrl.h"
+#include "gui/edit_ctrl.h"
 #include "gui/gui_lua_test_util.h"
 #include "gui/image_ctrl.h"
 #include "gui/label_ctrl.h"
@@ -68,6 +69,12 @@ TEST_F(GUIFilesTest, TheMessageBoxFileHasEveryControlTheBoxFills)
     EXPECT_EQ(w->FindControlAs<orv::cLabelCtrl>("title")->GetText(), "Title");
     box->SetButtons("Ok", "");
     EXPECT_FALSE(w->FindControlByName("cancel")->GetState(orv::cCtrl::e_Visibility));
+    // The panel spans 130 to 670: a lone "ok" stands in its middle, and goes back beside "cancel".
+    const orv::cCtrl* ok = w->FindControlByName("ok");
+    EXPECT_FLOAT_EQ(ok->GetRect().x + ok->GetRect().w * 0.5f, 400.0f);
+    box->SetButtons("Yes", "No");
+    EXPECT_FLOAT_EQ(ok->GetRect().x, 250.0f);
+    EXPECT_LT(ok->GetRect().x + ok->GetRect().w, w->FindControlByName("cancel")->GetRect().x);
 }
 
 TEST_F(GUIFilesTest, TheDebugOverlayShowsItsThreeFiguresAtEveryPaint)
@@ -111,10 +118,12 @@ TEST_F(GUIFilesTest, EveryScreenFileBuildsTheControlsItsScreenNeeds)
           {"btHighscores", button}, {"btHelp", button}, {"btExit", button}, {"logo", "cButtonLogoCtrl"}}},
         {"start1", "game_start1.lua", [] () -> cBaseWF* { return new cStartWF; }, true,
          {{"ctrlThemes", "cImageListCtrl"}, {"ctrlLevels", "cImageListCtrl"}, {"btBack", button},
-          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"}}},
+          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"},
+          {"slThemes", "cSliderHighlightCtrl"}, {"lbChoice", "cLabelSysCtrl"}}},
         {"startN", "game_startN.lua", [] () -> cBaseWF* { return new cStartWF; }, true,
          {{"ctrlThemes", "cImageListCtrl"}, {"ctrlLevels", "cImageListCtrl"}, {"btBack", button},
-          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"}}},
+          {"btPlay", button}, {"btPrev", button}, {"btNext", button}, {"preview", "cImageCtrl"},
+          {"slThemes", "cSliderHighlightCtrl"}, {"lbChoice", "cLabelSysCtrl"}}},
         {"escape", "game_escape.lua", [] () -> cBaseWF* { return new cEscapeKVWF; }, true,
          {{"btResume", button}, {"btOptions", button}, {"btEnd", button}, {"btExit", button}}},
         {"impact", "game_impact.lua", [] () -> cBaseWF* { return new cImpactWF; }, false,
@@ -154,6 +163,21 @@ TEST_F(GUIFilesTest, EveryScreenFileBuildsTheControlsItsScreenNeeds)
         const string first = w->GetControl(0)->GetName();
         EXPECT_NE(first.rfind("bt", 0), 0u) << first;
         EXPECT_NE(first, "ok");
+    }
+}
+
+TEST_F(GUIFilesTest, TheNameFieldsTextKeepsAMarginFromTheFieldsEdge)
+{
+    for (const char* file : {"game_profile_add.lua", "game_profile_rename.lua"})
+    {
+        SCOPED_TRACE(file);
+        orv::cWindow* w = Build(string("form ") + file, file, new cProfileAddWF);
+        auto* edit = w->FindControlAs<orv::cEditSysCtrl>("name");
+        ASSERT_NE(edit, nullptr);
+        const orv::cLabelCtrl& text = edit->GetLabel();
+        EXPECT_GE(text.GetRect().x - edit->GetRect().x, text.GetCharWidth() * 0.5f);
+        EXPECT_GE(text.GetRect().y, edit->GetRect().y);
+        EXPECT_GE(text.GetRect().h, text.GetCharHeight()) << "the text keeps its height";
     }
 }
 

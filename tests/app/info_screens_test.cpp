@@ -22,6 +22,7 @@
 #include "app/table_ctrl.h"
 #include "app/coder.h"
 #include "core/game_test_util.h"
+#include "game_screens_test_util.h"
 #include "level/level.h"
 #include "objects/object.h"
 #include "core/locale.h"
@@ -30,6 +31,7 @@
 #include "core/sound.h"
 #include "gui/check_box_ctrl.h"
 #include "gui/gui.h"
+#include "gui/gui_draw.h"
 #include "gui/label_ctrl.h"
 #include "gui/list_sys_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
@@ -44,96 +46,8 @@ using orv::cGUI;
 using orv::string;
 using orv_test::cHttpTestServer;
 
-const int c_AllPages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
-class GameScreensTest : public orv_test::cGameTest
-{
-protected:
-    void TearDown() override
-    {
-        delete m_pApp;
-        EXPECT_EQ(chdir("/"), 0);
-        cGameTest::TearDown();
-    }
-    // The application over a copy of the bundled GUI files with only the help pages given.
-    void Start(const std::vector<int>& pages = std::vector<int>(std::begin(c_AllPages), std::end(c_AllPages)))
-    {
-        namespace fs = std::filesystem;
-        MakeDirs(At("work/data/theme"));
-        MakeDirs(At("work/data/gui"));
-        for (const auto& entry : fs::directory_iterator(ORV_TEST_SOURCE_DIR "/data/gui"))
-        {
-            const string name = entry.path().filename().string();
-            if (name.rfind("game_help0", 0) == 0) continue;
-            fs::copy_file(entry.path(), At("work/data/gui/" + name));
-        }
-        for (int page : pages)
-        {
-            const string name = "game_help0" + std::to_string(page) + ".lua";
-            fs::copy_file(ORV_TEST_SOURCE_DIR "/data/gui/" + name, At("work/data/gui/" + name));
-        }
-        if (m_Damage) m_Damage(At("work/data/gui/"));
-        ASSERT_EQ(chdir(At("work").c_str()), 0);
-        // The script state lives as long as the game object: its classes are registered once.
-        if (!m_bControlsRegistered) RegisterGameControlsLua(orv::g_pScript->GetState());
-        m_bControlsRegistered = true;
-        m_pApp = new cKelvaro;
-        m_pApp->OnLoadingComplete();
-        m_pPlayer = m_pApp->CreatePlayer("ann");
-        m_pPlayer->strName = "ann";
-        m_pApp->AddPlayer(m_pPlayer);
-        m_pApp->m_pPlayer = m_pPlayer;
-        Steps(20);
-        m_StartLog = m_Log.All();
-        m_Log.entries.clear();
-    }
-    cGUI& GUI() { return *m_pGame->m_pGUI; }
-    orv::cWindow* Window(const string& name) { return GUI().GetWindowByName(name); }
-    template <class T> T* Ctrl(const string& window, const string& name)
-    {
-        orv::cWindow* w = Window(window);
-        T* ctrl = w ? w->FindControlAs<T>(name) : nullptr;
-        EXPECT_NE(ctrl, nullptr) << window << " " << name;
-        return ctrl;
-    }
-    string Text(const string& window, const string& label)
-    {
-        auto* ctrl = Ctrl<orv::cLabelCtrl>(window, label);
-        return ctrl ? ctrl->GetText() : "<missing>";
-    }
-    void Send(const string& window, unsigned msg, unsigned wparam, unsigned lparam)
-    {
-        GUI().SendMessage(Window(window)->GetID(), msg, wparam, lparam);
-    }
-    void Click(const string& window, const string& control)
-    {
-        Send(window, cGUI::e_btnClick, 0, Window(window)->FindControl(control));
-    }
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            GUI().Update(1.0f / 30.0f);
-    }
-    bool StepUntil(const std::function<bool()>& done, float seconds = 10.0f)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0f); ++i)
-        {
-            if (done()) return true;
-            GUI().Update(1.0f / 30.0f);
-        }
-        return done();
-    }
-    bool Shown(const string& name) { return GUI().IsWindowShown(name); }
-    cBalance& Balance() { return m_pApp->GetBalance(m_pApp->GetDifficulty()); }
-
-    cKelvaro* m_pApp = nullptr;
-    cPlayer* m_pPlayer = nullptr;
-    bool m_bControlsRegistered = false;
-    // Spoils files of the copied GUI folder (given with its trailing slash) before the screens are built.
-    std::function<void(const string&)> m_Damage;
-    // What the start logged.
-    string m_StartLog;
-};
+using GameScreensTest = orv_test::cGameScreensTest;
 
 TEST_F(GameScreensTest, EveryScreenFindsItsControlsInItsFile)
 {
@@ -498,6 +412,30 @@ TEST_F(HighscoresTest, WithoutALinkOnlyTheLocalTableShowsWithTheLastEntryMarked)
     EXPECT_TRUE(List()->IsSelectedItem(1)) << "cid came last, second best";
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(List()->GetState(orv::cCtrl::e_Disabled));
+}
+
+TEST_F(HighscoresTest, EachCellOfAnEntryHasItsColumnAndTheLongestNameFitsInIts)
+{
+    Start();
+    // As long as the name field lets a name be.
+    AddEntry("Christabella", 1234567);
+    m_pApp->OpenWindow("highscores", 1);
+    Steps(2);
+    auto* table = dynamic_cast<cTableCtrl*>(List());
+    ASSERT_NE(table, nullptr);
+    auto* row = dynamic_cast<cTableItemCtrl*>(List()->GetItem(0));
+    ASSERT_NE(row, nullptr);
+    const std::vector<float>& cols = table->GetCols();
+    const std::vector<string>& cells = row->GetCells();
+    ASSERT_EQ(cols.size(), cells.size()) << "name, score and difficulty";
+    for (size_t i = 0; i < cols.size(); ++i)
+    {
+        const float end =
+            i + 1 < cols.size() ? cols[i + 1] : row->GetRect().x + row->GetRect().w - row->GetTextRect().x;
+        const float width = orv::MeasureText(row->GetFont(), cells[i], row->GetCharWidth(), row->GetCharHeight(),
+                                             row->GetCharSpacing()).x;
+        EXPECT_LT(cols[i] + width, end) << cells[i];
+    }
 }
 
 TEST_F(HighscoresTest, TheOnlineViewRunsTheExchangeAndFallsBackToTheFailureText)

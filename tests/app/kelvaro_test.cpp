@@ -229,10 +229,12 @@ TEST_F(KelvaroTest, TheChainAfterALevel)
 
     // Game over with no score: no entry, "main".
     ASSERT_EQ(m_pGameApp->StartLevel("t", 0), 0);
+    GUI().ShowWindow("impact"); // as a level's activation opens it
     player->nScore = 0;
     m_pImpact->result = e_resGameOver;
     m_pGameApp->EndLevel(m_pImpact);
     EXPECT_EQ(m_pBox->GetName(), "gameover");
+    EXPECT_FALSE(Shown("impact")) << "the head-up display leaves with its level";
     m_pGameApp->OnWindowClosed("messagebox");
     EXPECT_TRUE(Shown("main"));
     EXPECT_EQ(m_pGameApp->GetHighscores().size(), 1u);

@@ -276,6 +276,54 @@ TEST_F(MenuScreensTest, ASavedLevelOutOfReachFallsBackToTheLastPlayableOne)
     EXPECT_EQ(Started(), "alpha/4");
 }
 
+TEST_F(MenuScreensTest, EveryThemeOfTheChooserComesIntoViewAndItsBarAndNamesFollow)
+{
+    Player("Ann");
+    for (const char* name : {"azure", "ember", "jungle", "moss"})
+        Theme(name, 2);
+    app->m_pPlayer->strTheme = "azure";
+    cStartWF* start = new cStartWF;
+    Screen("startN", start, [](cWindow* s) {
+        // A column of two theme pictures, as the chooser's GUI file lays it out.
+        auto* themes = new cImageListCtrl(s, "ctrlThemes");
+        themes->SetPos(48, 188, 0);
+        themes->SetSize(128, 320, 0);
+        themes->SetSize(128, 128, orv::cCtrl::e_lstItems);
+        new cImageListCtrl(s, "ctrlLevels");
+        auto* bar = new orv::cSliderSysCtrl(s, "slThemes");
+        bar->SetVertical(true);
+        bar->SetPos(184, 188, 0);
+        bar->SetSize(16, 320, 0);
+        new orv::cLabelCtrl(s, "lbChoice");
+        Buttons(s, {"btBack", "btPlay"});
+    });
+    cWindow* w = gui().GetWindowByName("startN");
+    gui().ShowWindow("startN");
+    cImageListCtrl& themes = *start->m_pThemes;
+    auto* bar = w->FindControlAs<orv::cSliderCtrl>("slThemes");
+    auto* choice = w->FindControlAs<orv::cLabelCtrl>("lbChoice");
+    ASSERT_EQ(themes.GetVisibleCount(), 2u);
+    EXPECT_TRUE(bar->GetState(orv::cCtrl::e_Visibility)) << "more themes than the column shows";
+    EXPECT_EQ(choice->GetText(), "azure - 1. azure0");
+
+    // Down through every theme and Up back: the selected one is always in view, the bar follows.
+    const unsigned path[] = {1, 2, 3, 2, 1, 0};
+    for (unsigned expected : path)
+    {
+        Key(w, expected > themes.GetSelectedItem(0) ? e_keyDown : e_keyUp);
+        gui().Update(1.0f / 30.0f);
+        ASSERT_EQ(themes.GetSelectedItem(0), expected);
+        EXPECT_TRUE(themes.IsVisible(expected)) << expected;
+        EXPECT_FLOAT_EQ(bar->GetMax() - bar->GetValue(), static_cast<float>(themes.GetFirstVisible())) << expected;
+        EXPECT_EQ(choice->GetText(), app->GetThemeAt(expected).name + " - 1. " + app->GetThemeAt(expected).name + "0");
+    }
+    // The bar moves the column: its bottom shows the last themes.
+    bar->SetValue(0.0f);
+    gui().SendMessage(w->GetID(), cGUI::e_sldChange, 0, bar->GetID());
+    EXPECT_EQ(themes.GetFirstVisible(), 2u);
+    EXPECT_TRUE(themes.IsVisible(3));
+}
+
 TEST_F(MenuScreensTest, EscapesEndAbortsTheLevelAndUnpausesAndWithoutALevelDoesNothing)
 {
     Player("Ann");
@@ -344,6 +392,34 @@ TEST_F(MenuScreensTest, TheBossBarShowsTheShareOfStrengthLostOnlyInABossLevel)
         w->GetFunction()->Call(w, cGUI::e_wndPaint, 0, 0);
         EXPECT_EQ(bar->GetState(orv::cCtrl::e_Visibility), c.shown) << c.strength;
         EXPECT_FLOAT_EQ(bar->GetValue(), c.value) << c.strength << " " << c.damage;
+    }
+}
+
+TEST_F(MenuScreensTest, TheFrameRateShowsInTheHeadUpDisplayOnlyAlongWithTheDebugOverlay)
+{
+    Player("Ann");
+    m_pGame->m_nFPS = 57;
+    Screen("dump", new orv::cWindowFunction);
+    for (const char* name : {"impact", "scroller"})
+    {
+        SCOPED_TRACE(name);
+        cBaseWF* hud = string(name) == "impact" ? static_cast<cBaseWF*>(new cImpactWF) : new cScrollerWF;
+        cWindow* w = Screen(name, hud, [](cWindow* h) { new orv::cLabelCtrl(h, "lbFPS"); });
+        auto* fps = w->FindControlAs<orv::cLabelCtrl>("lbFPS");
+        gui().ShowWindow(name);
+        for (bool overlay : {false, true, false})
+        {
+            if (overlay)
+                gui().ShowWindow("dump");
+            else
+                gui().HideWindowImmediately(gui().FindWindow("dump"));
+            w->GetFunction()->Call(w, cGUI::e_wndPaint, 0, 0);
+            EXPECT_EQ(fps->GetState(orv::cCtrl::e_Visibility) != 0, overlay);
+            if (overlay)
+            {
+                EXPECT_EQ(fps->GetText(), "57");
+            }
+        }
     }
 }
 

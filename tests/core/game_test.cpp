@@ -154,13 +154,14 @@ TEST_F(cGameTest, EventsReachTheWidgetUnlessTheEngineTakesThem)
     m_Input.queued = {{cInput::e_KeyDown, 183}, // Print Screen: the screenshot's
                       {cInput::e_KeyDown, 41},  // the console key while the console is disabled
                       {cInput::e_KeyDown, 57},      {cInput::e_KeyUp, 57},    {cInput::e_MouseButtonDown, 0},
-                      {cInput::e_MouseButtonUp, 1}, {cInput::e_MouseMove, 5}, {cInput::e_JoyAxisX, -100}};
+                      {cInput::e_MouseButtonUp, 1}, {cInput::e_MouseMove, 5}, {cInput::e_JoyAxisX, -100},
+                      {cInput::e_MouseWheel, -120}}; // no window shown: the GUI leaves the wheel
     RunFrame(0.01);
     m_pGame->OnChar('x');
     const std::vector<std::pair<int, int>> expected = {
         {cInput::e_KeyDown, 57},      {cInput::e_KeyUp, 57},    {cInput::e_MouseButtonDown, 0},
         {cInput::e_MouseButtonUp, 1}, {cInput::e_MouseMove, 5}, {cInput::e_JoyAxisX, -100},
-        {cInput::e_Char, 'x'}};
+        {cInput::e_MouseWheel, -120}, {cInput::e_Char, 'x'}};
     ASSERT_EQ(widget->inputs.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {

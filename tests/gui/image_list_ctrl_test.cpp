@@ -121,6 +121,32 @@ TEST_F(ImageListTest, EachLayoutHoversTheItemUnderTheMouseUnlessTheMouseCannotBe
     EXPECT_EQ(items, cJournal({"i1: 32 0 0", "i1: 33 0 0", "i2: 32 0 0", "i2: 33 0 0"}));
 }
 
+TEST_F(ImageListTest, TheWheelOverTheListScrollsItByRowsWithinItsPages)
+{
+    // Two columns of two rows: seven items make four pages of rows, the last one from item 4.
+    FillProbes(7);
+    EXPECT_EQ(images->GetRowLength(), 2u);
+    EXPECT_EQ(images->GetLastPageStart(), 4u);
+    struct cCase
+    {
+        int delta;
+        bool over; // the cursor over the list
+        bool consumed;
+        unsigned first;
+    };
+    const cCase cases[] = {
+        {-120, true, true, 2},  {-60, true, true, 4},  {-120, true, true, 4}, // a part of a notch is a row
+        {240, true, true, 0},   {120, true, true, 0},  {-120, false, false, 0},
+    };
+    for (const cCase& c : cases)
+    {
+        const int x = c.over ? 110 : 400, y = c.over ? 150 : 400;
+        MoveTo(x, y);
+        EXPECT_EQ(gui.OnMouseWheel(c.delta, PixelX(x), PixelY(y)), c.consumed) << c.delta;
+        EXPECT_EQ(images->GetFirstVisible(), c.first) << c.delta;
+    }
+}
+
 class ToolbarTest : public cCtrlInputTest
 {
 protected:

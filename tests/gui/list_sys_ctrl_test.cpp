@@ -125,6 +125,34 @@ TEST_F(TextListTest, SelectedRowsDrawTheSelectionFrameBehindTheirText)
     EXPECT_EQ(list->GetSelectedItem(0), 2u);
 }
 
+TEST_F(TextListTest, RowTextKeepsClearOfTheSelectionFramesBorder)
+{
+    struct cCase
+    {
+        int align;
+        float border;
+        float offset; // of the text from the row's side it is aligned to
+    };
+    const cCase cases[] = {
+        {cAlign::e_Left | cAlign::e_Middle, 0, 0},  {cAlign::e_Left | cAlign::e_Middle, 6, 6},
+        {cAlign::e_Right | cAlign::e_Middle, 6, 6}, {cAlign::e_Center | cAlign::e_Middle, 6, -1},
+    };
+    for (const cCase& c : cases)
+    {
+        list->SetAlign(c.align);
+        list->SetSize(c.border, c.border, cCtrl::e_lstSelection | cCtrl::e_frmBorder);
+        for (unsigned i = 0; i < list->GetItemCount(); ++i)
+        {
+            const rectf row = Item(i)->GetRect(), text = Item(i)->GetTextRect();
+            const float fromLeft = text.x - row.x, fromRight = row.x + row.w - (text.x + text.w);
+            if (c.align & cAlign::e_Center)
+                EXPECT_NEAR(fromLeft, fromRight, 1.0f) << "centred text stays centred";
+            else
+                EXPECT_EQ((c.align & cAlign::e_Right) ? fromRight : fromLeft, c.offset) << c.border;
+        }
+    }
+}
+
 TEST_F(TextListTest, AHandlerThatRefillsTheListInsideTheNotificationLeavesItUsable)
 {
     list->SelectItem(0, true, false);

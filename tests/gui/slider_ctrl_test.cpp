@@ -145,11 +145,12 @@ TEST_F(SliderTest, PartsRouteToTheThumbOrTheTrack)
 
 TEST_F(SliderTest, DraggingPostsTheClampedValueWhileTheButtonIsDown)
 {
-    Press(101, 210); // not yet focused: the press only starts the drag
+    // Not yet focused, a press on the track still moves the thumb under the pointer.
+    Press(161, 210);
     EXPECT_TRUE(slider->IsFocused());
     EXPECT_TRUE(slider->IsDragging());
-    EXPECT_TRUE(Delivered().empty());
-    EXPECT_EQ(slider->GetValue(), 50.0f);
+    EXPECT_EQ(Delivered(), cJournal({Change(30)}));
+    EXPECT_EQ(slider->GetValue(), 30.5f);
 
     cJournal expected;
     for (int x = 100; x <= 360; x += 20)
@@ -181,7 +182,8 @@ TEST_F(SliderTest, AVerticalSliderGrowsUpwardsAndTruncatesTowardsZero)
     slider->SetMinMax(-10, 10);
     slider->GetThumb().SetSize(0, 0, 0);
     Press(110, 299);
-    cJournal expected;
+    // The press itself: just below the middle, -0.1 truncated to 0.
+    cJournal expected{Change(0)};
     struct
     {
         int y;
