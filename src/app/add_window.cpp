@@ -9,6 +9,7 @@
 #include "gui/gui.h"
 #include "gui/window.h"
 #include "gui/window_function.h"
+#include "core/native_path.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ void FillFromFile(lua_State* L, orv::cWindow* window, const orv::filename& file)
     if (!lua_isfunction(L, -1))
     {
         lua_pop(L, 1);
-        orv::LogWarn("cMiddle", "AddWindow: %s has no function FillWindow\n", file.path());
+        orv::LogWarn("cMiddle", "AddWindow: %s has no function FillWindow\n", orv::ShownPath(file));
         return;
     }
     orv::push_pointer(L, window);

@@ -10,6 +10,7 @@
 
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
+#include "core/native_path.h"
 
 namespace orv
 {
@@ -175,7 +176,7 @@ int cDataManager::ReadJPEG(const filename& file, cImage* image)
     case e_DecodeLibrary:
         break;
     }
-    LogWarn(kSender, "Internal error in JPEG file: %s\n", file.path());
+    LogWarn(kSender, "Internal error in JPEG file: %s\n", orv::ShownPath(file));
     return e_Internal;
 }
 

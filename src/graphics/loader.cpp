@@ -17,6 +17,7 @@
 #include "graphics/mesh_manager.h"
 #include "graphics/scene.h"
 #include "graphics/texture.h"
+#include "core/native_path.h"
 
 cLoadData* g_pCurrentLoader = nullptr;
 std::vector<orv::string> g_BrickMeshes;
@@ -177,7 +178,7 @@ void cLoadMesh::Read()
     {
         cBody* body = new cBody(key, m_bDefault);
         if (cDataManagerKV::ReadBody(body, bounds) != 0)
-            orv::LogWarn("cLoadMesh", "Read: cDataManagerKV::ReadBody failed: %s\n", bounds.path());
+            orv::LogWarn("cLoadMesh", "Read: cDataManagerKV::ReadBody failed: %s\n", orv::ShownPath(bounds));
     }
 
     orv::filename script = m_File;

@@ -11,6 +11,7 @@
 #include "graphics/loading_host.h"
 #include "graphics/render.h"
 #include "gui/loading_view.h"
+#include "core/native_path.h"
 
 cLoadingWidget* g_pLoadingWidget = nullptr;
 
@@ -75,11 +76,11 @@ void cLoadingWidget::Update(float)
         }
         catch (const std::bad_alloc&)
         {
-            orv::LogWarn("cLoadingWidget", "Out of memory reading %s\n", loader->GetFile().path());
+            orv::LogWarn("cLoadingWidget", "Out of memory reading %s\n", orv::ShownPath(loader->GetFile()));
         }
         catch (const std::exception& e)
         {
-            orv::LogWarn("cLoadingWidget", "Reading %s failed: %s\n", loader->GetFile().path(), e.what());
+            orv::LogWarn("cLoadingWidget", "Reading %s failed: %s\n", orv::ShownPath(loader->GetFile()), e.what());
         }
         g_pCurrentLoader = nullptr;
         return;

@@ -9,6 +9,7 @@
 #include "graphics/file3ds.h"
 #include "graphics/keyframe_track.h"
 #include "graphics/mesh.h"
+#include "core/native_path.h"
 
 namespace
 {
@@ -167,7 +168,7 @@ int cDataManagerMiddle::ReadMesh3DS(cMesh* mesh, orv::cFile3DS* file)
     }
     if (!file->HasLists())
     {
-        orv::LogWarn(kSender, "[ReadMesh3DS] Meshes not found in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[ReadMesh3DS] Meshes not found in file %s\n", orv::ShownPath(file->m_File));
         return 4;
     }
     const std::vector<cFile3DSIndex::cMeshEntry>& objects = file->m_Index.Meshes;

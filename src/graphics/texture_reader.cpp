@@ -9,6 +9,7 @@
 #include "graphics/data_manager_middle.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
+#include "core/native_path.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ int cDataManagerMiddle::ReadTexture(const orv::filename& file)
     }
     catch (const std::bad_alloc&)
     {
-        orv::LogWarn("cDataManagerMiddle", "[ReadTexture] Out of memory: %s\n", candidate.path());
+        orv::LogWarn("cDataManagerMiddle", "[ReadTexture] Out of memory: %s\n", orv::ShownPath(candidate));
         return 4;
     }
 }
