@@ -5,11 +5,11 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "gui/gui.h"
 #include "gui/window.h"
 #include "gui/window_function.h"
-#include "core/native_path.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "app/message_box_wf.h"
 #include "app/options_wf.h"
 #include "app/rpg_wf.h"
-#include "app/settings_salvage.h"
+#include "app/settings_file.h"
 #include "app/profile_wf.h"
 #include "app/splash_widget.h"
 #include "app/startup.h"
@@ -196,6 +196,14 @@ void cKelvaro::LoadHardwareSettings(const orv::filename& file)
     }
     if (orv::g_pScript->LoadFile(file))
     {
+        orv::string text;
+        orv::LoadTextFile(&text, file);
+        if (FailsSettingsCheck(text))
+        {
+            m_bSettingsDamaged = true;
+            orv::LogWarn("cKV", "%s does not match its check line: some of its values may be damaged\n",
+                         orv::ShownPath(file));
+        }
         if (!CallHook("LoadHardwareSettings"))
         {
             orv::LogWarn("cKV", "%s: LoadHardwareSettings failed; the first-start display and volumes are used\n",

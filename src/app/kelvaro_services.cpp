@@ -8,6 +8,8 @@
 
 #include "app/hud_sink.h"
 #include "app/kelvaro.h"
+#include "app/settings_file.h"
+#include "core/file.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "core/native_path.h"
@@ -193,10 +195,19 @@ bool WriteSettingsFile(const orv::filename& file, bool damaged)
         why = "the script wrote nothing";
     else
     {
-        // What is renamed over the settings must be on the disk first, or a crash leaves it empty.
-        const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || fsync(fd) != 0) why = "it could not reach the disk";
-        if (fd >= 0) close(fd);
+        // The check line, then what is renamed over the settings must be on the disk, or a crash
+        // leaves it empty.
+        orv::string text;
+        orv::LoadTextFile(&text, orv::filename(temporary));
+        const orv::string check = SettingsCheckLine(text);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (text.empty() || text.back() != '\n')
+            why = "the script's file does not end with a line feed";
+        else if (fd < 0 || write(fd, check.data(), check.size()) != static_cast<ssize_t>(check.size()))
+            why = "the check line could not be written";
+        else if (fsync(fd) != 0)
+            why = "it could not reach the disk";
+        if (fd >= 0 && close(fd) != 0 && !why) why = "it could not reach the disk";
     }
     if (why)
     {

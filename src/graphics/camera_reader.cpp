@@ -4,10 +4,10 @@
 #include <lib3ds/node.h>
 
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/camera.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
-#include "core/native_path.h"
 
 namespace
 {

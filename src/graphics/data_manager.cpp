@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
-#include "core/native_path.h"
 
 namespace orv
 {
@@ -27,10 +27,10 @@ bool CheckSides(const char* kind, std::int64_t width, std::int64_t height, const
         height <= cDataManager::kMaxImageSide)
         LogWarn(kSender,
                 "Invalid %s format: Image size %ix%i needs more memory than images may take in file %s\n",
-                kind, shown(width), shown(height), file.path());
+                kind, shown(width), shown(height), orv::ShownPath(file));
     else
         LogWarn(kSender, "Invalid %s format: Image size %ix%i out of range in file %s\n", kind, shown(width),
-                shown(height), file.path());
+                shown(height), orv::ShownPath(file));
     return false;
 }
 

@@ -8,9 +8,9 @@
 #include <csetjmp>
 #include <new>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
-#include "core/native_path.h"
 
 namespace orv
 {
@@ -171,7 +171,7 @@ int cDataManager::ReadJPEG(const filename& file, cImage* image)
         return e_BadFormat;
     case e_DecodeComponents:
         LogWarn(kSender, "Invalid JPEG format: %i colour components are not read in file %s\n", components,
-                file.path());
+                orv::ShownPath(file));
         return e_Done;
     case e_DecodeLibrary:
         break;

@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
-#include "core/native_path.h"
 
 namespace orv
 {

@@ -7,8 +7,8 @@
 
 #include "core/file.h"
 #include "core/log.h"
-#include "graphics/data_manager_middle.h"
 #include "core/native_path.h"
+#include "graphics/data_manager_middle.h"
 
 namespace
 {

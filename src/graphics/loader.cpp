@@ -4,6 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "core/sound.h"
 #include "graphics/body.h"
@@ -17,7 +18,6 @@
 #include "graphics/mesh_manager.h"
 #include "graphics/scene.h"
 #include "graphics/texture.h"
-#include "core/native_path.h"
 
 cLoadData* g_pCurrentLoader = nullptr;
 std::vector<orv::string> g_BrickMeshes;

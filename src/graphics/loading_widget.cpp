@@ -6,12 +6,12 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "graphics/loader.h"
 #include "graphics/loading_host.h"
 #include "graphics/render.h"
 #include "gui/loading_view.h"
-#include "core/native_path.h"
 
 cLoadingWidget* g_pLoadingWidget = nullptr;
 

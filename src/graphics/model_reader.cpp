@@ -6,12 +6,12 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
 #include "graphics/material.h"
 #include "graphics/mesh.h"
 #include "graphics/model_cache.h"
-#include "core/native_path.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <lib3ds/light.h>
 
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
-#include "core/native_path.h"
 
 namespace
 {

@@ -4,12 +4,12 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "graphics/data_manager.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "core/native_path.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
     {
         // Nobody would own the texture.
         orv::LogError("cDataManagerMiddle", "[ReadTexture] Texture manager does not exist: %s\n",
-                      candidate.path());
+                      orv::ShownPath(candidate));
         return 4;
     }
     // The reader's picture is handed over, not copied: a big texture is held once, not twice.

@@ -8,7 +8,7 @@
 #include "app/kelvaro_lua.h"
 #include "app/kelvaro_test_util.h"
 #include "app/robots2life_ctrl.h"
-#include "app/settings_salvage.h"
+#include "app/settings_file.h"
 #include "core/file_system.h"
 #include "core/native_path.h"
 #include "core/script.h"
@@ -533,7 +533,7 @@ TEST_F(KelvaroTest, SettingsFileIsReplacedOnlyByASuccessfulWrite)
         WriteFile(file, "-- old\n");
         ASSERT_TRUE(orv::g_pScript->DoString(c.script));
         EXPECT_EQ(WriteSettingsFile(settings), c.written) << c.script;
-        EXPECT_EQ(ReadFile(file), c.written ? "-- new\n" : "-- old\n") << c.script;
+        EXPECT_EQ(ReadFile(file), c.written ? "-- new\n" + SettingsCheckLine("-- new\n") : "-- old\n") << c.script;
         std::vector<string> names;
         ASSERT_TRUE(orv::ListFolder(conf, names));
         EXPECT_EQ(names, std::vector<string>{"settings.lua"}) << "no temporary left";
@@ -588,7 +588,7 @@ TEST_F(KelvaroTest, ADamagedSettingsFileIsKeptBesideBeforeItIsRewritten)
                                          "f:write('-- new\\n') f:close() return 1 end"));
     WriteFile(file, "function LoadSettings(\n");
     ASSERT_TRUE(WriteSettingsFile(orv::filename("{AppPath}/conf/settings.lua"), true));
-    EXPECT_EQ(ReadFile(file), "-- new\n");
+    EXPECT_EQ(ReadFile(file), "-- new\n" + SettingsCheckLine("-- new\n"));
     EXPECT_EQ(ReadFile(file + ".damaged"), "function LoadSettings(\n");
 }
 
@@ -617,6 +617,19 @@ TEST_F(KelvaroTest, TheBundledSettingsScriptQuotesNamesAndReadsBack)
     EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 17u);
     EXPECT_EQ(m_pGameApp->GetSetting("settings_version"), "1");
     EXPECT_NE(text.find("function LoadHardwareSettings()"), string::npos);
+}
+
+TEST(SettingsFile, TheCheckLineTellsAChangedFile)
+{
+    const string text = "function LoadSettings()\n  theGame:SetPlayerCounter(12)\nend\n";
+    const string checked = text + SettingsCheckLine(text);
+    EXPECT_FALSE(FailsSettingsCheck(checked));
+    EXPECT_FALSE(FailsSettingsCheck(text)) << "a file without a check line passes";
+    string flipped = checked;
+    flipped[flipped.find("12")] = '7';
+    EXPECT_TRUE(FailsSettingsCheck(flipped));
+    EXPECT_TRUE(FailsSettingsCheck(checked.substr(0, checked.size() - 3))) << "cut in the check line";
+    EXPECT_TRUE(FailsSettingsCheck(checked + "  x = 1\n")) << "lines after the check line";
 }
 
 TEST(SettingsSalvage, TheWholeLinesOfTheWritersFormsAreTaken)

@@ -86,7 +86,7 @@ TEST_F(cDamagedProfileTest, TheIntactRecordsAreWrittenBackAndTheDamagedFilesKept
     const std::string saved = ReadFile(App("conf/highscore.dat"));
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(saved.find(Row(i)) != std::string::npos, i != 5) << "row " << i;
-    EXPECT_NE(log.find("  Highscores loaded. 14 row(s) found"), std::string::npos) << log;
+    EXPECT_NE(log.find("Highscores loaded. 14 row(s) found"), std::string::npos) << log;
 
     EXPECT_EQ(ReadFile(App("profile/plr000/player.dat.damaged")), profile);
     const std::string player = ReadFile(App("profile/plr000/player.dat"));
