@@ -75,6 +75,15 @@ protected:
     }
     static void MakeDirs(const string& path) { ASSERT_EQ(std::system(("mkdir -p '" + path + "'").c_str()), 0); }
     static string App(const string& rest) { return orv::GetPathVar(orv::e_AppPath) + "/" + rest; }
+    // After a save over the file: a damaged one is kept whole beside it, an intact one left no copy.
+    static void ExpectKeptBeside(const string& disk, const string& bytes, bool damaged, const char* what)
+    {
+        EXPECT_EQ(PathExists(disk + ".damaged"), damaged) << what;
+        if (damaged)
+        {
+            EXPECT_EQ(ReadFile(disk + ".damaged"), bytes) << what << ": the damaged file is kept whole";
+        }
+    }
     cFakeHost m_Host;
 };
 
@@ -141,11 +150,7 @@ TEST_F(SaveDamageTest, HighscoreRowsThatAreWholeSurviveDamageAndTheDamagedFileIs
         again.Load(file, nullptr);
         EXPECT_EQ(Names(again), c.names) << c.what << ": the intact rows are written back";
         EXPECT_FALSE(again.IsDamaged()) << c.what;
-        EXPECT_EQ(PathExists(disk + ".damaged"), c.damaged) << c.what;
-        if (c.damaged)
-        {
-            EXPECT_EQ(ReadFile(disk + ".damaged"), c.bytes) << c.what << ": the damaged file is kept whole";
-        }
+        ExpectKeptBeside(disk, c.bytes, c.damaged, c.what);
     }
     EXPECT_NE(m_Log.All().find("Highscores: only the first 1000 rows are read"), string::npos) << m_Log.All();
     EXPECT_NE(m_Log.All().find("hold no whole row were dropped"), string::npos);
@@ -207,11 +212,7 @@ TEST_F(SaveDamageTest, PlayerFilesTakeWhatIsWholeAndClampValuesIntoTheirRange)
         EXPECT_EQ(p.strBat, c.bat) << c.what;
         EXPECT_EQ(p.nLevel, c.level) << c.what;
         p.Save();
-        EXPECT_EQ(PathExists(disk + ".damaged"), c.damaged) << c.what;
-        if (c.damaged)
-        {
-            EXPECT_EQ(ReadFile(disk + ".damaged"), c.bytes) << c.what;
-        }
+        ExpectKeptBeside(disk, c.bytes, c.damaged, c.what);
         cPlayer again("plr001", &m_Host);
         again.Load();
         EXPECT_EQ(again.nLives, c.lives) << c.what << ": written back as read";
@@ -265,11 +266,7 @@ TEST_F(SaveDamageTest, ProgressFilesKeepTheLevelsBeforeTheDamageAndClampValues)
         EXPECT_EQ(levels.back().nLives, c.lives) << c.what;
         EXPECT_EQ(levels.back().arrRpg, c.rpg) << c.what;
         p.SaveProgress();
-        EXPECT_EQ(PathExists(disk + ".damaged"), c.damaged) << c.what;
-        if (c.damaged)
-        {
-            EXPECT_EQ(ReadFile(disk + ".damaged"), c.bytes) << c.what;
-        }
+        ExpectKeptBeside(disk, c.bytes, c.damaged, c.what);
         cPlayer again("plr001", &m_Host);
         again.LoadProgress();
         ASSERT_EQ(again.arrThemes.size(), 1u) << c.what;
