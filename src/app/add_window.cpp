@@ -6,6 +6,7 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "gui/gui.h"
 #include "gui/window.h"
@@ -25,7 +26,7 @@ bool FillFromFile(lua_State* L, orv::cWindow* window, const orv::filename& file)
     if (!lua_isfunction(L, -1))
     {
         lua_pop(L, 1);
-        orv::LogWarn("cMiddle", "AddWindow: %s has no function FillWindow\n", file.path());
+        orv::LogWarn("cMiddle", "AddWindow: %s has no function FillWindow\n", orv::ShownPath(file));
         return false;
     }
     orv::push_pointer(L, window);

@@ -1,6 +1,8 @@
 #include "app/highscore.h"
 
+#include "app/save_limits.h"
 #include "core/bit_stream.h"
+#include "core/byte_cursor.h"
 
 namespace
 {
@@ -55,6 +57,24 @@ bool cHighscoreNode::Read(orv::cBitStream& stream)
     nDifficulty = stream.ReadInt();
     strTheme = stream.ReadString();
     nLevel = stream.ReadInt();
+    return true;
+}
+
+bool cHighscoreNode::ReadChecked(orv::cByteCursor& cursor, cHighscoreNode* into)
+{
+    using namespace save_limits;
+    orv::string name, theme;
+    int score = 0, difficulty = 0, level = 0;
+    if (!cursor.String(into ? &name : nullptr, kMaxText) || !cursor.Int(score, 0, kMaxScore) ||
+        !cursor.Int(difficulty, 0, kMaxDifficulty) || !cursor.String(into ? &theme : nullptr, kMaxText) ||
+        !cursor.Int(level, 0, kMaxLevel))
+        return false;
+    if (!into) return true;
+    into->strName = std::move(name);
+    into->nScore = score;
+    into->nDifficulty = difficulty;
+    into->strTheme = std::move(theme);
+    into->nLevel = level;
     return true;
 }
 

@@ -7,6 +7,7 @@
 namespace orv
 {
 class cBitStream;
+class cByteCursor;
 }
 
 class cHighscoreBase
@@ -37,6 +38,10 @@ public:
     bool Parse(orv::string& text) override;
     // The record of highscore.dat: name, score, difficulty, theme, level.
     bool Read(orv::cBitStream& stream) override;
+    // The same record checked: false when a length runs past the data or a value lies outside
+    // what the game writes (score or level below 0, an unknown difficulty); `into` (null only
+    // checks) then stays unchanged and the cursor is left anywhere.
+    static bool ReadChecked(orv::cByteCursor& cursor, cHighscoreNode* into);
     bool Write(orv::cBitStream& stream) const override;
     // Appends "theme\nname\nscore\ndifficulty\n"; a CR or LF inside the name or the theme is sent
     // as a blank, so it cannot shift the lines of the entries after it.

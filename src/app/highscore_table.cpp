@@ -4,9 +4,12 @@
 
 #include "app/player.h"
 #include "core/bit_stream.h"
+#include "core/byte_cursor.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
+#include "core/saved_file.h"
 
 int cHighscoreTable::AddHighscore(cHighscoreNode* entry)
 {
@@ -62,13 +65,47 @@ orv::filename cHighscoreTable::DefaultFile()
 
 size_t cHighscoreTable::Read(orv::cBitStream& stream, const NodeFactory& create)
 {
-    size_t rows = 0;
-    while (stream.GetReadPos() < stream.GetSize())
+    const unsigned char* data = stream.GetData().data();
+    const size_t size = std::min(stream.GetByteCount(), stream.GetData().size());
+    const size_t start = std::min(size, static_cast<size_t>(stream.GetReadPos() / 8));
+    // whole[i - start]: whole rows lead from position i exactly to the end.
+    std::vector<char> whole(size - start + 1, 0);
+    whole[size - start] = 1;
+    for (size_t i = size; i-- > start;)
+    {
+        orv::cByteCursor cursor(data, size, i);
+        whole[i - start] = cHighscoreNode::ReadChecked(cursor, nullptr) && whole[cursor.Pos() - start];
+    }
+    size_t rows = 0, dropped = 0, pos = start;
+    while (pos < size && rows < kMaxLoadedRows)
     {
         std::unique_ptr<cHighscoreNode> node(create ? create() : new cHighscoreNode());
-        if (!node || !node->Read(stream)) break;
-        m_Highscores.push_back(std::move(node));
-        ++rows;
+        if (!node) break;
+        orv::cByteCursor cursor(data, size, pos);
+        if (cHighscoreNode::ReadChecked(cursor, node.get()))
+        {
+            m_Highscores.push_back(std::move(node));
+            ++rows;
+            pos = cursor.Pos();
+            continue;
+        }
+        size_t next = pos + 1;
+        while (next < size && !whole[next - start])
+            ++next;
+        dropped += next - pos;
+        pos = next;
+    }
+    if (dropped > 0)
+    {
+        m_bDamaged = true;
+        orv::LogWarn("cKV", "Highscores: %i damaged byte(s) that hold no whole row were dropped\n",
+                     static_cast<int>(dropped));
+    }
+    if (pos < size)
+    {
+        m_bDamaged = true;
+        orv::LogWarn("cKV", "Highscores: only the first %i rows are read; %i byte(s) after them are refused\n",
+                     static_cast<int>(kMaxLoadedRows), static_cast<int>(size - pos));
     }
     return rows;
 }
@@ -81,15 +118,16 @@ void cHighscoreTable::Load(const orv::filename& file, const NodeFactory& create)
         return;
     }
     orv::cBitStream stream;
-    const int rc = orv::LoadBitStream(&stream, file);
+    const int rc = orv::LoadBitStream(&stream, file, kMaxFileBytes);
     size_t rows = 0;
     if (rc == 0)
         rows = Read(stream, create);
     else if (rc != 3)
     {
         m_bUnreadable = true;
-        orv::LogWarn("cKV", "Can't read highscores from %s file; it is kept as it is\n", file.path());
+        orv::LogWarn("cKV", "Can't read highscores from %s file; it is kept as it is\n", orv::ShownPath(file));
     }
+    if (m_bDamaged) orv::LogWarn("cKV", "Highscores: %s is damaged\n", orv::ShownPath(file));
     orv::LogText("cKV", "  Highscores loaded. %i row(s) found\n", static_cast<int>(rows));
 }
 
@@ -97,15 +135,24 @@ bool cHighscoreTable::Save(const orv::filename& file) const
 {
     if (m_bUnreadable && orv::cFileSystem().Exist(file))
     {
-        orv::LogWarn("cKV", "Can't save highscores in %s file\n", file.path());
+        orv::LogWarn("cKV", "Can't save highscores in %s file\n", orv::ShownPath(file));
         return false;
+    }
+    if (m_bDamaged)
+    {
+        if (!orv::KeepDamagedCopy(file))
+        {
+            orv::LogWarn("cKV", "Can't save highscores in %s file\n", orv::ShownPath(file));
+            return false;
+        }
+        m_bDamaged = false;
     }
     orv::cBitStream stream;
     for (const auto& node : m_Highscores)
         node->Write(stream);
     if (orv::SaveBitStream(&stream, file) != 0)
     {
-        orv::LogWarn("cKV", "Can't save highscores in %s file\n", file.path());
+        orv::LogWarn("cKV", "Can't save highscores in %s file\n", orv::ShownPath(file));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/highscore.h"
+#include "app/save_limits.h"
 #include "core/filename.h"
 
 namespace orv
@@ -21,6 +22,9 @@ class cHighscoreTable
 {
 public:
     static constexpr size_t kMaxEntries = 20;
+    static constexpr size_t kMaxLoadedRows = save_limits::kMaxHighscoreRows;
+    // The largest file that many rows of the longest names can make; a larger one is not read.
+    static constexpr long kMaxFileBytes = static_cast<long>(kMaxLoadedRows * (2 * (2 + save_limits::kMaxText) + 12));
     // Makes an empty entry; the application's CreateHighscoreNode.
     using NodeFactory = std::function<cHighscoreNode*()>;
 
@@ -43,14 +47,21 @@ public:
     // The exchange text of the whole table, best first.
     orv::string FormatText() const;
 
-    // Appends the entries of the file in file order, without sorting or limit; logs the count, or
-    // that there is no file. A file that exists but cannot be read is never overwritten by Save.
+    // Appends the entries of the file in file order, without sorting, up to kMaxLoadedRows; logs the
+    // count, or that there is no file. A file that exists but cannot be read is never overwritten by
+    // Save; one read with damage is kept beside it before Save replaces it.
     void Load(const orv::filename& file, const NodeFactory& create);
-    // Appends the entries of the stream from its read position to the end of its data; their count.
+    // Appends the whole entries of the stream from its read position to the end of its data; their
+    // count. Bytes that hold no whole row (a damaged row, a cut end) are dropped and logged, the
+    // rows after them are found again (the first position from which whole rows reach the end);
+    // rows beyond kMaxLoadedRows are refused, logged. Either marks the table as read with damage.
     size_t Read(orv::cBitStream& stream, const NodeFactory& create);
     // Writes every entry to the file as a whole (an empty table gives an empty file). False, with a
-    // warning, when it cannot be written or when Load could not read the file that is there.
+    // warning, when it cannot be written, when Load could not read the file that is there, or when
+    // a file read with damage could not be kept beside it.
     bool Save(const orv::filename& file) const;
+    // Rows the file had that were not taken (damage or the row limit).
+    bool IsDamaged() const { return m_bDamaged; }
 
     // "{AppPath}/conf/highscore.dat".
     static orv::filename DefaultFile();
@@ -63,4 +74,6 @@ private:
     std::vector<std::unique_ptr<cHighscoreNode>> m_Highscores;
     int m_LastPlace = -1;
     bool m_bUnreadable = false;
+    // Cleared once the damaged file is kept beside, so a later save does not copy the new one.
+    mutable bool m_bDamaged = false;
 };

@@ -13,16 +13,19 @@
 #include "app/message_box_wf.h"
 #include "app/options_wf.h"
 #include "app/rpg_wf.h"
+#include "app/settings_file.h"
 #include "app/profile_wf.h"
 #include "app/splash_widget.h"
 #include "app/startup.h"
 #include "app/statistics_wf.h"
 #include <lua.hpp>
 
+#include "core/file.h"
 #include "core/file_system.h"
 #include "core/game.h"
 #include "core/locale.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "core/sound.h"
 #include "core/system_info.h"
@@ -43,18 +46,32 @@ namespace
 
 const char* const c_SettingsFile = "{AppPath}/conf/settings.lua";
 
-// A Lua global function called with no argument and one result, which is not used.
-void CallHook(const char* function)
+// A Lua global function called with no argument and one result, which is not used; false when it
+// is missing (logged) or failed.
+bool CallHook(const char* function)
 {
     lua_State* L = orv::g_pScript ? orv::g_pScript->GetState() : nullptr;
-    if (!L) return;
+    if (!L) return false;
     const int top = lua_gettop(L);
     orv::PushRawGlobal(L, function);
+    bool called = false;
     if (lua_isfunction(L, -1))
-        orv::ProtectedCall(L, 0, 1);
+        called = orv::ProtectedCall(L, 0, 1) == LUA_OK;
     else
         orv::LogWarn("cKV", "Lua function %s not found\n", function);
     lua_settop(L, top);
+    return called;
+}
+
+// The display and volumes of a first start.
+void FirstStartHardware()
+{
+    orv::Display(false, 1024, 768, 0);
+    if (orv::g_pSoundManager)
+    {
+        orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Sound, 0.4f);
+        orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Music, 0.6f);
+    }
 }
 
 // A close signal came: start-up goes no further, and the main loop ends the program at its first turn.
@@ -119,7 +136,7 @@ cKelvaro::~cKelvaro()
         level->m_pRobotsLifeEffect = nullptr;
     }
     m_pLevel = nullptr;
-    if (m_pPlayer) WriteSettingsFile(orv::filename(c_SettingsFile));
+    if (m_pPlayer) WriteSettingsFile(orv::filename(c_SettingsFile), m_bSettingsDamaged);
     if (m_bInstalled)
     {
         if (GetGameServices() == this) SetGameServices(nullptr);
@@ -158,21 +175,7 @@ int cKelvaro::Init()
     if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/system.lua"));
     if (Closing()) return 0;
 
-    const orv::filename settings(c_SettingsFile);
-    if (fs.Exist(settings) && orv::g_pScript)
-    {
-        orv::g_pScript->LoadFile(settings);
-        CallHook("LoadHardwareSettings");
-    }
-    else
-    {
-        orv::Display(false, 1024, 768, 0);
-        if (orv::g_pSoundManager)
-        {
-            orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Sound, 0.4f);
-            orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Music, 0.6f);
-        }
-    }
+    LoadHardwareSettings(orv::filename(c_SettingsFile));
     if (Closing()) return 0;
     // The menu background draws its previews into it.
     new orv::cTexture("rt_menu");
@@ -182,6 +185,46 @@ int cKelvaro::Init()
     if (orv::g_pGame && !orv::g_pGame->m_pFocusWidget) orv::g_pGame->SetFocusWidget(cSplashWidget::c_Name);
     orv::LogText("cKV", "Show splash screen...\n");
     return 0;
+}
+
+void cKelvaro::LoadHardwareSettings(const orv::filename& file)
+{
+    if (!orv::cFileSystem().Exist(file) || !orv::g_pScript)
+    {
+        FirstStartHardware();
+        return;
+    }
+    if (orv::g_pScript->LoadFile(file))
+    {
+        orv::string text;
+        orv::LoadTextFile(&text, file);
+        if (FailsSettingsCheck(text))
+        {
+            m_bSettingsDamaged = true;
+            orv::LogWarn("cKV", "%s does not match its check line: some of its values may be damaged\n",
+                         orv::ShownPath(file));
+        }
+        if (!CallHook("LoadHardwareSettings"))
+        {
+            orv::LogWarn("cKV", "%s: LoadHardwareSettings failed; the first-start display and volumes are used\n",
+                         orv::ShownPath(file));
+            FirstStartHardware();
+        }
+        return;
+    }
+    // The file is there but does not run (cut, bytes changed): take the lines still whole.
+    orv::string text;
+    orv::LoadTextFile(&text, file);
+    if (text.empty())
+    {
+        FirstStartHardware();
+        return;
+    }
+    m_bSettingsDamaged = true;
+    const cSettingsSalvage salvage = SalvageSettings(text);
+    orv::LogWarn("cKV", "%s is damaged: %i setting line(s) taken, %i dropped; the rest are first-start values\n",
+                 orv::ShownPath(file), salvage.nTaken, salvage.nDropped);
+    if (!orv::g_pScript->DoString(salvage.strScript) || !CallHook("LoadHardwareSettings")) FirstStartHardware();
 }
 
 void cKelvaro::OnLoadingComplete()

@@ -142,6 +142,12 @@ private:
     // One HUD sink per window and control, rebound to the control each time it is asked for.
     std::map<orv::string, std::unique_ptr<cHudSink>> m_HudSinks;
     bool m_bInstalled = false;
+    // settings.lua did not run: what could be read of it stands in for it, and it is kept beside
+    // itself before it is rewritten.
+    bool m_bSettingsDamaged = false;
+    // Runs settings.lua and its LoadHardwareSettings; the first-start display and volumes when there
+    // is none, or it cannot be used.
+    void LoadHardwareSettings(const orv::filename& file);
 };
 
 // A theme name an outside program may ask for: 1 to 64 of a-z, 0-9, "_" and "-".
@@ -156,5 +162,7 @@ extern cKelvaro* g_pKelvaro;
 int CallWriteSettings(const orv::string& text);
 orv::string CallGetSettingsConst(const orv::string& key);
 // settings.lua rewritten safely: the script writes a temporary file, which replaces the settings file
-// only when the call succeeded and wrote something. False, the old file kept, otherwise.
-bool WriteSettingsFile(const orv::filename& file);
+// only when the call gave 1 (every byte written) and the file reached the disk. False, the old file
+// kept and the reason logged, otherwise. With `damaged` the old file is first kept beside itself
+// (KeepDamagedCopy); when that fails nothing is written.
+bool WriteSettingsFile(const orv::filename& file, bool damaged = false);

@@ -119,9 +119,10 @@ cBalance& GetBalanceLua(cKelvaro& game, lua_Number difficulty)
 void SetPlayerCounterLua(cKelvaro& game, lua_Number value)
 {
     const orv::cLuaIndex index = orv::MakeLuaIndex(value);
-    if (!index.valid)
+    // Ids have three digits: the counter runs 0 to 999.
+    if (!index.valid || !index.Below(1000))
     {
-        orv::LogWarn("cKelvaro", "SetPlayerCounter: %s is not a counter\n", index.Text());
+        orv::LogWarn("cKelvaro", "SetPlayerCounter: %s is not a counter (0 to 999)\n", index.Text());
         return;
     }
     game.SetPlayerCounter(index.value);

@@ -2,13 +2,18 @@
 // the settings script.
 #include <cstdio>
 #include <lua.hpp>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/hud_sink.h"
 #include "app/kelvaro.h"
+#include "app/settings_file.h"
+#include "core/file.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "core/native_path.h"
+#include "core/saved_file.h"
 #include "core/script.h"
 #include "gui/gui.h"
 
@@ -163,17 +168,51 @@ orv::string CallGetSettingsConst(const orv::string& key)
     return result;
 }
 
-bool WriteSettingsFile(const orv::filename& file)
+bool WriteSettingsFile(const orv::filename& file, bool damaged)
 {
     const orv::string target = orv::ResolvePath(file);
-    const orv::string temporary = target + ".new";
+    if (damaged && !orv::KeepDamagedCopy(file))
+    {
+        orv::LogWarn("cKelvaro", "Settings not written; %s is kept as it was\n", target);
+        return false;
+    }
+    const orv::string temporary = orv::SaveTempName(target, 0);
     std::remove(temporary.c_str());
-    const bool called = CallSettingsFunction("WriteSettings", temporary, [](lua_State*) {});
+    int result = 0;
+    const bool called = CallSettingsFunction("WriteSettings", temporary,
+                                             [&result](lua_State* L)
+                                             {
+                                                 if (lua_type(L, -1) == LUA_TNUMBER)
+                                                     result = static_cast<int>(lua_tonumber(L, -1));
+                                             });
     struct stat info = {};
-    if (!called || stat(temporary.c_str(), &info) != 0 || info.st_size == 0)
+    const char* why = nullptr;
+    if (!called)
+        why = "the script failed";
+    else if (result != 1)
+        why = "the script could not write every byte";
+    else if (stat(temporary.c_str(), &info) != 0 || info.st_size == 0)
+        why = "the script wrote nothing";
+    else
+    {
+        // The check line, then what is renamed over the settings must be on the disk, or a crash
+        // leaves it empty.
+        orv::string text;
+        orv::LoadTextFile(&text, orv::filename(temporary));
+        const orv::string check = SettingsCheckLine(text);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (text.empty() || text.back() != '\n')
+            why = "the script's file does not end with a line feed";
+        else if (fd < 0 || write(fd, check.data(), check.size()) != static_cast<ssize_t>(check.size()))
+            why = "the check line could not be written";
+        else if (fsync(fd) != 0)
+            why = "it could not reach the disk";
+        if (fd >= 0 && close(fd) != 0 && !why) why = "it could not reach the disk";
+    }
+    if (why)
     {
         std::remove(temporary.c_str());
-        orv::LogWarn("cKelvaro", "Settings not written; %s is kept as it was\n", target);
+        orv::LogWarn("cKelvaro", "Settings not written (%s); %s is kept as it was\n", why, target);
         return false;
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0)

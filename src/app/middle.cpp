@@ -65,6 +65,7 @@ int cMiddle::Init()
     orv::LogText("cMiddle", "Start game initialization...\n");
     m_StartTime = static_cast<uint32_t>(static_cast<int64_t>(orv::cGame::GetTimeOfDay() * 1000.0));
     MakeFolders();
+    ClearInterruptedSaves();
     CreateTextureInfos();
     CreateMaterialManager();
     CreateSceneManager();

@@ -5,10 +5,13 @@
 #include <cstdio>
 
 #include "core/bit_stream.h"
+#include "core/byte_cursor.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/native_path.h"
+#include "core/saved_file.h"
 
 namespace
 {
@@ -52,7 +55,7 @@ std::vector<orv::string> ListProfileIds()
         if (id.empty()) continue;
         if (std::find(ids.begin(), ids.end(), id) != ids.end())
         {
-            orv::LogWarn("cKV", "Profile %s skipped: an earlier entry has the id %s\n", entry.path(), id);
+            orv::LogWarn("cKV", "Profile %s skipped: an earlier entry has the id %s\n", orv::ShownPath(entry), id);
             continue;
         }
         ids.push_back(id);
@@ -117,15 +120,32 @@ void cPlayer::WriteProfile(orv::cBitStream& stream) const
     stream.WriteInt(nLevel);
 }
 
-void cPlayer::ReadProfile(orv::cBitStream& stream)
+namespace
 {
-    strName = stream.ReadString();
-    nDifficulty = stream.ReadInt();
-    nLives = stream.ReadInt();
-    nRobots = stream.ReadInt();
-    strBat = stream.ReadString();
-    strTheme = stream.ReadString();
-    nLevel = stream.ReadInt();
+
+// An int of the record clamped into its range; `clean` turns false when it had to be.
+bool TakeInt(orv::cByteCursor& cursor, int& into, int low, int high, bool& clean)
+{
+    int value = 0;
+    if (!cursor.Int(value, INT_MIN, INT_MAX)) return false;
+    into = std::clamp(value, low, high);
+    clean = clean && into == value;
+    return true;
+}
+
+} // namespace
+
+bool cPlayer::ReadProfile(orv::cBitStream& stream)
+{
+    using namespace save_limits;
+    const size_t size = std::min(stream.GetByteCount(), stream.GetData().size());
+    orv::cByteCursor cursor(stream.GetData().data(), size, std::min(size, static_cast<size_t>(stream.GetReadPos() / 8)));
+    bool clean = true;
+    const bool whole = cursor.String(&strName, kMaxText) && TakeInt(cursor, nDifficulty, 0, kMaxDifficulty, clean) &&
+                       TakeInt(cursor, nLives, 0, kMaxLives, clean) && TakeInt(cursor, nRobots, 0, kMaxRobots, clean) &&
+                       cursor.String(&strBat, kMaxText) && cursor.String(&strTheme, kMaxText) &&
+                       TakeInt(cursor, nLevel, 0, kMaxLevel, clean);
+    return whole && clean && cursor.Left() == 0;
 }
 
 void cPlayer::WriteLevel(orv::cBitStream& stream, const cLevelProgress& level)
@@ -140,34 +160,52 @@ void cPlayer::WriteLevel(orv::cBitStream& stream, const cLevelProgress& level)
         stream.WriteInt(rpg);
 }
 
-void cPlayer::ReadLevel(orv::cBitStream& stream, cLevelProgress& level)
+bool cPlayer::ReadLevel(orv::cByteCursor& cursor, cLevelProgress& level, bool& whole)
 {
-    level.iShowTip = stream.ReadInt();
-    level.nScore = stream.ReadInt();
-    level.nLives = stream.ReadInt();
-    level.nRobots = stream.ReadInt();
-    level.strBat = stream.ReadString();
-    const int count = stream.ReadInt();
-    // A damaged count ends the record at the end of the data, as reading on would (missing bytes
-    // read as 0), without billions of reads past it.
-    const int bytesLeft = std::max(0, stream.GetSize() - stream.GetReadPos()) / 8;
-    const int n = std::clamp(count, 0, (bytesLeft + 3) / 4);
-    level.arrRpg.assign(kRpgCount, 0);
-    for (int i = 0; i < n; ++i)
+    using namespace save_limits;
+    cLevelProgress read;
+    bool clean = true;
+    int count = 0;
+    whole = TakeInt(cursor, read.iShowTip, 0, 1, clean) && TakeInt(cursor, read.nScore, 0, kMaxScore, clean) &&
+            TakeInt(cursor, read.nLives, 0, kMaxLives, clean) && TakeInt(cursor, read.nRobots, 0, kMaxRobots, clean) &&
+            cursor.String(&read.strBat, kMaxText) && cursor.Int(count, 0, kMaxRpgCount);
+    for (int i = 0; whole && i < count; ++i)
     {
-        const int rpg = stream.ReadInt();
-        if (i < kRpgCount) level.arrRpg[static_cast<size_t>(i)] = rpg;
+        int rpg = 0;
+        whole = TakeInt(cursor, rpg, 0, kMaxRpg, clean);
+        if (i < kRpgCount) read.arrRpg[static_cast<size_t>(i)] = rpg;
     }
+    if (!whole) return false;
+    level = std::move(read);
+    return clean && count == kRpgCount;
 }
 
-void cPlayer::ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels)
+bool cPlayer::ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels)
 {
-    // Every record reads at least its four ints, so this ends at the end of the data.
-    while (stream.GetReadPos() < stream.GetSize())
+    const size_t size = std::min(stream.GetByteCount(), stream.GetData().size());
+    orv::cByteCursor cursor(stream.GetData().data(), size, std::min(size, static_cast<size_t>(stream.GetReadPos() / 8)));
+    bool clean = true;
+    for (size_t n = 0; cursor.Left() > 0; ++n)
     {
-        levels.emplace_back();
-        ReadLevel(stream, levels.back());
+        if (n == save_limits::kMaxProgressLevels) return false;
+        cLevelProgress level;
+        bool whole = false;
+        clean = ReadLevel(cursor, level, whole) && clean;
+        if (!whole) return false;
+        levels.push_back(std::move(level));
     }
+    return clean;
+}
+
+orv::filename cPlayer::ProgressFile(const orv::filename& folder, const orv::string& theme) const
+{
+    const orv::string name = theme + ".dat";
+    if (!IsPathComponent(theme) || orv::EqualNoCase(name.data(), name.size(), "player.dat", 10))
+    {
+        orv::LogWarn("cKV", "Theme '%s' has no progress file: its name is not one a profile can give a theme\n", theme);
+        return orv::filename();
+    }
+    return folder + name.c_str();
 }
 
 void cPlayer::Load()
@@ -177,15 +215,42 @@ void cPlayer::Load()
     const orv::filename file = folder + "player.dat";
     if (!orv::cFileSystem().Exist(file)) return;
     orv::cBitStream stream;
-    const int rc = orv::LoadBitStream(&stream, file);
+    const int rc = orv::LoadBitStream(&stream, file, kMaxProfileBytes);
     if (rc == 0)
-        ReadProfile(stream);
+    {
+        if (!ReadProfile(stream))
+        {
+            m_bProfileDamaged = true;
+            orv::LogWarn("cKV", "%s is damaged: what was whole and in range is taken\n", orv::ShownPath(file));
+        }
+    }
     else if (rc != 3)
     {
         m_bProfileUnreadable = true;
-        orv::LogWarn("cKV", "Can't read %s; it is kept as it is\n", file.path());
+        orv::LogWarn("cKV", "Can't read %s; it is kept as it is\n", orv::ShownPath(file));
     }
 }
+
+namespace
+{
+
+// The stream saved over a file; one read with damage is kept beside it first, else the save is
+// given up and the file stays as it is. `damaged` is cleared once the copy is there.
+void SaveOver(const orv::cBitStream& stream, const orv::filename& file, bool& damaged)
+{
+    if (damaged)
+    {
+        if (!orv::KeepDamagedCopy(file))
+        {
+            orv::LogWarn("cKV", "Can't save %s: the damaged file could not be kept\n", orv::ShownPath(file));
+            return;
+        }
+        damaged = false;
+    }
+    if (orv::SaveBitStream(&stream, file) != 0) orv::LogWarn("cKV", "Can't save %s\n", orv::ShownPath(file));
+}
+
+} // namespace
 
 void cPlayer::Save()
 {
@@ -194,12 +259,12 @@ void cPlayer::Save()
     const orv::filename file = folder + "player.dat";
     if (m_bProfileUnreadable && orv::cFileSystem().Exist(file))
     {
-        orv::LogWarn("cKV", "Can't save %s: it could not be read\n", file.path());
+        orv::LogWarn("cKV", "Can't save %s: it could not be read\n", orv::ShownPath(file));
         return;
     }
     orv::cBitStream stream;
     WriteProfile(stream);
-    orv::SaveBitStream(&stream, file);
+    SaveOver(stream, file, m_bProfileDamaged);
 }
 
 void cPlayer::LoadProgress()
@@ -210,23 +275,27 @@ void cPlayer::LoadProgress()
     const orv::cFileSystem fs;
     for (const orv::string& theme : m_pHost->GetThemeNames())
     {
-        if (!IsPathComponent(theme)) continue;
-        const orv::filename file = folder + (theme + ".dat").c_str();
-        if (!fs.Exist(file)) continue;
+        const orv::filename file = ProgressFile(folder, theme);
+        if (file.empty() || !fs.Exist(file)) continue;
         orv::cBitStream stream;
-        const int rc = orv::LoadBitStream(&stream, file);
+        const int rc = orv::LoadBitStream(&stream, file, kMaxProgressBytes);
         if (rc != 0)
         {
             if (rc != 3)
             {
                 m_UnreadableThemes.push_back(theme);
-                orv::LogWarn("cKV", "Can't read %s; it is kept as it is\n", file.path());
+                orv::LogWarn("cKV", "Can't read %s; it is kept as it is\n", orv::ShownPath(file));
             }
             continue;
         }
         cThemeProgress progress;
         progress.strTheme = theme;
-        ReadLevels(stream, progress.arrLevels);
+        if (!ReadLevels(stream, progress.arrLevels))
+        {
+            m_DamagedThemes.push_back(theme);
+            orv::LogWarn("cKV", "%s is damaged: %i whole level record(s) taken, values clamped into range\n",
+                         orv::ShownPath(file), static_cast<int>(progress.arrLevels.size()));
+        }
         arrThemes.push_back(std::move(progress));
     }
 }
@@ -237,23 +306,24 @@ void cPlayer::SaveProgress()
     for (const cThemeProgress& progress : arrThemes)
     {
         if (folder.empty()) break;
-        if (!IsPathComponent(progress.strTheme))
-        {
-            orv::LogWarn("cKV", "Progress of theme '%s' not saved: not a file name\n", progress.strTheme);
-            continue;
-        }
-        const orv::filename file = folder + (progress.strTheme + ".dat").c_str();
+        const orv::filename file = ProgressFile(folder, progress.strTheme);
+        if (file.empty()) continue;
         if (std::find(m_UnreadableThemes.begin(), m_UnreadableThemes.end(), progress.strTheme) !=
                 m_UnreadableThemes.end() &&
             orv::cFileSystem().Exist(file))
         {
-            orv::LogWarn("cKV", "Can't save %s: it could not be read\n", file.path());
+            orv::LogWarn("cKV", "Can't save %s: it could not be read\n", orv::ShownPath(file));
             continue;
         }
         orv::cBitStream stream;
         for (const cLevelProgress& level : progress.arrLevels)
             WriteLevel(stream, level);
-        orv::SaveBitStream(&stream, file);
+        const auto damaged = std::find(m_DamagedThemes.begin(), m_DamagedThemes.end(), progress.strTheme);
+        bool bDamaged = damaged != m_DamagedThemes.end();
+        SaveOver(stream, file, bDamaged);
+        if (!bDamaged && damaged != m_DamagedThemes.end())
+            m_DamagedThemes.erase(std::remove(m_DamagedThemes.begin(), m_DamagedThemes.end(), progress.strTheme),
+                                  m_DamagedThemes.end());
     }
     arrThemes.clear();
 }

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "app/difficulty_texts.h"
+#include "app/save_limits.h"
 #include "core/filename.h"
 
 namespace orv
 {
 class cBitStream;
+class cByteCursor;
 }
 
 // What a player needs of the game application (cKelvaro implements it). Only the main thread uses
@@ -108,15 +110,27 @@ public:
     // The same five fields from the player into record n of the theme.
     void StoreLevelState(int n, const orv::string& theme);
 
-    // The stream forms of the two files.
+    // The stream forms of the two files. The readers check what they read: a field whose length
+    // runs past the data ends the reading (the fields before it are taken, the rest keep their
+    // values); a number outside what play can reach is clamped into it. False when anything was
+    // dropped, clamped or left over: the file was not written so by the game.
     void WriteProfile(orv::cBitStream& stream) const;
-    void ReadProfile(orv::cBitStream& stream);
+    bool ReadProfile(orv::cBitStream& stream);
     static void WriteLevel(orv::cBitStream& stream, const cLevelProgress& level);
-    // The upgrade count is clamped to the rest of the data (a negative one reads none); the record
-    // always gets exactly 4 upgrade levels, extra ones are read and dropped.
-    static void ReadLevel(orv::cBitStream& stream, cLevelProgress& level);
-    // The records of a theme file, read to the end of the data and appended.
-    static void ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels);
+    // The record always gets exactly 4 upgrade levels; extra ones are read and dropped. False when
+    // the record is not whole (nothing is taken then) or a value had to be clamped.
+    static bool ReadLevel(orv::cByteCursor& cursor, cLevelProgress& level, bool& whole);
+    // The whole records of a theme file, appended up to kMaxProgressLevels; the first record that is
+    // not whole ends the reading (records are levels by their place, so none after it can be placed).
+    static bool ReadLevels(orv::cBitStream& stream, std::vector<cLevelProgress>& levels);
+    // The theme's progress file in the profile folder; empty, logged, for a theme whose name is no
+    // single file name or whose file would be one of the profile's own ("player.dat").
+    orv::filename ProgressFile(const orv::filename& folder, const orv::string& theme) const;
+
+    // The largest files of their kind: a larger one is not read (a link to a device, a stray file).
+    static constexpr long kMaxProfileBytes = 4096;
+    static constexpr long kMaxProgressBytes =
+        static_cast<long>(save_limits::kMaxProgressLevels * (26 + save_limits::kMaxText + 4 * save_limits::kMaxRpgCount));
 
     orv::string strName;
     orv::string strId;
@@ -139,4 +153,7 @@ private:
     // Files that exist but could not be read: saving them would lose what they hold.
     bool m_bProfileUnreadable = false;
     std::vector<orv::string> m_UnreadableThemes;
+    // Files read with damage: kept beside themselves before they are replaced.
+    bool m_bProfileDamaged = false;
+    std::vector<orv::string> m_DamagedThemes;
 };

@@ -1,11 +1,14 @@
 #include "app/startup.h"
 
 #include <sys/stat.h>
+#include <vector>
 
 #include "core/file_system.h"
 #include "core/filename.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/paths.h"
+#include "core/saved_file.h"
 #include "core/script.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/render.h"
@@ -54,6 +57,21 @@ void MakeFolders()
     {
         const orv::filename name(folder);
         if (!fs.Exist(name)) fs.CreateFolder(name);
+    }
+}
+
+void ClearInterruptedSaves()
+{
+    for (const char* folder : {"{AppPath}/conf/", "{AppPath}/cache/"})
+        orv::RemoveInterruptedSaves(orv::filename(folder));
+    const orv::string root = orv::ResolvePath(orv::filename("{AppPath}/profile/"));
+    std::vector<orv::string> ids;
+    if (!orv::ListFolder(root, ids)) return;
+    for (const orv::string& id : ids)
+    {
+        struct stat st;
+        const orv::string path = root + (root.empty() || root.back() == '/' ? "" : "/") + id;
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) orv::RemoveInterruptedSaves(orv::filename(path + "/"));
     }
 }
 

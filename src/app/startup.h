@@ -19,6 +19,9 @@ private:
 
 // "{AppPath}/cache/", "{AppPath}/conf/" and "{UserPath}/Desktop/" when missing.
 void MakeFolders();
+// Removes what interrupted saves left in "{AppPath}/conf/", "{AppPath}/cache/" and every profile
+// folder; the instance lock is held, so no save of this profile is running.
+void ClearInterruptedSaves();
 // The system textures in their fixed order (the font is texture 3), "{StaticPath}/conf/sys_font.lua"
 // and the console's textures.
 void LoadSystemTextures();

@@ -40,6 +40,8 @@ public:
     // What a file of this stream holds: (size + 7) / 8 bytes.
     size_t GetByteCount() const { return (static_cast<size_t>(m_nSize) + 7) / 8; }
     bool IsEnd() const { return m_nReadPos >= m_nSize; }
+    // Bytes were dropped because the stream was full: what it holds is not what was written.
+    bool IsOverflowed() const { return m_bFullReported; }
 
 private:
     std::vector<unsigned char> m_Bytes;

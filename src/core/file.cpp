@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "core/file_system.h"
 #include "core/log.h"
 #include "core/native_path.h"
+#include "core/saved_file.h"
 
 namespace orv
 {
@@ -210,16 +212,16 @@ int cFile::Open(const filename& file, const string& mode)
     {
         // A file that is there but refused (no read permission) is not a missing one.
         if (errno == EACCES && access(native.c_str(), F_OK) == 0)
-            LogWarn(kSender, "File %s exists but cannot be read (permission denied)\n", file.path());
+            LogWarn(kSender, "File %s exists but cannot be read (permission denied)\n", orv::ShownPath(file));
         else
-            LogWarn(kSender, "File %s not found on disk\n", file.path());
+            LogWarn(kSender, "File %s not found on disk\n", orv::ShownPath(file));
         Close();
         return 1;
     }
     m_pRecord->bText = mode.find('b') == string::npos;
     m_pRecord->bWritable = first != 'r' || mode.find('+') != string::npos;
     if (first != 'r' && !cFileSystem().FullAccess(file))
-        LogWarn(kSender, "File %s security info not changed\n", file.path());
+        LogWarn(kSender, "File %s security info not changed\n", orv::ShownPath(file));
     return 0;
 }
 
@@ -292,7 +294,7 @@ namespace
 {
 
 // Opens the file for a whole-file load and checks its size; 0 and the size, or the result code.
-int OpenForLoad(cFile& f, const filename& file, const char* mode, long& size)
+int OpenForLoad(cFile& f, const filename& file, const char* mode, long& size, long maxSize = kMaxLoadSize)
 {
     if (f.Open(file, mode) != 0) return 2;
     size = f.GetSize();
@@ -301,9 +303,9 @@ int OpenForLoad(cFile& f, const filename& file, const char* mode, long& size)
         f.Close();
         return 3;
     }
-    if (size > kMaxLoadSize)
+    if (size > std::min(maxSize, kMaxLoadSize))
     {
-        LogWarn(kSender, "File %s is too large to load\n", file.path());
+        LogWarn(kSender, "File %s is too large to load (%ld bytes)\n", ShownPath(file), size);
         f.Close();
         return 2;
     }
@@ -318,7 +320,7 @@ bool ReadWhole(cFile& f, const filename& file, void* buffer, long size, long req
     const int closed = f.Close();
     if (!file.archive().empty() && (n != size || closed != 0))
     {
-        LogWarn(kSender, "File %s not loaded: the ZIP entry is damaged\n", file.path());
+        LogWarn(kSender, "File %s not loaded: the ZIP entry is damaged\n", orv::ShownPath(file));
         return false;
     }
     return true;
@@ -340,12 +342,12 @@ int LoadTextFile(string* target, const filename& file)
     return 0;
 }
 
-int LoadBitStream(cBitStream* stream, const filename& file)
+int LoadBitStream(cBitStream* stream, const filename& file, long maxSize)
 {
     if (!stream) return 4;
     cFile f;
     long size = 0;
-    if (const int code = OpenForLoad(f, file, "rb", size)) return code;
+    if (const int code = OpenForLoad(f, file, "rb", size, maxSize)) return code;
     std::vector<unsigned char> buffer(static_cast<size_t>(size));
     int n = 0;
     if (!ReadWhole(f, file, buffer.data(), size, size, n)) return 2;
@@ -389,7 +391,13 @@ int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync
     if (!stream) return 4;
     if (file.empty() || !file.archive().empty())
     {
-        LogWarn(kSender, "File %s cannot be written\n", file.path());
+        LogWarn(kSender, "File %s cannot be written\n", ShownPath(file));
+        return 2;
+    }
+    if (stream->IsOverflowed())
+    {
+        LogWarn(kSender, "File %s cannot be written: the data outgrew the stream; the old file is kept\n",
+                ShownPath(file));
         return 2;
     }
     // Written beside the target and renamed over it, so the old file survives any failure.
@@ -398,13 +406,13 @@ int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temp = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temp = SaveTempName(target, attempt);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0)
     {
-        LogWarn(kSender, "File %s cannot be written\n", file.path());
+        LogWarn(kSender, "File %s cannot be written: %s\n", ShownPath(file), std::strerror(errno));
         return 2;
     }
     // A replaced file keeps its permissions; a new one follows the umask.
@@ -412,12 +420,16 @@ int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
     const size_t bytes = std::min(stream->GetByteCount(), stream->GetData().size());
     bool ok = WriteAll(fd, stream->GetData().data(), bytes) && (sync == e_SaveUnsynced || fsync(fd) == 0);
+    int error = ok ? 0 : errno;
     ok = close(fd) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok && error == 0) error = errno;
     if (!ok)
     {
         unlink(temp.c_str());
-        LogWarn(kSender, "File %s cannot be written\n", file.path());
+        LogWarn(kSender, "File %s cannot be written (%s); the old file is kept\n", ShownPath(file),
+                std::strerror(error ? error : EIO));
         return 2;
     }
     if (sync == e_SaveSynced) SyncFolder(target);

@@ -41,8 +41,9 @@ private:
 
 // 0 loaded; 2 cannot be opened, too large, or a damaged archive entry; 3 empty; 4 no target given.
 int LoadTextFile(string* target, const filename& file);
-// The same codes; the stream then holds the bytes read, read position 0.
-int LoadBitStream(cBitStream* stream, const filename& file);
+// The same codes; the stream then holds the bytes read, read position 0. A file larger than
+// maxSize (what a file of its kind can hold) is refused with a warning.
+int LoadBitStream(cBitStream* stream, const filename& file, long maxSize = kMaxLoadSize);
 // Saves of what cannot be rebuilt (players, progress, scores) reach the disk, file and folder, before
 // the call returns; files that can always be made again (caches) skip those syncs, most of a write's
 // cost, and stay whole or absent after a crash of the program (the rename still replaces them).
@@ -51,8 +52,9 @@ enum eSaveSync
     e_SaveSynced,
     e_SaveUnsynced,
 };
-// 0 written; 2 cannot be written; 4 no stream given. The file is replaced as a whole: a failure at
-// any point leaves the previous file as it was.
+// 0 written; 2 cannot be written (also a stream that overflowed, whose bytes are not all there);
+// 4 no stream given. The file is replaced only once every byte is written: a failure at any point
+// leaves the previous file as it was, and the warning says why.
 int SaveBitStream(const cBitStream* stream, const filename& file, eSaveSync sync = e_SaveSynced);
 
 } // namespace orv

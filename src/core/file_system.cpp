@@ -120,7 +120,7 @@ bool cFileSystem::CreateFolder(const filename& folder) const
     }
     if (!any) return false;
     if (created && !FullAccess(folder))
-        LogWarn(kSender, "Folder %s security info not changed\n", folder.path());
+        LogWarn(kSender, "Folder %s security info not changed\n", orv::ShownPath(folder));
     return created;
 }
 
@@ -129,7 +129,7 @@ bool cFileSystem::DeleteFolder(const filename& folder) const
     if (folder.empty()) return false;
     if (HasDotComponent(folder.path()))
     {
-        LogWarn(kSender, "Folder %s not deleted: the path has . or .. in it\n", folder.path());
+        LogWarn(kSender, "Folder %s not deleted: the path has . or .. in it\n", orv::ShownPath(folder));
         return false;
     }
     // A link to a folder is not the folder: deleting through it would empty its target.

@@ -72,6 +72,8 @@ public:
     void GetClientSize(int* width, int* height) const;
     bool IsWindowed() const { return m_bWindowed; }
     void SetWindowTitle(const string& title);
+    // The exponent of the device's ramp: the one last set while the ramp is still the one it made
+    // (an estimate from the ramp would drift at every save and load), else estimated.
     float GetGamma() const;
     bool SetGamma(float gamma) const;
     void OnSize(int width, int height);
@@ -131,6 +133,7 @@ private:
     int m_nCursorY = 0;
     cInput::cEventList m_Events; // the frame's events, kept to spare an allocation per frame
     bool m_bFrameHadInput = true; // the last frame's poll gave events: the next frame is drawn
+    mutable float m_fGammaSet = 0.0f; // the exponent SetGamma last made a ramp of; 0 before any
 };
 
 // The application object; set by its constructor, cleared by the entry function after deleting it.

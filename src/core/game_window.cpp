@@ -276,6 +276,12 @@ float cGame::GetGamma() const
         LogWarn("cGame", "GetDeviceGammaRamp failed, return standard value\n");
         return 1.0f;
     }
+    if (m_fGammaSet > 0.0f)
+    {
+        std::uint16_t made[3 * 256];
+        MakeGammaRamp(m_fGammaSet, made);
+        if (std::equal(made, made + 3 * 256, ramp)) return m_fGammaSet;
+    }
     return EstimateGamma(ramp);
 }
 
@@ -288,7 +294,9 @@ bool cGame::SetGamma(float gamma) const
     }
     std::uint16_t ramp[3 * 256];
     MakeGammaRamp(gamma, ramp);
-    return wnd::SetDeviceGammaRamp(g_hWnd, ramp);
+    const bool set = wnd::SetDeviceGammaRamp(g_hWnd, ramp);
+    m_fGammaSet = set ? gamma : 0.0f;
+    return set;
 }
 
 void cGame::OnSize(int width, int height)

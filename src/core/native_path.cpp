@@ -118,6 +118,18 @@ string ResolvePath(const filename& file)
     return ResolvePath(file.path());
 }
 
+string ShownPath(const string& enginePath)
+{
+    string shown = RestoreVariableSpelling(enginePath);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
+string ShownPath(const filename& file)
+{
+    return ShownPath(file.path());
+}
+
 bool ListFolder(const string& nativeFolder, std::vector<string>& names)
 {
     names.clear();

@@ -20,6 +20,10 @@ bool EqualNoCase(const char* a, size_t lengthA, const char* b, size_t lengthB);
 // so a file or folder about to be created gets the engine's lower-case name.
 string ResolvePath(const string& enginePath);
 string ResolvePath(const filename& file);
+// The path as this platform writes it, for what the program shows (the log): the variable's own
+// spelling and '/' between folders. Touches no file; files are still found through ResolvePath.
+string ShownPath(const string& enginePath);
+string ShownPath(const filename& file);
 
 // The entries of a folder other than "." and "..", sorted byte-wise by their lower-case names
 // (the order the program was designed with). False when the folder cannot be read.

@@ -16,6 +16,7 @@
 
 #include "core/file.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script_hooks.h"
 #include "platform/window.h"
 
@@ -193,7 +194,7 @@ bool cScript::LoadFile(const filename& name)
     LoadTextFile(&text, name);
     if (text.empty() || !m_pState) return false;
     if (DoString(text)) return true;
-    LogWarn("cScript", "LoadFile: error in file %s\n", name.c_str());
+    LogWarn("cScript", "LoadFile: error in file %s\n", ShownPath(name));
     return false;
 }
 

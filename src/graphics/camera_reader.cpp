@@ -4,6 +4,7 @@
 #include <lib3ds/node.h>
 
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/camera.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
@@ -39,7 +40,7 @@ int cDataManagerMiddle::ReadCamera3DS(cCamera* camera, orv::cFile3DS* file)
     }
     if (!file->HasLists())
     {
-        orv::LogWarn(kSender, "[ReadCamera3DS] Cameras not found in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[ReadCamera3DS] Cameras not found in file %s\n", orv::ShownPath(file->m_File));
         return 4;
     }
     const std::vector<orv::string>& names = file->m_Index.Cameras;

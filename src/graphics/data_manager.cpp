@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
 
@@ -26,17 +27,17 @@ bool CheckSides(const char* kind, std::int64_t width, std::int64_t height, const
         height <= cDataManager::kMaxImageSide)
         LogWarn(kSender,
                 "Invalid %s format: Image size %ix%i needs more memory than images may take in file %s\n",
-                kind, shown(width), shown(height), file.path());
+                kind, shown(width), shown(height), orv::ShownPath(file));
     else
         LogWarn(kSender, "Invalid %s format: Image size %ix%i out of range in file %s\n", kind, shown(width),
-                shown(height), file.path());
+                shown(height), orv::ShownPath(file));
     return false;
 }
 
 int OutOfMemory(const char* kind, const filename& file, cImage* image)
 {
     if (image) image->Free();
-    LogWarn(kSender, "Read%s: Out of memory for file %s\n", kind, file.path());
+    LogWarn(kSender, "Read%s: Out of memory for file %s\n", kind, orv::ShownPath(file));
     return cDataManager::e_Internal;
 }
 
@@ -85,7 +86,7 @@ try
     std::uint8_t head[14 + 40];
     if (!ReadAll(f, head, sizeof(head)) || head[0] != 'B' || head[1] != 'M')
     {
-        LogWarn(kSender, "Invalid BMP format: Unknown signature in file %s\n", file.path());
+        LogWarn(kSender, "Invalid BMP format: Unknown signature in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
     const std::uint8_t* info = head + 14;
@@ -100,7 +101,7 @@ try
     // pixel size.
     if (infoSize < 40 || planes != 1 || (bits != 24 && bits != 32) || compression != 0)
     {
-        LogWarn(kSender, "Invalid BMP format: Unsupported header in file %s\n", file.path());
+        LogWarn(kSender, "Invalid BMP format: Unsupported header in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
     const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
@@ -115,12 +116,12 @@ try
     if (dataOffset < sizeof(head) ||
         static_cast<std::uint64_t>(dataOffset) + needed > static_cast<std::uint64_t>(fileSize))
     {
-        LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", file.path());
+        LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
     if (!Skip(f, dataOffset - sizeof(head)))
     {
-        LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", file.path());
+        LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
 
@@ -132,7 +133,7 @@ try
     {
         if (!ReadAll(f, row.data(), r + 1 < h ? stride : rowBytes))
         {
-            LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", file.path());
+            LogWarn(kSender, "Invalid BMP format: File too short in file %s\n", orv::ShownPath(file));
             return e_BadFormat;
         }
         // The buffer holds the top row first: a top-down file in order, a bottom-up one backwards.
@@ -250,18 +251,18 @@ try
     std::uint8_t header[kDdsHeaderSize];
     if (!ReadAll(f, magic, 4) || std::memcmp(magic, "DDS ", 4) != 0 || !ReadAll(f, header, sizeof(header)))
     {
-        LogWarn(kSender, "Invalid DDS format: Unknown signature in file %s\n", file.path());
+        LogWarn(kSender, "Invalid DDS format: Unknown signature in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
     if (Le32(header + kDdsCaps2) & kDdsCubeMap)
     {
-        LogWarn(kSender, "Invalid DDS format: Cube maps are not supported in file %s\n", file.path());
+        LogWarn(kSender, "Invalid DDS format: Cube maps are not supported in file %s\n", orv::ShownPath(file));
         return e_Unsupported;
     }
     const unsigned code = DdsFormat(header);
     if (code == 0)
     {
-        LogWarn(kSender, "Invalid DDS format: Unsupported pixel format in file %s\n", file.path());
+        LogWarn(kSender, "Invalid DDS format: Unsupported pixel format in file %s\n", orv::ShownPath(file));
         return e_Unsupported;
     }
     const std::uint32_t width = Le32(header + kDdsWidth), height = Le32(header + kDdsHeight);
@@ -275,7 +276,7 @@ try
         needed += cImage::GetLevelSize(code, std::max(1u, width >> i), std::max(1u, height >> i));
     if (needed + 4 + kDdsHeaderSize > static_cast<std::uint64_t>(fileSize))
     {
-        LogWarn(kSender, "Invalid DDS format: File too short in file %s\n", file.path());
+        LogWarn(kSender, "Invalid DDS format: File too short in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
 
@@ -293,7 +294,7 @@ try
             std::uint8_t* dst = level + static_cast<std::size_t>(rowCount - 1 - r) * rowSize;
             if (!ReadAll(f, dst, rowSize))
             {
-                LogWarn(kSender, "Invalid DDS format: File too short in file %s\n", file.path());
+                LogWarn(kSender, "Invalid DDS format: File too short in file %s\n", orv::ShownPath(file));
                 return e_BadFormat;
             }
             if (format.IsBlock())

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <new>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
 
@@ -170,12 +171,12 @@ int cDataManager::ReadJPEG(const filename& file, cImage* image)
         return e_BadFormat;
     case e_DecodeComponents:
         LogWarn(kSender, "Invalid JPEG format: %i colour components are not read in file %s\n", components,
-                file.path());
+                orv::ShownPath(file));
         return e_Done;
     case e_DecodeLibrary:
         break;
     }
-    LogWarn(kSender, "Internal error in JPEG file: %s\n", file.path());
+    LogWarn(kSender, "Internal error in JPEG file: %s\n", orv::ShownPath(file));
     return e_Internal;
 }
 

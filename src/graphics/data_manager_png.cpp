@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "core/native_path.h"
 #include "graphics/data_manager_detail.h"
 #include "graphics/image.h"
 
@@ -156,7 +157,7 @@ int cDataManager::ReadPNG(const filename& file, cImage* image)
     png_byte signature[8];
     if (!ReadAll(f, signature, sizeof(signature)) || png_sig_cmp(signature, 0, sizeof(signature)) != 0)
     {
-        LogWarn(kSender, "Invalid PNG format: Unknown signature in file %s\n", file.path());
+        LogWarn(kSender, "Invalid PNG format: Unknown signature in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     }
 
@@ -194,10 +195,10 @@ int cDataManager::ReadPNG(const filename& file, cImage* image)
     case e_DecodeOk:
         return e_Done;
     case e_DecodeTooShort:
-        LogWarn(kSender, "Invalid PNG format: Image data too short in file %s\n", file.path());
+        LogWarn(kSender, "Invalid PNG format: Image data too short in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     case e_DecodeLayout:
-        LogWarn(kSender, "Invalid PNG format: Unsupported pixel layout in file %s\n", file.path());
+        LogWarn(kSender, "Invalid PNG format: Unsupported pixel layout in file %s\n", orv::ShownPath(file));
         return e_BadFormat;
     case e_DecodeSize:
         CheckSides("PNG", io.width, io.height, file);
@@ -207,10 +208,10 @@ int cDataManager::ReadPNG(const filename& file, cImage* image)
     }
     if (!io.headerRead)
     {
-        LogWarn(kSender, "Invalid PNG format: %s in file %s\n", io.message, file.path());
+        LogWarn(kSender, "Invalid PNG format: %s in file %s\n", io.message, orv::ShownPath(file));
         return e_BadFormat;
     }
-    LogWarn(kSender, "Internal error in PNG file: %s (%s)\n", file.path(), io.message);
+    LogWarn(kSender, "Internal error in PNG file: %s (%s)\n", orv::ShownPath(file), io.message);
     return e_Internal;
 }
 
@@ -239,7 +240,7 @@ int cDataManager::WritePNG(const cImage* image, const filename& file)
     cFile f;
     if (f.Open(file, "wb") != 0)
     {
-        LogWarn(kSender, "WritePNG: file not opened %s\n", file.path());
+        LogWarn(kSender, "WritePNG: file not opened %s\n", orv::ShownPath(file));
         return e_Unsupported;
     }
     cPngIo io;
@@ -263,12 +264,12 @@ int cDataManager::WritePNG(const cImage* image, const filename& file)
     const bool complete = FinishWrite(f, io.written);
     if (!encoded && !io.writeFailed)
     {
-        LogWarn(kSender, "Internal error in PNG file: %s (%s)\n", file.path(), io.message);
+        LogWarn(kSender, "Internal error in PNG file: %s (%s)\n", orv::ShownPath(file), io.message);
         return e_Internal;
     }
     if (!encoded || !complete)
     {
-        LogWarn(kSender, "WritePNG: file not written %s\n", file.path());
+        LogWarn(kSender, "WritePNG: file not written %s\n", orv::ShownPath(file));
         return e_Unsupported;
     }
     return e_Done;

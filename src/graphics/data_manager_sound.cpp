@@ -80,7 +80,7 @@ int cDataManager::ReadSoundBuffer(cSoundRecord* record, const filename& file)
                                         BASS_SAMPLE_OVER_POS);
     if (!record->m_hSample)
     {
-        LogWarn(kSender, "ReadSoundBuffer: BASS_SampleLoad %s\n", file.path());
+        LogWarn(kSender, "ReadSoundBuffer: BASS_SampleLoad %s\n", orv::ShownPath(file));
         return e_Internal;
     }
     return e_Done;
@@ -99,7 +99,7 @@ int cDataManager::ReadMusicBuffer(cMusicRecord* record, const filename& file)
                                       BASS_MUSIC_PRESCAN | BASS_MUSIC_SURROUND2 | BASS_MUSIC_RAMPS, rate);
     if (!record->m_hMusic)
     {
-        LogWarn(kSender, "ReadMusicBuffer: %s\n", file.path());
+        LogWarn(kSender, "ReadMusicBuffer: %s\n", orv::ShownPath(file));
         return e_Internal;
     }
     return e_Done;
@@ -119,21 +119,21 @@ int cDataManager::WriteWAV(const string& source, const filename& target, bool mo
     cFile out;
     if (out.Open(target, "wb") != 0)
     {
-        LogWarn(kSender, "WriteWAV: file not opened %s\n", target.path());
+        LogWarn(kSender, "WriteWAV: file not opened %s\n", orv::ShownPath(target));
         BASS_StreamFree(stream);
         return e_Internal;
     }
     BASS_CHANNELINFO info;
     if (!BASS_ChannelGetInfo(stream, &info))
     {
-        LogWarn(kSender, "WriteWAV: BASS_ChannelGetInfo %s\n", target.path());
+        LogWarn(kSender, "WriteWAV: BASS_ChannelGetInfo %s\n", orv::ShownPath(target));
         BASS_StreamFree(stream);
         return e_Internal;
     }
     const QWORD length = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
     if (length == ~QWORD(0))
     {
-        LogWarn(kSender, "WriteWAV: BASS_ChannelGetLength %s\n", target.path());
+        LogWarn(kSender, "WriteWAV: BASS_ChannelGetLength %s\n", orv::ShownPath(target));
         BASS_StreamFree(stream);
         return e_Internal;
     }
@@ -151,7 +151,7 @@ int cDataManager::WriteWAV(const string& source, const filename& target, bool mo
         if (got == 0xFFFFFFFFu || got == 0) break;
         wav.insert(wav.end(), chunk, chunk + got);
     }
-    if (!BASS_StreamFree(stream)) LogWarn(kSender, "WriteWAV: BASS_StreamFree %s\n", target.path());
+    if (!BASS_StreamFree(stream)) LogWarn(kSender, "WriteWAV: BASS_StreamFree %s\n", orv::ShownPath(target));
 
     const std::uint32_t total = static_cast<std::uint32_t>(wav.size());
     PutU32(wav.data() + 4, total - 8);
@@ -164,7 +164,7 @@ int cDataManager::WriteWAV(const string& source, const filename& target, bool mo
     }
     if (out.Close() != 0 || !written)
     {
-        LogWarn(kSender, "WriteWAV: file not written %s\n", target.path());
+        LogWarn(kSender, "WriteWAV: file not written %s\n", orv::ShownPath(target));
         return e_Internal;
     }
     return e_Done;

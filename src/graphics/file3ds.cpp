@@ -7,6 +7,7 @@
 
 #include "core/file.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 
 namespace
@@ -133,8 +134,8 @@ orv::cFile3DS* cDataManagerMiddle::OpenFile3DS(const orv::filename& file)
     }
     if (!read)
     {
-        orv::LogWarn(kSender, "[OpenFile3DS] File not found: %s\n", file.path());
-        orv::LogWarn(kSender, "[CloseFile3DS] Database sections not exist in file %s\n", file.path());
+        orv::LogWarn(kSender, "[OpenFile3DS] File not found: %s\n", orv::ShownPath(file));
+        orv::LogWarn(kSender, "[CloseFile3DS] Database sections not exist in file %s\n", orv::ShownPath(file));
         return nullptr;
     }
     return orv::OpenFile3DSBytes(file, std::move(bytes));
@@ -150,6 +151,6 @@ void cDataManagerMiddle::CloseFile3DS(orv::cFile3DS* file)
     if (file->m_pDatabase)
         lib3ds_file_free(file->m_pDatabase);
     else
-        orv::LogWarn(kSender, "[CloseFile3DS] Database sections not exist in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[CloseFile3DS] Database sections not exist in file %s\n", orv::ShownPath(file->m_File));
     delete file;
 }

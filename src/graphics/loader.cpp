@@ -4,6 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "core/sound.h"
 #include "graphics/body.h"
@@ -177,7 +178,7 @@ void cLoadMesh::Read()
     {
         cBody* body = new cBody(key, m_bDefault);
         if (cDataManagerKV::ReadBody(body, bounds) != 0)
-            orv::LogWarn("cLoadMesh", "Read: cDataManagerKV::ReadBody failed: %s\n", bounds.path());
+            orv::LogWarn("cLoadMesh", "Read: cDataManagerKV::ReadBody failed: %s\n", orv::ShownPath(bounds));
     }
 
     orv::filename script = m_File;

@@ -6,6 +6,7 @@
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "graphics/loader.h"
 #include "graphics/loading_host.h"
@@ -76,11 +77,11 @@ void cLoadingWidget::Update(float dt)
         }
         catch (const std::bad_alloc&)
         {
-            orv::LogWarn("cLoadingWidget", "Out of memory reading %s\n", loader->GetFile().path());
+            orv::LogWarn("cLoadingWidget", "Out of memory reading %s\n", orv::ShownPath(loader->GetFile()));
         }
         catch (const std::exception& e)
         {
-            orv::LogWarn("cLoadingWidget", "Reading %s failed: %s\n", loader->GetFile().path(), e.what());
+            orv::LogWarn("cLoadingWidget", "Reading %s failed: %s\n", orv::ShownPath(loader->GetFile()), e.what());
         }
         g_pCurrentLoader = nullptr;
         return;

@@ -5,6 +5,7 @@
 #include <lib3ds/node.h>
 
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
 #include "graphics/keyframe_track.h"
@@ -87,7 +88,7 @@ void ConvertObject(orv::cFile3DS& file, const orv::string& name, cMesh::cSurface
     if (!mesh || !entry)
     {
         orv::LogError(kSender, "[ReadMesh3DS] Mesh object %s missing from the database: %s\n", name,
-                      file.m_File.path());
+                      orv::ShownPath(file.m_File));
         s.m_Vertices.clear();
         s.m_Indices.clear();
         s.m_Frames.assign(1, mat4());
@@ -128,7 +129,7 @@ void ConvertObject(orv::cFile3DS& file, const orv::string& name, cMesh::cSurface
     if (lost)
         orv::LogWarn(kSender,
                      "[ReadMesh3DS] %d faces of %s refer to vertices it does not have, dropped: %s\n",
-                     static_cast<int>(lost), name, file.m_File.path());
+                     static_cast<int>(lost), name, orv::ShownPath(file.m_File));
 
     mat4 local(mesh->matrix[0][0], mesh->matrix[0][1], mesh->matrix[0][2], 0, //
                mesh->matrix[1][0], mesh->matrix[1][1], mesh->matrix[1][2], 0, //
@@ -150,7 +151,7 @@ void ConvertObject(orv::cFile3DS& file, const orv::string& name, cMesh::cSurface
     {
         orv::LogWarn(kSender, "[ReadMesh3DS] Motion of %s has %d frames, cut to %d: %s\n", name,
                      static_cast<int>(count > 0x7fffffffu ? 0x7fffffffu : count),
-                     static_cast<int>(kMaxFrames), file.m_File.path());
+                     static_cast<int>(kMaxFrames), orv::ShownPath(file.m_File));
         count = kMaxFrames;
     }
     ComputeFrames(local, motion, count, s.m_Frames);
@@ -167,7 +168,7 @@ int cDataManagerMiddle::ReadMesh3DS(cMesh* mesh, orv::cFile3DS* file)
     }
     if (!file->HasLists())
     {
-        orv::LogWarn(kSender, "[ReadMesh3DS] Meshes not found in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[ReadMesh3DS] Meshes not found in file %s\n", orv::ShownPath(file->m_File));
         return 4;
     }
     const std::vector<cFile3DSIndex::cMeshEntry>& objects = file->m_Index.Meshes;

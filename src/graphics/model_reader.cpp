@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
 #include "graphics/material.h"
@@ -28,7 +29,7 @@ int cDataManagerMiddle::ReadMaterial3DS(orv::cFile3DS* file, cMaterial* target)
     }
     if (!file->HasLists())
     {
-        orv::LogWarn(kSender, "[ReadMaterial3DS] Materials not found in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[ReadMaterial3DS] Materials not found in file %s\n", orv::ShownPath(file->m_File));
         return 4;
     }
     const std::vector<orv::string>& names = file->m_Index.Materials;
@@ -59,9 +60,9 @@ int cDataManagerMiddle::ReadModel(const orv::filename& file, cMesh* mesh, cMater
         if (!sized || !ReadModelCache(cache, *mesh))
         {
             if (sized)
-                orv::LogWarn(kSender, "ReadModel. Damaged cache rebuilt: %s\n", file.path());
+                orv::LogWarn(kSender, "ReadModel. Damaged cache rebuilt: %s\n", orv::ShownPath(file));
             else if (cache.GetByteCount() > 0)
-                orv::LogWarn(kSender, "ReadModel. Unexpected size of cache: %s\n", file.path());
+                orv::LogWarn(kSender, "ReadModel. Unexpected size of cache: %s\n", orv::ShownPath(file));
             cache.Clear();
             ComputeModelCache(*mesh, cache);
             orv::filename folder(cachePath.dir());

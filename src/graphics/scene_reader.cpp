@@ -4,6 +4,7 @@
 #include <lib3ds/light.h>
 
 #include "core/log.h"
+#include "core/native_path.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/file3ds.h"
 
@@ -23,7 +24,7 @@ int cDataManagerMiddle::ReadLight3DS(orv::cFile3DS* file, cScene::cLight* target
     }
     if (!file->HasLists())
     {
-        orv::LogWarn(kSender, "[ReadLight3DS] Omni lights not found in file %s\n", file->m_File.path());
+        orv::LogWarn(kSender, "[ReadLight3DS] Omni lights not found in file %s\n", orv::ShownPath(file->m_File));
         return 4;
     }
     const cFile3DSIndex& index = file->m_Index;

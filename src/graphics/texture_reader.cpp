@@ -4,6 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "graphics/data_manager.h"
 #include "graphics/data_manager_middle.h"
@@ -19,7 +20,7 @@ int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
     {
         // Nobody would own the texture.
         orv::LogError("cDataManagerMiddle", "[ReadTexture] Texture manager does not exist: %s\n",
-                      candidate.path());
+                      orv::ShownPath(candidate));
         return 4;
     }
     // The reader's picture is handed over, not copied: a big texture is held once, not twice.
@@ -54,7 +55,7 @@ int cDataManagerMiddle::ReadTexture(const orv::filename& file)
     }
     catch (const std::bad_alloc&)
     {
-        orv::LogWarn("cDataManagerMiddle", "[ReadTexture] Out of memory: %s\n", candidate.path());
+        orv::LogWarn("cDataManagerMiddle", "[ReadTexture] Out of memory: %s\n", orv::ShownPath(candidate));
         return 4;
     }
 }

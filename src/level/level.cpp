@@ -2,6 +2,9 @@
 // current player's score, lives and robot counter.
 #include "level/level.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/random.h"
 #include "graphics/texture.h"
 #include "level/game_services.h"
@@ -111,10 +114,22 @@ int cLevel::GetScore() const
     return services ? services->GetScore() : 0;
 }
 
+namespace
+{
+
+// Score and lives stop at the ends of int instead of wrapping.
+int SaturatingAdd(int value, int amount)
+{
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 void cLevel::AddScore(int amount)
 {
     if (IsPreviewed()) return;
-    if (cGameServices* services = GetGameServices()) services->SetScore(services->GetScore() + amount);
+    if (cGameServices* services = GetGameServices()) services->SetScore(SaturatingAdd(services->GetScore(), amount));
 }
 
 int cLevel::GetLives() const
@@ -126,7 +141,7 @@ int cLevel::GetLives() const
 void cLevel::AddLives(int amount)
 {
     if (IsPreviewed()) return;
-    if (cGameServices* services = GetGameServices()) services->SetLives(services->GetLives() + amount);
+    if (cGameServices* services = GetGameServices()) services->SetLives(SaturatingAdd(services->GetLives(), amount));
     PlayGameSound(e_sndLife);
 }
 
@@ -134,7 +149,7 @@ void cLevel::LoseLife(int amount)
 {
     OnBonusEnd(0);
     cGameServices* services = GetGameServices();
-    if (services && GetGameSettings().iCheatMode == 0 && !IsPreviewed()) services->SetLives(services->GetLives() - amount);
+    if (services && GetGameSettings().iCheatMode == 0 && !IsPreviewed()) services->SetLives(SaturatingAdd(services->GetLives(), -amount));
     PlayGameSound(e_sndLifeDec);
 }
 

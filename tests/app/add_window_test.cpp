@@ -6,6 +6,7 @@
 
 #include "app/add_window.h"
 #include "core/filename.h"
+#include "core/native_path.h"
 #include "gui/gui_lua_test_util.h"
 #include "gui/label_ctrl.h"
 #include "gui/loading_view.h"
@@ -68,7 +69,7 @@ TEST_F(AddWindowTest, AFileWithoutFillWindowLeavesItsWindowEmpty)
     const cWindow* second = Build("second", "second.lua", "x = 1\n");
     EXPECT_EQ(Controls(*second), (std::vector<string>{"cCtrl unnamed 0"}));
     EXPECT_EQ(m_Log.entries,
-              (std::vector<string>{"warning cMiddle: AddWindow: " + orv::filename(At("second.lua")).path() +
+              (std::vector<string>{"warning cMiddle: AddWindow: " + orv::ShownPath(orv::filename(At("second.lua"))) +
                                    " has no function FillWindow\n"}));
     EXPECT_EQ(journal, (cJournal{"second: 8 0 0", "second: 12 0 0"}));
     EXPECT_EQ(Controls(*gui->GetWindow(1)), (std::vector<string>{"cCtrl unnamed 0", "cCtrl mine 1"}));

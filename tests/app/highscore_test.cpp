@@ -199,7 +199,7 @@ TEST_F(HighscoreFileTest, TheFileHoldsTheRecordsInTableOrderAndLoadsBackUnsorted
     EXPECT_EQ(ReadFile(DiskFile()), "");
 }
 
-TEST_F(HighscoreFileTest, MissingAndDamagedFilesLoadAsFarAsTheyGo)
+TEST_F(HighscoreFileTest, MissingAndDamagedFilesGiveOnlyTheirWholeRows)
 {
     cHighscoreTable none;
     none.Load(cHighscoreTable::DefaultFile(), nullptr);
@@ -215,10 +215,11 @@ TEST_F(HighscoreFileTest, MissingAndDamagedFilesLoadAsFarAsTheyGo)
         int firstScore;
     } cases[] = {
         {"empty", "", 0, "", 0},
-        {"cut inside the score", kAnnRecord.substr(0, 6), 1, "Ann", 0xdc},
-        {"one byte", "\x05", 1, string(5, '\0'), 0},
-        {"name length 0x8000", string("\x00\x80", 2) + "\x07\x00\x00\x00" + string(10, '\0'), 1, "", 7},
-        {"record and a cut one", kAnnRecord + kAnnRecord.substr(0, 3), 2, "Ann", 1500},
+        {"cut inside the score", kAnnRecord.substr(0, 6), 0, "", 0},
+        {"one byte", "\x05", 0, "", 0},
+        {"name length 0x8000", string("\x00\x80", 2) + "\x07\x00\x00\x00" + string(10, '\0'), 0, "", 0},
+        {"record and a cut one", kAnnRecord + kAnnRecord.substr(0, 3), 1, "Ann", 1500},
+        {"cut one and a record", kAnnRecord.substr(0, 9) + kAnnRecord, 1, "Ann", 1500},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,6 @@
 // The game application on a game object without a window: themes, the level flow with a recording
 // level, upgrades, players, the settings script's calls and the Lua interface.
+#include <cmath>
 #include <lua.hpp>
 #include <sys/stat.h>
 
@@ -7,7 +8,9 @@
 #include "app/kelvaro_lua.h"
 #include "app/kelvaro_test_util.h"
 #include "app/robots2life_ctrl.h"
+#include "app/settings_file.h"
 #include "core/file_system.h"
+#include "core/native_path.h"
 #include "core/script.h"
 #include "gui/window.h"
 #include "level/menu_widget.h"
@@ -553,10 +556,63 @@ TEST_F(KelvaroTest, SettingsFileIsReplacedOnlyByASuccessfulWrite)
         WriteFile(file, "-- old\n");
         ASSERT_TRUE(orv::g_pScript->DoString(c.script));
         EXPECT_EQ(WriteSettingsFile(settings), c.written) << c.script;
-        EXPECT_EQ(ReadFile(file), c.written ? "-- new\n" : "-- old\n") << c.script;
-        struct stat st;
-        EXPECT_NE(stat((file + ".new").c_str(), &st), 0) << "no temporary left";
+        EXPECT_EQ(ReadFile(file), c.written ? "-- new\n" + SettingsCheckLine("-- new\n") : "-- old\n") << c.script;
+        std::vector<string> names;
+        ASSERT_TRUE(orv::ListFolder(conf, names));
+        EXPECT_EQ(names, std::vector<string>{"settings.lua"}) << "no temporary left";
     }
+}
+
+TEST_F(KelvaroTest, TheBundledSettingsWriterReportsWhatItCouldNotWrite)
+{
+    const string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+    MakeDirs(conf);
+    ASSERT_TRUE(orv::g_pScript->LoadFile(orv::filename(ORV_TEST_BINARY_DIR "/data/conf/system.lua")));
+    AddPlayer("Ann");
+    // A full disk: the writer's bytes never arrive, and the old settings stay.
+    EXPECT_EQ(CallWriteSettings("/dev/full"), 0);
+    WriteFile(conf + "/settings.lua", "-- old\n");
+
+    // Numbers the next start cannot read are left out; the field keeps its default then.
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        m_pGameApp->m_Settings.fMouseSpeed = bad;
+        ASSERT_TRUE(WriteSettingsFile(orv::filename("{AppPath}/conf/settings.lua")));
+        const string text = ReadFile(conf + "/settings.lua");
+        EXPECT_EQ(text.find("nan"), string::npos) << text;
+        EXPECT_EQ(text.find("inf"), string::npos) << text;
+        EXPECT_EQ(text.find("fMouseSpeed"), string::npos) << text;
+        m_pGameApp->m_Settings = cSettings();
+        m_pGameApp->m_Settings.fMouseSpeed = 0.7f;
+        ASSERT_TRUE(orv::g_pScript->LoadFile(orv::filename("{AppPath}/conf/settings.lua"))) << text;
+        ASSERT_TRUE(orv::g_pScript->DoString("LoadSettings()")) << text;
+        EXPECT_FLOAT_EQ(m_pGameApp->m_Settings.fMouseSpeed, 0.7f);
+    }
+}
+
+TEST_F(KelvaroTest, ACounterOutsideTheIdsIsRefused)
+{
+    m_pGameApp->SetPlayerCounter(17);
+    for (const char* bad : {"1000", "-1", "1e9", "0/0"})
+    {
+        ASSERT_TRUE(orv::g_pScript->DoString(string("theGame:SetPlayerCounter(") + bad + ")"));
+        EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 17u) << bad;
+    }
+    ASSERT_TRUE(orv::g_pScript->DoString("theGame:SetPlayerCounter(999)"));
+    EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 999u);
+}
+
+TEST_F(KelvaroTest, ADamagedSettingsFileIsKeptBesideBeforeItIsRewritten)
+{
+    const string conf = orv::GetPathVar(orv::e_AppPath) + "/conf";
+    MakeDirs(conf);
+    const string file = conf + "/settings.lua";
+    ASSERT_TRUE(orv::g_pScript->DoString("function WriteSettings(path) local f = io.open(path, 'w') "
+                                         "f:write('-- new\\n') f:close() return 1 end"));
+    WriteFile(file, "function LoadSettings(\n");
+    ASSERT_TRUE(WriteSettingsFile(orv::filename("{AppPath}/conf/settings.lua"), true));
+    EXPECT_EQ(ReadFile(file), "-- new\n" + SettingsCheckLine("-- new\n"));
+    EXPECT_EQ(ReadFile(file + ".damaged"), "function LoadSettings(\n");
 }
 
 TEST_F(KelvaroTest, TheBundledSettingsScriptQuotesNamesAndReadsBack)
@@ -584,6 +640,75 @@ TEST_F(KelvaroTest, TheBundledSettingsScriptQuotesNamesAndReadsBack)
     EXPECT_EQ(m_pGameApp->GetPlayerCounter(), 17u);
     EXPECT_EQ(m_pGameApp->GetSetting("settings_version"), "1");
     EXPECT_NE(text.find("function LoadHardwareSettings()"), string::npos);
+}
+
+TEST(SettingsFile, TheCheckLineTellsAChangedFile)
+{
+    const string text = "function LoadSettings()\n  theGame:SetPlayerCounter(12)\nend\n";
+    const string checked = text + SettingsCheckLine(text);
+    EXPECT_FALSE(FailsSettingsCheck(checked));
+    EXPECT_FALSE(FailsSettingsCheck(text)) << "a file without a check line passes";
+    string flipped = checked;
+    flipped[flipped.find("12")] = '7';
+    EXPECT_TRUE(FailsSettingsCheck(flipped));
+    EXPECT_TRUE(FailsSettingsCheck(checked.substr(0, checked.size() - 3))) << "cut in the check line";
+    EXPECT_TRUE(FailsSettingsCheck(checked + "  x = 1\n")) << "lines after the check line";
+}
+
+TEST(SettingsSalvage, TheWholeLinesOfTheWritersFormsAreTaken)
+{
+    const string written = "-- Written by the game when it ends; it is replaced at every exit.\n"
+                           "function LoadHardwareSettings()\n"
+                           "  display(true, 1024, 768, 0)\n"
+                           "  theEngine:SetGamma(1.10000002)\n"
+                           "  sound(0.25, 0.75)\n"
+                           "end\n\n"
+                           "function LoadSettings()\n"
+                           "  theGame:SetPlayerCounter(12)\n"
+                           "  theGame:ChangePlayer(\"Ann \\\"A\\\"\")\n"
+                           "  local settings = theGame.m_Settings\n"
+                           "  settings.fMouseSpeed = 0.55\n"
+                           "  settings.strLinkHiscores = \"http://scores/\"\n"
+                           "  settings.iRenderInfo = 1\n"
+                           "end\n";
+    struct
+    {
+        const char* what;
+        string text;
+        std::vector<const char*> taken, left;
+        int dropped;
+    } cases[] = {
+        {"whole", written,
+         {"display(true, 1024, 768, 0)", "sound(0.25, 0.75)", "SetGamma(1.10000002)", "SetPlayerCounter(12)",
+          "ChangePlayer(\"Ann \\\"A\\\"\")", "fMouseSpeed = 0.55", "strLinkHiscores = \"http://scores/\""},
+         {},
+         0},
+        // The last line of a cut file may be cut too: it is not taken.
+        {"cut in the link", written.substr(0, written.find("scores/")),
+         {"sound(0.25, 0.75)", "fMouseSpeed = 0.55"},
+         {"strLinkHiscores", "iRenderInfo"},
+         1},
+        {"a broken display line and a call of another kind",
+         [&] {
+             string t = written;
+             t.replace(t.find("display(true"), 12, "display(tru)");
+             return t + "  os.execute(\"x\")\n";
+         }(),
+         {"sound(0.25, 0.75)", "fMouseSpeed = 0.55"},
+         {"os.execute", "display(tru)"},
+         2},
+    };
+    for (const auto& c : cases)
+    {
+        const cSettingsSalvage s = SalvageSettings(c.text);
+        for (const char* t : c.taken)
+            EXPECT_NE(s.strScript.find(t), string::npos) << c.what << ": " << t << "\n" << s.strScript;
+        for (const char* l : c.left)
+            EXPECT_EQ(s.strScript.find(l), string::npos) << c.what << ": " << l << "\n" << s.strScript;
+        EXPECT_EQ(s.nDropped, c.dropped) << c.what;
+        // The first-start display and volumes come first, so lines taken override them.
+        EXPECT_LT(s.strScript.find("display(false, 1024, 768, 0)"), s.strScript.find("sound(0.25")) << c.what;
+    }
 }
 
 TEST_F(KelvaroTest, HighScoresAreKeptWhenLoadingNeverReadThem)

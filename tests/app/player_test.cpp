@@ -267,7 +267,7 @@ TEST_F(PlayerTest, ProgressFilesRoundTripAndSavingEmptiesTheThemes)
     EXPECT_EQ(first.arrRpg, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST_F(PlayerTest, DamagedLevelRecordsLoadWithFourUpgradeLevels)
+TEST_F(PlayerTest, LevelRecordsGetFourUpgradeLevelsAndOnlyWholeOnesAreTaken)
 {
     const string head = kLevelRecord.substr(0, 23); // up to and with the bat
     auto count = [](uint32_t n) {
@@ -283,16 +283,17 @@ TEST_F(PlayerTest, DamagedLevelRecordsLoadWithFourUpgradeLevels)
         std::vector<int> rpg;
     } cases[] = {
         {"count 0", head + count(0), 1, {0, 0, 0, 0}},
-        {"count 2", head + count(2) + ints.substr(0, 8), 1, {9, 8, 0, 0}},
-        {"count 2 then a record", head + count(2) + ints.substr(0, 8) + kLevelRecord, 2, {9, 8, 0, 0}},
-        // A negative count reads no upgrade ints; the bytes behind it start the next record.
-        {"count 2^31", head + count(0x80000000u) + ints, 2, {0, 0, 0, 0}},
-        {"count 2^31 - 1", head + count(0x7fffffffu) + ints, 1, {9, 8, 7, 0}},
-        {"count -1", head + count(0xffffffffu) + ints, 2, {0, 0, 0, 0}},
-        {"count 6", head + count(6) + ints + ints, 1, {9, 8, 7, 9}},
-        {"short record", kLevelRecord.substr(0, 10), 1, {0, 0, 0, 0}},
-        {"bat length 0x8000", kLevelRecord.substr(0, 16) + string("\x00\x80", 2) + count(1) + ints.substr(0, 4), 1,
-         {9, 0, 0, 0}},
+        // Upgrade levels beyond 4 are clamped to it.
+        {"count 2", head + count(2) + ints.substr(0, 8), 1, {4, 4, 0, 0}},
+        {"count 2 then a record", head + count(2) + ints.substr(0, 8) + kLevelRecord, 2, {4, 4, 0, 0}},
+        {"count 6", head + count(6) + ints + ints, 1, {4, 4, 4, 4}},
+        {"record then count 2^31", kLevelRecord + head + count(0x80000000u) + ints, 1, {1, 2, 3, 4}},
+        // A record that is not whole is not taken, and nothing after it can be placed.
+        {"count 2^31 - 1", head + count(0x7fffffffu) + ints, 0, {}},
+        {"count -1", head + count(0xffffffffu) + ints, 0, {}},
+        {"short record", kLevelRecord.substr(0, 10), 0, {}},
+        {"bat length 0x8000", kLevelRecord.substr(0, 16) + string("\x00\x80", 2) + count(1) + ints.substr(0, 4), 0,
+         {}},
     };
     for (const auto& c : cases)
     {
@@ -304,7 +305,10 @@ TEST_F(PlayerTest, DamagedLevelRecordsLoadWithFourUpgradeLevels)
         ASSERT_EQ(p.arrThemes[0].arrLevels.size(), c.records) << c.what;
         for (const auto& level : p.arrThemes[0].arrLevels)
             EXPECT_EQ(level.arrRpg.size(), 4u) << c.what;
-        EXPECT_EQ(p.arrThemes[0].arrLevels[0].arrRpg, c.rpg) << c.what;
+        if (c.records)
+        {
+            EXPECT_EQ(p.arrThemes[0].arrLevels[0].arrRpg, c.rpg) << c.what;
+        }
     }
 }
 

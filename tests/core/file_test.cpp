@@ -85,9 +85,10 @@ TEST_F(FileTest, OpenResultCodes)
     const cCase cases[] = {
         {"", "rb", 1, ""},
         {At("plain.txt"), "rb", 0, ""},
-        {At("missing.txt"), "rb", 1, "warning File: File " + Key("missing.txt") + " not found on disk\n"},
+        // The log shows the path as this platform writes it.
+        {At("missing.txt"), "rb", 1, "warning File: File " + At("missing.txt") + " not found on disk\n"},
         // A folder is not a file, although glibc would open it.
-        {At("folder"), "rb", 1, "warning File: File " + Key("folder") + " not found on disk\n"},
+        {At("folder"), "rb", 1, "warning File: File " + At("folder") + " not found on disk\n"},
         {At("plain.txt"), "q", 3, ""},
         {At("plain.txt"), "", 3, ""},
         {At("pack.zip/a.png"), "wb", 3, ""},
@@ -130,7 +131,7 @@ TEST_F(FileTest, AFileThatCannotBeReadIsNotCalledMissing)
         cFile f;
         const int code = f.Open(filename(At("locked.txt")), "rb");
         const string want =
-            "warning File: File " + Key("locked.txt") + " exists but cannot be read (permission denied)\n";
+            "warning File: File " + At("locked.txt") + " exists but cannot be read (permission denied)\n";
         _exit(code == 1 && m_Log.All() == want ? 0 : 1);
     }
     int status = 0;

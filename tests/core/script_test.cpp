@@ -4,6 +4,7 @@
 
 #include "core/filename.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "platform/window.h"
 #include "script_test_util.h"
 
@@ -114,7 +115,7 @@ TEST_F(ScriptTest, LoadFileReportsMissingBrokenAndFailingScripts)
     auto w = Warnings();
     ASSERT_EQ(w.size(), 2u) << m_Log.All();
     EXPECT_EQ(w[0].rfind("warning cScript: [string \"x = = 1...\"]:1: ", 0), 0u) << w[0];
-    EXPECT_EQ(w[1], "warning cScript: LoadFile: error in file " + syntax.path() + "\n");
+    EXPECT_EQ(w[1], "warning cScript: LoadFile: error in file " + orv::ShownPath(syntax) + "\n");
 
     // A runtime error: raised (through _ERROR), reported by the run (through _ALERT), then the file.
     // What ran before the error stays.
@@ -126,7 +127,7 @@ TEST_F(ScriptTest, LoadFileReportsMissingBrokenAndFailingScripts)
     ASSERT_EQ(w.size(), 3u) << m_Log.All();
     EXPECT_NE(w[0].find(":2: attempt to call global 'undefined_function'"), string::npos) << w[0];
     EXPECT_EQ(w[0], w[1]);
-    EXPECT_EQ(w[2], "warning cScript: LoadFile: error in file " + runtime.path() + "\n");
+    EXPECT_EQ(w[2], "warning cScript: LoadFile: error in file " + orv::ShownPath(runtime) + "\n");
     EXPECT_EQ(Global("before"), "1");
     EXPECT_EQ(Global("after"), "nil");
 

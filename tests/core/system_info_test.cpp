@@ -235,6 +235,30 @@ TEST_F(cDisplayTest, SameSettingsDoNothingAndAFailedWindowFallsBack)
 
 // Made before the switch, a close ends the program from the new window: a close signal, delivered
 // by the switch itself, and the window's own close.
+// A window of the X display: only a real display has gamma ramps.
+class cGammaTest : public cSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        m_szVideoDriver = "x11";
+        cSystemTest::SetUp();
+        ORV_SKIP_UNLESS(orv_test::HasXDisplay() && m_pGame->CreateWindow(true, 320, 240, 32), "no X display");
+    }
+};
+
+TEST_F(cGammaTest, TheGammaSetReadsBackUnchangedAtEveryRoundTrip)
+{
+    // The settings file carries the exponent from exit to start: it must not creep.
+    ASSERT_TRUE(m_pGame->SetGamma(1.3f)) << "no gamma ramp on this display";
+    for (int exit = 0; exit < 20; ++exit)
+    {
+        const float read = m_pGame->GetGamma();
+        ASSERT_EQ(read, 1.3f) << "after " << exit << " round trips";
+        ASSERT_TRUE(m_pGame->SetGamma(read));
+    }
+}
+
 TEST_F(cDisplayTest, ACloseOutlivesTheNewWindow)
 {
     wnd::InstallCloseSignals();

@@ -59,8 +59,12 @@ TEST_F(cGameFlowTest, FirstStartOpensTheRenameScreenAndTheNextReadsItsSettings)
     EXPECT_TRUE(IsShownInDump(log, "main")) << log;
     EXPECT_FALSE(IsShownInDump(log, "profile_rename"));
     // The same player and counter written again.
+    // The check line at the end covers the whole file, the display part too: it is left out.
     auto settingsPart = [](const std::string& text)
-    { return text.substr(text.find("function LoadSettings()")); };
+    {
+        const size_t start = text.find("function LoadSettings()");
+        return text.substr(start, text.rfind("-- check ") - start);
+    };
     EXPECT_EQ(settingsPart(ReadFile(Conf() + "/settings.lua")), settingsPart(settings));
 }
 

@@ -233,7 +233,7 @@ protected:
         std::string out = log;
         for (const char* screen : screens)
         {
-            const std::string line = std::string("data\\gui\\game_") + screen + ".lua not found on disk";
+            const std::string line = std::string("data/gui/game_") + screen + ".lua not found on disk";
             for (size_t at = out.find(line); at != std::string::npos; at = out.find(line))
                 out.erase(at, line.size());
         }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/file_test_util.h"
+#include "core/native_path.h"
 #include "graphics/data_manager.h"
 #include "platform/audio_test_util.h"
 #include "platform/bass.h"
@@ -59,7 +60,7 @@ TEST_F(SoundReaderTest, ReadSoundBufferLoadsTheSampleOrSaysWhyNot)
     EXPECT_EQ(cDataManager::ReadSoundBuffer(&record, broken), 4);
     EXPECT_EQ(record.m_hSample, 0u);
     EXPECT_EQ(m_Log.entries, (std::vector<string>{"warning cDataManager: ReadSoundBuffer: BASS_SampleLoad " +
-                                                  broken.path() + "\n"}));
+                                                  orv::ShownPath(broken) + "\n"}));
 
     const filename good = Put("hit.wav", EncodeSound(22050, 1, Square(1000, 1, 9000)));
     EXPECT_EQ(cDataManager::ReadSoundBuffer(&record, good), 0);
@@ -93,7 +94,7 @@ TEST_F(SoundReaderTest, ReadMusicBufferLoadsTheModuleOrSaysWhyNot)
     EXPECT_EQ(cDataManager::ReadMusicBuffer(&record, broken), 4);
     EXPECT_EQ(record.m_hMusic, 0u);
     EXPECT_EQ(m_Log.entries,
-              (std::vector<string>{"warning cDataManager: ReadMusicBuffer: " + broken.path() + "\n"}));
+              (std::vector<string>{"warning cDataManager: ReadMusicBuffer: " + orv::ShownPath(broken) + "\n"}));
 
     EXPECT_EQ(cDataManager::ReadMusicBuffer(&record, Put("tune.mod", TinyModule())), 0);
     ASSERT_NE(record.m_hMusic, 0u);
@@ -182,7 +183,7 @@ TEST_F(SoundReaderTest, WriteWAVFindsAnEngineSpelledSourceAndReportsFailures)
     EXPECT_EQ(cDataManager::WriteWAV(At("Voice.WAV"), nowhere, false), 4);
     ASSERT_FALSE(m_Log.entries.empty());
     EXPECT_EQ(m_Log.entries.back(),
-              "warning cDataManager: WriteWAV: file not opened " + nowhere.path() + "\n");
+              "warning cDataManager: WriteWAV: file not opened " + orv::ShownPath(nowhere) + "\n");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "codec_test_util.h"
 #include "core/file_test_util.h"
+#include "core/native_path.h"
 #include "graphics/image.h"
 
 namespace
@@ -31,7 +32,8 @@ protected:
         return At(name);
     }
     // The engine's spelling of a path, as the warnings show it.
-    static string Key(const string& path) { return filename(path).path(); }
+    // A path as the log shows it.
+    static string Key(const string& path) { return orv::ShownPath(filename(path)); }
     bool Logged(const string& text) const { return m_Log.All().find(text) != string::npos; }
     static Bytes Level(const cImage& image, unsigned i)
     {

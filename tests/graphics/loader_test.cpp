@@ -5,6 +5,7 @@
 #include <lua.hpp>
 #include <png.h>
 
+#include "core/native_path.h"
 #include "core/script.h"
 #include "core/sound.h"
 #include "graphics/file3ds_writer.h"
@@ -167,7 +168,7 @@ TEST_F(LoaderTest, ABrokenBoundFileIsWarnedAboutAndItsBodyStays)
     Load();
     EXPECT_NE(GetBodies()->Find("hulk"), 0u);
     EXPECT_NE(m_Log.All().find("warning cLoadMesh: Read: cDataManagerKV::ReadBody failed: " +
-                               orv::filename("{StaticPath}/model/hulk.phs").path()),
+                               orv::ShownPath(orv::filename("{StaticPath}/model/hulk.phs"))),
               std::string::npos)
         << m_Log.All();
 }

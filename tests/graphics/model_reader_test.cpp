@@ -7,6 +7,7 @@
 #include "core/bit_stream.h"
 #include "core/file.h"
 #include "core/file_system.h"
+#include "core/native_path.h"
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
 #include "graphics/material.h"
@@ -115,7 +116,7 @@ TEST_F(ModelReaderTest, ADamagedCacheIsRecomputedAndRewritten)
     cMesh again;
     m_Log.entries.clear();
     ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &again, nullptr), 0);
-    EXPECT_EQ(Logged("warning cDataManagerMiddle: ReadModel. Unexpected size of cache: " + file.path()), 1u)
+    EXPECT_EQ(Logged("warning cDataManagerMiddle: ReadModel. Unexpected size of cache: " + orv::ShownPath(file)), 1u)
         << m_Log.All();
     EXPECT_EQ(Load(cache), good);
     EXPECT_EQ(Normals(again), Normals(mesh));
@@ -174,7 +175,7 @@ TEST_F(ModelReaderTest, ACacheOfTheRightSizeWithDamagedContentsIsRebuilt)
         cMesh again;
         m_Log.entries.clear();
         ASSERT_EQ(cDataManagerMiddle::ReadModel(file, &again, nullptr), 0);
-        EXPECT_EQ(Logged("warning cDataManagerMiddle: ReadModel. Damaged cache rebuilt: " + file.path()), 1u)
+        EXPECT_EQ(Logged("warning cDataManagerMiddle: ReadModel. Damaged cache rebuilt: " + orv::ShownPath(file)), 1u)
             << m_Log.All();
         EXPECT_EQ(Normals(again), Normals(mesh));
         EXPECT_EQ(again.m_Surfaces[1].m_fRadius, mesh.m_Surfaces[1].m_fRadius);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/random.h"
 #include "fixtures/scripted_objects.h"
 #include "level/level.h"
@@ -114,6 +116,22 @@ TEST_F(LevelStateTest, ScoreLivesAndRobotCounter)
     EXPECT_EQ(m_Services.lives, 4) << "cheat mode keeps the lives";
     EXPECT_EQ((std::vector<int>{0, 0}), level.ended) << "every bonus ends in both cases";
     EXPECT_EQ((std::vector<int>{45, 46, 46}), m_Services.sounds);
+}
+
+TEST_F(LevelStateTest, ScoreAndLivesStopAtTheEndsOfInt)
+{
+    m_Services.score = INT_MAX - 10;
+    m_pLevel->AddScore(25);
+    EXPECT_EQ(m_pLevel->GetScore(), INT_MAX);
+    m_pLevel->AddScore(-5);
+    EXPECT_EQ(m_pLevel->GetScore(), INT_MAX - 5);
+    m_Services.lives = INT_MAX;
+    m_pLevel->AddLives(1);
+    EXPECT_EQ(m_pLevel->GetLives(), INT_MAX);
+    m_Services.lives = INT_MIN;
+    cAskingLevel level;
+    level.LoseLife(1);
+    EXPECT_EQ(m_Services.lives, INT_MIN);
 }
 
 TEST_F(LevelStateTest, ConstructionDefaults)
