@@ -42,7 +42,8 @@ bool FillFromFile(lua_State* L, orv::cWindow* window, const orv::filename& file)
 orv::cWindow* StandIn(orv::cGUI* gui, orv::cWindow* failed, const orv::filename& file)
 {
     const orv::string name = failed->GetName();
-    orv::LogWarn("cMiddle", "AddWindow: %s did not build window '%s'; a plain form stands in\n", file.path(), name);
+    orv::LogWarn("cMiddle", "AddWindow: %s did not build window '%s'; a plain form stands in\n",
+                 orv::ShownPath(file), name);
     orv::cWindowFunction* function = failed->m_pFunction;
     failed->m_pFunction = new orv::cWindowFunction;
     failed->SetName(orv::string());

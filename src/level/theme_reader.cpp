@@ -5,6 +5,7 @@
 #include "core/file.h"
 #include "core/filename.h"
 #include "core/log.h"
+#include "core/native_path.h"
 #include "core/script.h"
 
 void cTheme::Clear()
@@ -331,7 +332,7 @@ int ReadTheme(cTheme& theme, const orv::filename& file)
         orv::cFile f;
         if (f.Open(file, "rt") == 0 && f.GetSize() > kThemeMaxBytes)
         {
-            orv::LogError("cTheme", "Theme file %s is larger than %i bytes: not read\n", file.path(),
+            orv::LogError("cTheme", "Theme file %s is larger than %i bytes: not read\n", orv::ShownPath(file),
                           static_cast<int>(kThemeMaxBytes));
             return 2;
         }
