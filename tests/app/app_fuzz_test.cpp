@@ -100,7 +100,8 @@ TEST(AppFuzz, TheThreeReadersTakeAnyBytes)
         stream.SetData(bytes.data(), bytes.size());
         cPlayer player("plr001", nullptr);
         player.ReadProfile(stream);
-        EXPECT_LE(player.strName.size() + player.strBat.size() + player.strTheme.size(), bytes.size() * 3 + 3 * 32767);
+        // Every string read is the file's own bytes: none is longer than the file, nor are all three.
+        EXPECT_LE(player.strName.size() + player.strBat.size() + player.strTheme.size(), bytes.size());
 
         stream.SetData(bytes.data(), bytes.size());
         std::vector<cPlayer::cLevelProgress> levels;
