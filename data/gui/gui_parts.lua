@@ -105,6 +105,19 @@ local function bar(wnd, name, x, y, w, value)
 	return p
 end
 
+-- A bar that always shows, in a trough like the loading screen's: the dark bar of the system sheet
+-- 4 pixels round it, made first so that it lies under the fill.
+local function framed_bar(wnd, name, x, y, w, value)
+	local trough = cFrameCtrl(wnd, name .. "Trough")
+	trough:SetTexture(system)
+	uv(trough, 160, 16, 64, 16, 256, 256, 0)
+	trough:SetUVSize(5 / 256, 5 / 256, cCtrl.e_frmBorder)
+	trough:SetPos(x - 4, y - 4, 0)
+	trough:SetSize(w + 8, 24, 0)
+	trough:SetSize(8, 8, cCtrl.e_frmBorder)
+	return bar(wnd, name, x, y, w, value)
+end
+
 local function slider(wnd, name, x, y, min, max)
 	local s = cSliderSysCtrl(wnd, name)
 	s:SetTexture(system, 0)
@@ -158,5 +171,5 @@ end
 gui_parts = {
 	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, inset = inset,
 	sized_label = sized_label, label = label, title = title, button = button, menu_button = menu_button,
-	bar = bar, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
+	bar = bar, framed_bar = framed_bar, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
 }

@@ -68,17 +68,22 @@ cPicture Beam(float r, float g, float b, int frames)
     });
 }
 
-// The menu's backdrop texture: a deep blue nebula with bright slab edges.
+// The menu's backdrop texture: a deep blue nebula with bright slab edges for the ring's slabs. The
+// haze in front of the ring is drawn with the same texture under alpha blending, so its alpha is a
+// thin cloud, clear on the slab edges and fading out toward the sheet's border.
 cPicture Backdrop()
 {
-    cPicture p(256, 256, 3);
-    const std::vector<cTileNoise> octaves = Octaves(131u);
+    cPicture p(256, 256, 4);
+    const std::vector<cTileNoise> octaves = Octaves(131u), haze = Octaves(137u);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
         {
-            const float c = Clouds(octaves, 256, x, y);
+            const float c = Clouds(octaves, 256, x, y), h = Clouds(haze, 256, x, y);
             const float edge = (x % 64 < 3 || y % 32 < 3) ? 1.0f : 0.0f;
-            p.Set(x, y, 30 + 60 * c + 120 * edge, 40 + 70 * c + 140 * edge, 90 + 120 * c + 110 * edge);
+            const float u = (x + 0.5f) / 256.0f, v = (y + 0.5f) / 256.0f;
+            const float border = Smooth(0.0f, 0.3f, std::min({u, v, 1.0f - u, 1.0f - v}));
+            const float cloud = Smooth(0.45f, 0.8f, h) * border * (1.0f - edge);
+            p.Set(x, y, 30 + 60 * c + 120 * edge, 40 + 70 * c + 140 * edge, 90 + 120 * c + 110 * edge, 110 * cloud);
         }
     return p;
 }
@@ -125,7 +130,7 @@ bool WriteObjectPictures(const std::string& data)
     ok = ok && WriteJPEG(model + "s300.jpg", Plating(64, 200, 200, 190, 2, 21u), 90) &&
          WriteJPEG(model + "bomb.jpg", Plating(64, 60, 60, 70, 2, 22u), 90) &&
          WriteJPEG(model + "core.jpg", Plating(64, 255, 160, 60, 1, 23u), 90) && WritePNG(model + "laser.png", Beam(255, 60, 80, 8)) &&
-         WriteFrames(model + "laser.tex", "laser", 1, 8, 30.0f) && WriteJPEG(model + "gui00.jpg", Backdrop(), 90) &&
+         WriteFrames(model + "laser.tex", "laser", 1, 8, 30.0f) && WritePNG(model + "gui00.png", Backdrop()) &&
          WritePNG(model + "gui02.png", Overlay());
     {
         cPicture rock(128, 128, 3);

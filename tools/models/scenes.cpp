@@ -37,12 +37,14 @@ file3ds::cLightDesc Light(const char* name, const vec3& position, const vec3& co
     return light;
 }
 
-// A level scene looks down on the playfield (x across, y up the field) from in front of the bat line;
-// each theme lights it in its own colours.
+// A level scene looks down on the playfield (x across, y up the field) from in front of the bat line,
+// framed so that the walls at the bat line (y -30, x +-30) reach close to the screen's sides and the
+// top wall (y 34) to its top; `tilt` lowers the camera a little and takes it further back. Each theme
+// lights it in its own colours.
 file3ds::cFileDesc LevelScene(const vec3& key, const vec3& fill, float tilt)
 {
     file3ds::cFileDesc scene;
-    scene.Cameras.push_back(Camera(vec3(0, -40.0f - tilt, 90.0f), vec3(0, 2.0f, 0), 42.0f));
+    scene.Cameras.push_back(Camera(vec3(0, -40.0f - tilt, 64.0f - tilt), vec3(0, -5.0f - 0.375f * tilt, 0), 42.0f));
     scene.Lights.push_back(Light("key", vec3(30, -50, 80), key, true, 400.0f));
     scene.Lights.push_back(Light("fill", vec3(-50, 30, 60), fill, false, 0.0f));
     return scene;
@@ -71,7 +73,7 @@ void Menu(cCatalogue& c)
     Spin(ring, vec3(0, 40, 0), vec3(0, 0, 1), 720);
     cMeshDesc core = Named("core", {Capsule("core", 4.0f, 8.0f, 20, AlongZ(vec3(0, 40, 0)))});
     Spin(core, vec3(0, 40, 0), vec3(0, 0, 1), 240);
-    c.Model("model", "gui00", {ring, core}, "gui00.jpg");
+    c.Model("model", "gui00", {ring, core}, "gui00.png");
     c.Animations("model", "gui00", {{"base", 720, 0, {"ring"}, {}}, {"core", 240, 0, {"core"}, {}}});
     // The translucent haze in the middle (drawn with the backdrop's texture) and the overlay frame.
     c.Model("model", "gui01", {Standing("haze", vec3(0, 20, 0), 70.0f, 50.0f)}, "");
@@ -111,8 +113,8 @@ void AddScenes(cCatalogue& c)
         c.Scene(std::string("scene/") + bat + ".3ds", scene);
     }
     c.Scene("scene/level01.3ds", LevelScene(vec3(1.0f, 0.95f, 0.85f), vec3(0.35f, 0.4f, 0.6f), 0.0f));
-    c.Scene("scene/level02.3ds", LevelScene(vec3(0.8f, 0.9f, 1.0f), vec3(0.5f, 0.25f, 0.4f), 8.0f));
-    c.Scene("scene/level03.3ds", LevelScene(vec3(1.0f, 0.8f, 0.6f), vec3(0.2f, 0.45f, 0.35f), 16.0f));
+    c.Scene("scene/level02.3ds", LevelScene(vec3(0.8f, 0.9f, 1.0f), vec3(0.5f, 0.25f, 0.4f), 4.0f));
+    c.Scene("scene/level03.3ds", LevelScene(vec3(1.0f, 0.8f, 0.6f), vec3(0.2f, 0.45f, 0.35f), 8.0f));
     Menu(c);
 }
 
