@@ -168,8 +168,27 @@ local function rows(list, x, y, w, h)
 	return list
 end
 
+-- A row of pictures `side` pixels square, centred on the screen with its bottom at `y`. An entry is a
+-- texture name, or {name, u, v, w, h} for a part of the texture (v upwards, as uv() sets it).
+local function pictures(wnd, entries, y, side)
+	local gap = side / 4
+	local x = 400 - (#entries * side + (#entries - 1) * gap) / 2
+	for i, entry in ipairs(entries) do
+		local picture = cImageCtrl(wnd, "picture" .. i)
+		if type(entry) == "table" then
+			picture:SetTexture(entry[1])
+			picture:SetUVPos(entry[2], entry[3], 0)
+			picture:SetUVSize(entry[4], entry[5], 0)
+		else
+			picture:SetTexture(entry)
+		end
+		picture:SetPos(x + (i - 1) * (side + gap), y, 0)
+		picture:SetSize(side, side, 0)
+	end
+end
+
 gui_parts = {
 	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, inset = inset,
 	sized_label = sized_label, label = label, title = title, button = button, menu_button = menu_button,
-	bar = bar, framed_bar = framed_bar, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
+	bar = bar, framed_bar = framed_bar, pictures = pictures, slider = slider, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
 }

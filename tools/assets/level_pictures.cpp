@@ -5,6 +5,7 @@
 
 #include "backgrounds.h"
 #include "glyphs.h"
+#include "icons.h"
 #include "paint.h"
 
 namespace assets
@@ -75,33 +76,6 @@ cRGBA Star(float u, float v, int points, float r, float g, float b)
     const float spikes = std::pow(std::abs(std::cos(a * points * 0.5f)), 8.0f);
     const float k = Clamp01(std::exp(-d * 6.0f) * 1.4f + spikes * Clamp01(1.0f - d) * 0.8f);
     return {std::min(255.0f, r * k + 120 * k * k), std::min(255.0f, g * k + 120 * k * k), std::min(255.0f, b * k + 120 * k * k), 255 * k};
-}
-
-// A bonus icon: a round badge in the colour of its group with the kind's letters.
-cPicture BonusIcon(const std::string& name, int index)
-{
-    cPicture p(64, 64, 4);
-    const float hue = static_cast<float>(index) * 0.61803f;
-    const float r = 128 + 110 * std::cos(2 * kPi * hue), g = 128 + 110 * std::cos(2 * kPi * (hue - 0.33f)),
-                b = 128 + 110 * std::cos(2 * kPi * (hue - 0.67f));
-    Paint(p, [=](float u, float v) -> cRGBA {
-        const float d = Dist(u, v);
-        const float rim = Clamp01((0.98f - d) * 40.0f), light = 1.2f - 0.6f * v;
-        const float ring = d > 0.82f ? 1.4f : 1.0f;
-        return {r * light * ring, g * light * ring, b * light * ring, 255 * rim};
-    });
-    // Initials of the words after "bonus_".
-    std::string letters;
-    const std::string words = name.substr(6);
-    for (size_t i = 0; i < words.size() && letters.size() < 3; ++i)
-        if (i == 0 || words[i - 1] == '_') letters += static_cast<char>(std::toupper(static_cast<unsigned char>(words[i])));
-    if (letters.size() == 1 && words.size() > 1)
-        letters += static_cast<char>(std::toupper(static_cast<unsigned char>(words[1])));
-    const int scale = letters.size() > 2 ? 3 : 4, width = static_cast<int>(letters.size()) * (kGlyphWidth + 1) * scale - scale;
-    const int x = (64 - width) / 2, y = (64 - kGlyphHeight * scale) / 2;
-    DrawText(p, letters.c_str(), x + 2, y + 2, scale, 0, 0, 0);
-    DrawText(p, letters.c_str(), x, y, scale, 255, 255, 240);
-    return p;
 }
 
 // A font sheet: glyph c in cell (c mod 16, c div 16), with a coloured gradient and a dark outline.
@@ -246,14 +220,6 @@ bool WriteLevelPictures(const std::string& data)
              return {std::min(255.0f, c.r * (1.0f - 0.5f * t) + 255 * core), std::min(255.0f, c.g * (1.0f - 0.6f * t) + 200 * core),
                      std::min(255.0f, c.b * (1.0f - 0.6f * t) + 120 * core), c.a};
          }},
-        {"bat01_shot", 1, 1, 32, [](int, float u, float v) -> cRGBA {
-             const float d = std::hypot((u - 0.5f) * 2.5f, v - 0.5f) * 2.0f, k = Clamp01(1.0f - d);
-             return {120 * k + 135 * k * k, 220 * k, 255 * k, 255 * k};
-         }},
-        {"bat02_shot", 1, 1, 32, [](int, float u, float v) -> cRGBA {
-             const float d = std::hypot((u - 0.5f) * 2.5f, v - 0.5f) * 2.0f, k = Clamp01(1.0f - d);
-             return {255 * k, 170 * k + 85 * k * k, 60 * k, 255 * k};
-         }},
     };
     for (const cSheet& s : sheets)
     {
@@ -263,7 +229,7 @@ bool WriteLevelPictures(const std::string& data)
     }
     // Bonus icons and the capsule's reflection.
     for (size_t i = 0; i < BonusIcons().size() && ok; ++i)
-        ok = WritePNG(bonus + BonusIcons()[i] + ".png", BonusIcon(BonusIcons()[i], static_cast<int>(i)));
+        ok = WritePNG(bonus + BonusIcons()[i] + ".png", BonusPicture(BonusIcons()[i]));
     ok = ok && WriteJPEG(bonus + "bonus_reflection.jpg", Reflection(70, 60, 40, 140), 90) &&
          WritePNG(font + "game32x32a.png", Font(32, 4, 255, 210, 80)) && WritePNG(font + "gui_font1.png", Font(16, 2, 200, 230, 255));
     // Backgrounds: back00 is the overlay drawn over the others.
