@@ -108,7 +108,7 @@ cPicture LightGrid()
 {
     cPicture p(kSide, kSide, 3);
     Fill(p, 603u, [](float u, float v, float c) -> cRGBA {
-        const float du = ToLine(u, 8) * kSide, dv = ToLine(v, 8) * kSide;
+        const float du = ToLine(u + 0.0625f, 8) * kSide, dv = ToLine(v + 0.0625f, 8) * kSide;
         const float line = std::exp(-du * du / 3.0f) + std::exp(-dv * dv / 3.0f);
         const float node = std::exp(-(du * du + dv * dv) / 30.0f);
         const float haze = std::pow(c, 2.0f), k = (0.35f + 0.9f * haze) * Clamp01(line) + 1.2f * node;
@@ -188,7 +188,7 @@ cPicture BackgroundOverlay()
     // Four lines along t and two across it: the quad narrows them toward the top like a floor running
     // into the distance, and the drift moves the cross lines toward the player.
     Paint(p, [](float u, float v) -> cRGBA {
-        const float du = ToLine(u + 0.125f, 4) * kSide, dv = ToLine(v, 2) * kSide;
+        const float du = ToLine(u + 0.125f, 4) * kSide, dv = ToLine(v + 0.25f, 2) * kSide;
         const float k = Clamp01(std::exp(-du * du / 2.0f) * 0.45f + std::exp(-dv * dv / 3.0f) * 0.3f);
         return {140, 200, 255, k < 0.06f ? 0.0f : 255 * k};
     });
