@@ -14,14 +14,6 @@ namespace
 
 using namespace orv_e2e;
 
-const char* const c_Autoexec = "theEngine:EnableConsole(true)\n"
-                               "theGame.m_Settings.iCheatMode = 1\n"
-                               "for d = 0, 2 do theGame:GetBalance(d).arrNextRPG = {50, 1000000} end\n"
-                               "e2e = {}\n"
-                               "function e2e.click(w, c)\n"
-                               "  theGUI:SendMessage(theGUI:FindWindow(w), 48, 0, theGUI:GetWindow(w):FindControl(c))\n"
-                               "end\n";
-
 // The input script: lines a number of steps after the one before.
 class cTour
 {
@@ -123,7 +115,7 @@ TEST_F(cProgramTest, ATourOfTheBundledDataIsPicturedFullScreen)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
     WithoutLeakCheck();
-    UseBundledData(c_Autoexec);
+    UseBundledData(c_DrivenAutoexec);
     const std::string desktop = m_Root + "/home/Desktop";
     ASSERT_EQ(mkdir(desktop.c_str(), 0700), 0);
     // The boss level's gates send robots after ten seconds.
