@@ -41,12 +41,12 @@ file3ds::cLightDesc Light(const char* name, const vec3& position, const vec3& co
 
 // A level scene looks down on the playfield (x across, y up the field) from in front of the bat line,
 // framed so that the walls at the bat line (y -30, x +-30) reach close to the screen's sides and the
-// top wall (y 34) to its top; `tilt` lowers the camera a little and takes it further back. Each theme
-// lights it in its own colours.
+// top wall (y 34) lies an eighth of the screen down, clear of the HUD's top bar and boss bar; `tilt`
+// lowers the camera a little and takes it further back. Each theme lights it in its own colours.
 file3ds::cFileDesc LevelScene(const vec3& key, const vec3& fill, float tilt)
 {
     file3ds::cFileDesc scene;
-    scene.Cameras.push_back(Camera(vec3(0, -40.0f - tilt, 64.0f - tilt), vec3(0, -5.0f - 0.375f * tilt, 0), 42.0f));
+    scene.Cameras.push_back(Camera(vec3(0, -49.0f - tilt, 58.0f - tilt), vec3(0, -4.5f - tilt / 3.0f, 0), 42.0f));
     scene.Lights.push_back(Light("key", vec3(30, -50, 80), key, true, 400.0f));
     scene.Lights.push_back(Light("fill", vec3(-50, 30, 60), fill, false, 0.0f));
     return scene;
@@ -134,8 +134,8 @@ void AddScenes(cCatalogue& c)
         c.Scene(std::string("scene/") + bat + ".3ds", scene);
     }
     c.Scene("scene/level01.3ds", LevelScene(vec3(1.0f, 0.95f, 0.85f), vec3(0.35f, 0.4f, 0.6f), 0.0f));
-    c.Scene("scene/level02.3ds", LevelScene(vec3(0.8f, 0.9f, 1.0f), vec3(0.5f, 0.25f, 0.4f), 4.0f));
-    c.Scene("scene/level03.3ds", LevelScene(vec3(1.0f, 0.8f, 0.6f), vec3(0.2f, 0.45f, 0.35f), 8.0f));
+    c.Scene("scene/level02.3ds", LevelScene(vec3(0.8f, 0.9f, 1.0f), vec3(0.5f, 0.25f, 0.4f), 3.0f));
+    c.Scene("scene/level03.3ds", LevelScene(vec3(1.0f, 0.8f, 0.6f), vec3(0.2f, 0.45f, 0.35f), 6.0f));
     Menu(c);
 }
 
