@@ -28,7 +28,7 @@ cLoadTexture("{StaticPath}/texture/bonus/bonus_reflection.jpg")
 each("texture/font", {"game32x32a", "gui_font1"}, ".png", cLoadTexture)
 -- back00 is the overlay over the level's background; the others are the backgrounds themselves.
 cLoadTexture("{StaticPath}/texture/back/back00.png")
-each("texture/back", {"back01", "back02", "back03"}, ".jpg", cLoadTexture)
+each("texture/back", {"back01", "back02", "back03", "back04", "back05", "back06"}, ".jpg", cLoadTexture)
 
 -- Models: the ball, the bonus capsule, the bats, the shells, the laser beam, robots and bosses, each
 -- with its effect model ("_") where it has one.

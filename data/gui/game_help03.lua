@@ -7,10 +7,13 @@ local P = gui_parts
 local lines = {
 	"Broken bricks sometimes drop a bonus capsule.",
 	"Catch it with the bat to take its effect.",
-	"Green capsules help you: a wider bat, more balls,",
-	"a gun, a laser, slower balls or an extra life.",
+	"Green ones help you: a wider bat, more balls, a life.",
+	"Orange ones arm the bat or strike for you.",
 	"Red ones hinder you: catch them at your own risk.",
 }
+
+-- Pictures of what the page describes, under its lines.
+local pictures = {"bonus_enlarge_bat", "bonus_triple", "bonus_life", "bonus_gun", "bonus_laser", "bonus_speed_up", "bonus_small_ball"}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
@@ -18,4 +21,5 @@ function FillWindow(wnd)
 	for i, line in ipairs(lines) do
 		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
 	end
+	P.pictures(wnd, pictures, 140, 56)
 end

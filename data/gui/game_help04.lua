@@ -12,10 +12,14 @@ local lines = {
 	"Some bonuses end others, such as fast and slow.",
 }
 
+-- Pictures of what the page describes, under its lines.
+local pictures = {"bonus_magnet", "bonus_bat_attraction", "bonus_freeze_robots", "bonus_evil_guard"}
+
 function FillWindow(wnd)
 	wnd:SetActive(false)
 	P.title(wnd, "Timed bonuses", 470)
 	for i, line in ipairs(lines) do
 		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
 	end
+	P.pictures(wnd, pictures, 140, 56)
 end

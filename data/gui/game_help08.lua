@@ -5,12 +5,15 @@ GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
 
 local lines = {
-	"At the end of each theme a boss waits.",
-	"Its weak spots light up when it can be hurt.",
-	"Watch its attacks and keep the ball in play.",
-	"The bar at the top shows its remaining strength.",
-	"Defeating it completes the theme.",
+	"Bosses guard the last levels of a theme.",
+	"They fire at the bat with guns, lasers and shells.",
+	"Hit them with the ball and with the bat's weapons.",
+	"The bar at the top fills as they are damaged;",
+	"when it is full, the bosses are beaten.",
 }
+
+-- Pictures of what the page describes, under its lines.
+local pictures = {{"effect_bosses", 0, 0.5, 0.5, 0.5}, {"effect_bosses", 0.5, 0.5, 0.5, 0.5}, {"effect_bosses", 0, 0, 0.5, 0.5}, {"effect_bosses", 0.5, 0, 0.5, 0.5}}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
@@ -18,4 +21,5 @@ function FillWindow(wnd)
 	for i, line in ipairs(lines) do
 		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
 	end
+	P.pictures(wnd, pictures, 140, 56)
 end

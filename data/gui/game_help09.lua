@@ -5,12 +5,15 @@ GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
 
 local lines = {
-	"In scrolling levels the field moves toward you.",
-	"Bricks that reach the bottom line cost a life.",
-	"Break them before they get there,",
-	"and collect the bonuses on the way.",
-	"Good luck, and have fun!",
+	"In scrolling levels bricks come down from above.",
+	"The bat has a gun from the start: shoot them.",
+	"When a brick reaches the bottom line, the stage fails,",
+	"but it costs you no life.",
+	"Hold out until the time runs out to complete it.",
 }
+
+-- Pictures of what the page describes, under its lines.
+local pictures = {"bonus_gun"}
 
 function FillWindow(wnd)
 	wnd:SetActive(false)
@@ -18,4 +21,5 @@ function FillWindow(wnd)
 	for i, line in ipairs(lines) do
 		P.label(wnd, "line" .. i, line, 110, 400 - i * 36, 580)
 	end
+	P.pictures(wnd, pictures, 140, 56)
 end

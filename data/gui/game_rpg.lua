@@ -3,7 +3,7 @@
 
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
-local font, panel, title, label, button, bar = P.font, P.panel, P.title, P.label, P.button, P.bar
+local font, panel, title, label, button, bar = P.font, P.panel, P.title, P.label, P.button, P.framed_bar
 
 function FillWindow(wnd)
 	wnd:SetActive(true)

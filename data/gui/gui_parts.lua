@@ -119,6 +119,19 @@ local function scrollbar(wnd, name, x, y, h)
 	return s
 end
 
+-- A bar that always shows, in a trough like the loading screen's: the dark bar of the system sheet
+-- 4 pixels round it, made first so that it lies under the fill.
+local function framed_bar(wnd, name, x, y, w, value)
+	local trough = cFrameCtrl(wnd, name .. "Trough")
+	trough:SetTexture(system)
+	uv(trough, 160, 16, 64, 16, 256, 256, 0)
+	trough:SetUVSize(5 / 256, 5 / 256, cCtrl.e_frmBorder)
+	trough:SetPos(x - 4, y - 4, 0)
+	trough:SetSize(w + 8, 24, 0)
+	trough:SetSize(8, 8, cCtrl.e_frmBorder)
+	return bar(wnd, name, x, y, w, value)
+end
+
 local function slider(wnd, name, x, y, min, max)
 	local s = cSliderSysCtrl(wnd, name)
 	s:SetTexture(system, 0)
@@ -169,8 +182,28 @@ local function rows(list, x, y, w, h)
 	return list
 end
 
+-- A row of pictures `side` pixels square, centred on the screen with its bottom at `y`. An entry is a
+-- texture name, or {name, u, v, w, h} for a part of the texture (v upwards, as uv() sets it).
+local function pictures(wnd, entries, y, side)
+	local gap = side / 4
+	local x = 400 - (#entries * side + (#entries - 1) * gap) / 2
+	for i, entry in ipairs(entries) do
+		local picture = cImageCtrl(wnd, "picture" .. i)
+		if type(entry) == "table" then
+			picture:SetTexture(entry[1])
+			picture:SetUVPos(entry[2], entry[3], 0)
+			picture:SetUVSize(entry[4], entry[5], 0)
+		else
+			picture:SetTexture(entry)
+		end
+		picture:SetPos(x + (i - 1) * (side + gap), y, 0)
+		picture:SetSize(side, side, 0)
+	end
+end
+
 gui_parts = {
 	system = system, sheet = sheet, font = font, uv = uv, text = text, panel = panel, inset = inset,
 	sized_label = sized_label, label = label, title = title, button = button, menu_button = menu_button,
-	bar = bar, slider = slider, scrollbar = scrollbar, checkbox = checkbox, menu_checkbox = menu_checkbox, rows = rows,
+	bar = bar, framed_bar = framed_bar, pictures = pictures, slider = slider, scrollbar = scrollbar, checkbox = checkbox,
+	menu_checkbox = menu_checkbox, rows = rows,
 }

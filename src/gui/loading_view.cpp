@@ -1,5 +1,7 @@
 #include "gui/loading_view.h"
 
+#include <algorithm>
+
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
@@ -36,7 +38,11 @@ void cGUILoadingView::Close()
 
 void cGUILoadingView::SetLabel(const string& text)
 {
-    if (m_pLabel) m_pLabel->SetText(text);
+    if (!m_pLabel) return;
+    // Paths are kept with backslashes inside the program; the player reads this platform's separator.
+    string shown = text;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    m_pLabel->SetText(shown);
 }
 
 void cGUILoadingView::SetProgress(float value)

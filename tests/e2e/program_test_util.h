@@ -33,6 +33,18 @@ namespace orv_e2e
 using Clock = std::chrono::steady_clock;
 constexpr auto c_Timeout = std::chrono::seconds(90);
 
+// The autoexec.lua of a driven game: the developer keys stand in for the player's skill (Delete wins
+// a level); one upgrade point comes with a first level's bricks and no second one after it; the
+// console clicks the buttons that have no key (e2e.click(window, control)).
+inline const char* const c_DrivenAutoexec =
+    "theEngine:EnableConsole(true)\n"
+    "theGame.m_Settings.iCheatMode = 1\n"
+    "for d = 0, 2 do theGame:GetBalance(d).arrNextRPG = {50, 1000000} end\n"
+    "e2e = {}\n"
+    "function e2e.click(w, c)\n"
+    "  theGUI:SendMessage(theGUI:FindWindow(w), 48, 0, theGUI:GetWindow(w):FindControl(c))\n"
+    "end\n";
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -75,16 +75,6 @@ const char* const c_Theme = "; Trial: one level of each kind\n"
                             "}\n"
                             "}\n";
 
-// The developer keys stand in for the player's skill (Delete wins a level); one upgrade point comes
-// with the first level's bricks and no second one with the rest of the theme; the console clicks
-// the buttons that have no key.
-const char* const c_Autoexec = "theEngine:EnableConsole(true)\n"
-                               "theGame.m_Settings.iCheatMode = 1\n"
-                               "for d = 0, 2 do theGame:GetBalance(d).arrNextRPG = {50, 1000000} end\n"
-                               "e2e = {}\n"
-                               "function e2e.click(w, c)\n"
-                               "  theGUI:SendMessage(theGUI:FindWindow(w), 48, 0, theGUI:GetWindow(w):FindControl(c))\n"
-                               "end\n";
 
 // Steps of 1/30 s from the end of loading, each line given by its distance to the one before; an
 // await holds the count until its screen is open, so the steps after it count from there. A console
@@ -215,7 +205,7 @@ protected:
 TEST_F(cWholeGameTest, APlayerGoesThroughATwoLevelThemeAndTheNextStartFindsItAllSaved)
 {
     ORV_SKIP_UNLESS(HasDisplay(), "no X display");
-    UseBundledData(c_Autoexec);
+    UseBundledData(c_DrivenAutoexec);
     UseTrialTheme();
     WriteWindowedSettings();
     std::ofstream(m_Root + "/work/drive.txt") << Script();

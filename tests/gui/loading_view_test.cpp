@@ -33,6 +33,8 @@ TEST_F(cGUITest, LoadingViewWritesIntoTheProgressBarAndLabelItFinds)
     view.SetLabel("texture/gui.png");
     view.SetProgress(0.5f);
     EXPECT_EQ(label->GetText(), "texture/gui.png");
+    view.SetLabel("data\\sound\\level_fail.wav");
+    EXPECT_EQ(label->GetText(), "data/sound/level_fail.wav") << "the platform's separators";
     EXPECT_EQ(progress->GetValue(), 0.5f);
     view.Close();
     EXPECT_NE(std::find(journal.begin(), journal.end(), "loading: 11 0 0"), journal.end());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backgrounds.h"
 #include "glyphs.h"
+#include "icons.h"
 #include "paint.h"
 
 namespace assets
@@ -76,33 +78,6 @@ cRGBA Star(float u, float v, int points, float r, float g, float b)
     return {std::min(255.0f, r * k + 120 * k * k), std::min(255.0f, g * k + 120 * k * k), std::min(255.0f, b * k + 120 * k * k), 255 * k};
 }
 
-// A bonus icon: a round badge in the colour of its group with the kind's letters.
-cPicture BonusIcon(const std::string& name, int index)
-{
-    cPicture p(64, 64, 4);
-    const float hue = static_cast<float>(index) * 0.61803f;
-    const float r = 128 + 110 * std::cos(2 * kPi * hue), g = 128 + 110 * std::cos(2 * kPi * (hue - 0.33f)),
-                b = 128 + 110 * std::cos(2 * kPi * (hue - 0.67f));
-    Paint(p, [=](float u, float v) -> cRGBA {
-        const float d = Dist(u, v);
-        const float rim = Clamp01((0.98f - d) * 40.0f), light = 1.2f - 0.6f * v;
-        const float ring = d > 0.82f ? 1.4f : 1.0f;
-        return {r * light * ring, g * light * ring, b * light * ring, 255 * rim};
-    });
-    // Initials of the words after "bonus_".
-    std::string letters;
-    const std::string words = name.substr(6);
-    for (size_t i = 0; i < words.size() && letters.size() < 3; ++i)
-        if (i == 0 || words[i - 1] == '_') letters += static_cast<char>(std::toupper(static_cast<unsigned char>(words[i])));
-    if (letters.size() == 1 && words.size() > 1)
-        letters += static_cast<char>(std::toupper(static_cast<unsigned char>(words[1])));
-    const int scale = letters.size() > 2 ? 3 : 4, width = static_cast<int>(letters.size()) * (kGlyphWidth + 1) * scale - scale;
-    const int x = (64 - width) / 2, y = (64 - kGlyphHeight * scale) / 2;
-    DrawText(p, letters.c_str(), x + 2, y + 2, scale, 0, 0, 0);
-    DrawText(p, letters.c_str(), x, y, scale, 255, 255, 240);
-    return p;
-}
-
 // A font sheet: glyph c in cell (c mod 16, c div 16), with a coloured gradient and a dark outline.
 cPicture Font(int cell, int scale, float r, float g, float b)
 {
@@ -127,31 +102,6 @@ cPicture Font(int cell, int scale, float r, float g, float b)
                                 p.Blend(x, y, r * shade, g * shade, b * shade, 1.0f);
                         }
                 }
-    }
-    return p;
-}
-
-// A background: a nebula of two colours with stars, and a lit frame along its border.
-cPicture Background(float r0, float g0, float b0, float r1, float g1, float b1, uint32_t seed)
-{
-    const int side = 256;
-    cPicture p(side, side, 3);
-    const std::vector<cTileNoise> octaves = Octaves(seed);
-    cRandom random(seed * 7u);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const float c = Clouds(octaves, side, x, y), v = static_cast<float>(y) / side;
-            const float k = std::pow(c, 1.5f);
-            const int edge = std::min({x, y, side - 1 - x});
-            const float frame = edge < 10 ? (edge < 2 ? 0.4f : 1.0f - 0.04f * edge) : 0.0f;
-            p.Set(x, y, r0 + (r1 - r0) * k + 120 * frame + 20 * v, g0 + (g1 - g0) * k + 140 * frame, b0 + (b1 - b0) * k + 160 * frame);
-        }
-    for (int s = 0; s < 120; ++s)
-    {
-        const int x = static_cast<int>(random.Unit() * side), y = static_cast<int>(random.Unit() * side);
-        const float l = 120 + 135 * random.Unit();
-        p.Blend(x, y, l, l, l, 0.9f);
     }
     return p;
 }
@@ -270,14 +220,6 @@ bool WriteLevelPictures(const std::string& data)
              return {std::min(255.0f, c.r * (1.0f - 0.5f * t) + 255 * core), std::min(255.0f, c.g * (1.0f - 0.6f * t) + 200 * core),
                      std::min(255.0f, c.b * (1.0f - 0.6f * t) + 120 * core), c.a};
          }},
-        {"bat01_shot", 1, 1, 32, [](int, float u, float v) -> cRGBA {
-             const float d = std::hypot((u - 0.5f) * 2.5f, v - 0.5f) * 2.0f, k = Clamp01(1.0f - d);
-             return {120 * k + 135 * k * k, 220 * k, 255 * k, 255 * k};
-         }},
-        {"bat02_shot", 1, 1, 32, [](int, float u, float v) -> cRGBA {
-             const float d = std::hypot((u - 0.5f) * 2.5f, v - 0.5f) * 2.0f, k = Clamp01(1.0f - d);
-             return {255 * k, 170 * k + 85 * k * k, 60 * k, 255 * k};
-         }},
     };
     for (const cSheet& s : sheets)
     {
@@ -287,26 +229,17 @@ bool WriteLevelPictures(const std::string& data)
     }
     // Bonus icons and the capsule's reflection.
     for (size_t i = 0; i < BonusIcons().size() && ok; ++i)
-        ok = WritePNG(bonus + BonusIcons()[i] + ".png", BonusIcon(BonusIcons()[i], static_cast<int>(i)));
+        ok = WritePNG(bonus + BonusIcons()[i] + ".png", BonusPicture(BonusIcons()[i]));
     ok = ok && WriteJPEG(bonus + "bonus_reflection.jpg", Reflection(70, 60, 40, 140), 90) &&
          WritePNG(font + "game32x32a.png", Font(32, 4, 255, 210, 80)) && WritePNG(font + "gui_font1.png", Font(16, 2, 200, 230, 255));
-    // Backgrounds: back00 is the overlay drawn over the others (dark at the edges, clear inside).
-    {
-        cPicture overlay(256, 256, 4);
-        Paint(overlay, [](float u, float v) -> cRGBA {
-            const float d = std::max(std::abs(u - 0.5f), std::abs(v - 0.5f)) * 2.0f;
-            const float k = Clamp01((d - 0.75f) * 4.0f);
-            return {10, 12, 30, 230 * k};
-        });
-        ok = ok && WritePNG(back + "back00.png", overlay);
-    }
-    ok = ok && WriteJPEG(back + "back01.jpg", Background(10, 15, 45, 70, 40, 140, 601u), 88) &&
-         WriteJPEG(back + "back02.jpg", Background(35, 10, 20, 160, 60, 40, 602u), 88) &&
-         WriteJPEG(back + "back03.jpg", Background(5, 30, 30, 40, 140, 120, 603u), 88);
+    // Backgrounds: back00 is the overlay drawn over the others.
+    ok = ok && WritePNG(back + "back00.png", BackgroundOverlay());
+    for (int n = 1; n <= kBackgrounds && ok; ++n)
+        ok = WriteJPEG(back + "back0" + std::to_string(n) + ".jpg", LevelBackground(n), 88);
     // A picture for each theme, for the level lists.
-    ok = ok && WriteJPEG(theme + "azure.jpg", Background(20, 30, 80, 120, 160, 255, 701u), 88) &&
-         WriteJPEG(theme + "ember.jpg", Background(60, 20, 10, 255, 150, 60, 702u), 88) &&
-         WriteJPEG(theme + "jungle.jpg", Background(10, 40, 20, 90, 220, 130, 703u), 88);
+    ok = ok && WriteJPEG(theme + "azure.jpg", ThemePicture(20, 30, 80, 120, 160, 255, 701u), 88) &&
+         WriteJPEG(theme + "ember.jpg", ThemePicture(60, 20, 10, 255, 150, 60, 702u), 88) &&
+         WriteJPEG(theme + "jungle.jpg", ThemePicture(10, 40, 20, 90, 220, 130, 703u), 88);
     return ok;
 }
 

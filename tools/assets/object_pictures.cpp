@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "icons.h"
 #include "paint.h"
 
 namespace assets
@@ -13,6 +14,13 @@ namespace
 {
 
 constexpr float kPi = 3.14159265f;
+
+// The bats' hull radius and fin length, as the model catalogue builds them, for their pictures.
+struct cBatLook
+{
+    float radius, fin;
+};
+constexpr cBatLook kBatLooks[2] = {{0.8f, 0.9f}, {0.65f, 1.4f}};
 
 float Smooth(float edge0, float edge1, float x)
 {
@@ -68,17 +76,29 @@ cPicture Beam(float r, float g, float b, int frames)
     });
 }
 
-// The menu's backdrop texture: a deep blue nebula with bright slab edges.
+// The menu's backdrop texture in two halves. The left one is the backdrop's: a deep blue nebula in
+// cells of 64 x 32 pixels with bright slab edges, opaque. The right one is the haze's, drawn under
+// alpha blending in front of the backdrop: a thin cloud in its alpha, clear over much of it and
+// fading out toward the half's border, so that the ring and the core show through.
 cPicture Backdrop()
 {
-    cPicture p(256, 256, 3);
-    const std::vector<cTileNoise> octaves = Octaves(131u);
+    cPicture p(256, 256, 4);
+    const std::vector<cTileNoise> octaves = Octaves(131u), haze = Octaves(137u);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
         {
             const float c = Clouds(octaves, 256, x, y);
-            const float edge = (x % 64 < 3 || y % 32 < 3) ? 1.0f : 0.0f;
-            p.Set(x, y, 30 + 60 * c + 120 * edge, 40 + 70 * c + 140 * edge, 90 + 120 * c + 110 * edge);
+            if (x < 128)
+            {
+                const float edge = (x % 64 < 3 || y % 32 < 3) ? 1.0f : 0.0f;
+                p.Set(x, y, 30 + 60 * c + 120 * edge, 40 + 70 * c + 140 * edge, 90 + 120 * c + 110 * edge, 255);
+                continue;
+            }
+            const float h = Clouds(haze, 256, x, y);
+            const float u = (x - 128 + 0.5f) / 128.0f, v = (y + 0.5f) / 256.0f;
+            const float border = Smooth(0.0f, 0.3f, std::min({u, v, 1.0f - u, 1.0f - v}));
+            const float cloud = Smooth(0.45f, 0.8f, h) * border;
+            p.Set(x, y, 60 + 80 * c, 80 + 90 * c, 140 + 100 * c, 110 * cloud);
         }
     return p;
 }
@@ -109,7 +129,7 @@ bool WriteObjectPictures(const std::string& data)
               })) &&
               WriteFrames(model + "bonus_.tex", "bonus_", 4, 1, 12.0f);
     // Bats: plating in their colours, and their exhaust and field effects.
-    const float bats[2][3] = {{70, 120, 200}, {200, 90, 60}};
+    const float bats[2][3] = {{70, 120, 200}, {200, 90, 60}}, exhaust[2][3] = {{80, 200, 255}, {255, 160, 60}};
     for (int i = 0; i < 2 && ok; ++i)
     {
         const std::string name = "bat0" + std::to_string(i + 1);
@@ -120,12 +140,13 @@ bool WriteObjectPictures(const std::string& data)
                  const float k = std::max(0.0f, 1.0f - d) * (0.4f + 0.6f * wave);
                  return i == 0 ? cRGBA{80 * k, 200 * k, 255 * k, 255 * k} : cRGBA{255 * k, 160 * k, 60 * k, 255 * k};
              })) &&
-             WriteFrames(model + name + "_.tex", name + "_", 4, 2, 20.0f);
+             WriteFrames(model + name + "_.tex", name + "_", 4, 2, 20.0f) &&
+             WritePNG(data + "/texture/effect/" + name + "_shot.png", BatPicture(kBatLooks[i].radius, kBatLooks[i].fin, bats[i], exhaust[i]));
     }
     ok = ok && WriteJPEG(model + "s300.jpg", Plating(64, 200, 200, 190, 2, 21u), 90) &&
          WriteJPEG(model + "bomb.jpg", Plating(64, 60, 60, 70, 2, 22u), 90) &&
          WriteJPEG(model + "core.jpg", Plating(64, 255, 160, 60, 1, 23u), 90) && WritePNG(model + "laser.png", Beam(255, 60, 80, 8)) &&
-         WriteFrames(model + "laser.tex", "laser", 1, 8, 30.0f) && WriteJPEG(model + "gui00.jpg", Backdrop(), 90) &&
+         WriteFrames(model + "laser.tex", "laser", 1, 8, 30.0f) && WritePNG(model + "gui00.png", Backdrop()) &&
          WritePNG(model + "gui02.png", Overlay());
     {
         cPicture rock(128, 128, 3);

@@ -286,6 +286,16 @@ void Move(cMeshDesc& mesh, const vec3& offset)
         p += offset;
 }
 
+void Scale(cMeshDesc& mesh, float k)
+{
+    for (vec3& p : mesh.Points)
+        p = p * k;
+    mesh.vPivot = mesh.vPivot * k;
+    mesh.Axes[3] = mesh.Axes[3] * k;
+    for (file3ds::cVectorKey& key : mesh.Position)
+        key.v = key.v * k;
+}
+
 void Still(cMeshDesc& mesh, const vec3& pivot)
 {
     MakeNode(mesh, pivot);

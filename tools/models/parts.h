@@ -50,6 +50,8 @@ cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsign
 void Append(cMeshDesc& into, const cMeshDesc& part);
 cMeshDesc Named(const std::string& name, std::vector<cMeshDesc> pieces);
 void Move(cMeshDesc& mesh, const vec3& offset);
+// Scales the points, the pivot and the position keys about the origin by k (turns stay as they are).
+void Scale(cMeshDesc& mesh, float k);
 
 // Keyframe tracks. Rotation keys add up: each one turns on from where the one before ended.
 // A node that keeps the part still (one frame).

@@ -22,6 +22,7 @@ using shapes::MakeSphere;
 
 const char* const kRobots = "model/robot";
 const int kWalk = 40;
+const float kRobotScale = 1.35f;
 
 struct cRobotLook
 {
@@ -97,14 +98,21 @@ void Robot(cCatalogue& c, const cRobotLook& look)
         tracks.push_back({"attack", 20, kWalk, {"l_hand", "r_hand"}, {}});
     }
     const std::string name = look.name;
+    std::vector<cMeshDesc> bounds{
+        MakeBoundBox("base", vec3(0, 0, bodyZ), vec3(1.4f, look.width, look.height)),
+        MakeBoundSphere("head", vec3(0, 0, j.shoulder + 0.7f), 0.6f),
+        MakeBoundSphere("l_hand", vec3(0, j.side, j.shoulder - look.reach * 0.5f), look.reach * 0.5f + 0.2f),
+        MakeBoundSphere("r_hand", vec3(0, -j.side, j.shoulder - look.reach * 0.5f), look.reach * 0.5f + 0.2f),
+        MakeBoundSphere("l_leg", vec3(0, 0.45f, j.hip * 0.5f), j.hip * 0.5f + 0.1f),
+        MakeBoundSphere("r_leg", vec3(0, -0.45f, j.hip * 0.5f), j.hip * 0.5f + 0.1f)};
+    // Built in the proportions above, then grown so that a robot stands about as tall on the screen
+    // as a brick row is deep.
+    for (cMeshDesc* m : {&base, &head, &lHand, &rHand, &lLeg, &rLeg, &eBase, &eHead, &eLHand, &eRHand, &eLLeg, &eRLeg})
+        Scale(*m, kRobotScale);
+    for (cMeshDesc& b : bounds)
+        Scale(b, kRobotScale);
     c.Model(kRobots, name, {base, head, lHand, rHand, lLeg, rLeg}, name + ".jpg");
-    c.Bounds(kRobots, name,
-             {MakeBoundBox("base", vec3(0, 0, bodyZ), vec3(1.4f, look.width, look.height)),
-              MakeBoundSphere("head", vec3(0, 0, j.shoulder + 0.7f), 0.6f),
-              MakeBoundSphere("l_hand", vec3(0, j.side, j.shoulder - look.reach * 0.5f), look.reach * 0.5f + 0.2f),
-              MakeBoundSphere("r_hand", vec3(0, -j.side, j.shoulder - look.reach * 0.5f), look.reach * 0.5f + 0.2f),
-              MakeBoundSphere("l_leg", vec3(0, 0.45f, j.hip * 0.5f), j.hip * 0.5f + 0.1f),
-              MakeBoundSphere("r_leg", vec3(0, -0.45f, j.hip * 0.5f), j.hip * 0.5f + 0.1f)});
+    c.Bounds(kRobots, name, bounds);
     c.Animations(kRobots, name, tracks);
     c.Model(kRobots, name + "_", {eBase, eHead, eLHand, eRHand, eLLeg, eRLeg}, "robot_.png");
     c.Animations(kRobots, name + "_", tracks);
