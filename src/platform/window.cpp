@@ -638,10 +638,13 @@ bool GetClientOriginOnDisplay(HWND hwnd, int* x, int* y)
     return true;
 }
 
-void SetClassCursor(bool)
+void SetClassCursor(bool programCursor)
 {
-    // The program brings no cursor picture of its own here, so both are the system's arrow.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetCursor(SDL_GetDefaultCursor());
+    // The program's cursor is the one its GUI draws: the system's arrow is hidden over the window
+    // then (SDL shows it again outside), and shown otherwise.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(programCursor ? SDL_DISABLE : SDL_ENABLE);
 }
 
 bool PeekMessage(cMessage* msg, bool remove)
@@ -872,6 +875,62 @@ void SetInputHook(InputHook hook)
 void InjectEvent(const SDL_Event& event)
 {
     g_Injected.push_back(event);
+}
+
+bool DrivePointerTo(int x, int y)
+{
+    const HWND hwnd = CursorWindow();
+    if (!hwnd || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    ClampToClient(hwnd, &x, &y);
+    if (!g_Cursor.bRelative)
+    {
+        SDL_WarpMouseInWindow(hwnd->sdl, x, y);
+        return true;
+    }
+    int cx = 0, cy = 0;
+    GetCursorClientPos(hwnd, &cx, &cy);
+    if (cx == x && cy == y) return true;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = x - cx;
+    e.motion.yrel = y - cy;
+    InjectEvent(e);
+    return true;
+}
+
+bool DrivePointerButton(int button, bool down)
+{
+    const HWND hwnd = CursorWindow();
+    static const Uint8 c_Buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (!hwnd || button < 0 || button > 2) return false;
+    int x = 0, y = 0;
+    GetCursorClientPos(hwnd, &x, &y);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.button.button = c_Buttons[button];
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    InjectEvent(e);
+    return true;
+}
+
+bool DrivePointerWheel(int notches)
+{
+    const HWND hwnd = CursorWindow();
+    if (!hwnd) return false;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    InjectEvent(e);
+    return true;
 }
 
 void ResetMessageQueue()

@@ -14,6 +14,7 @@
 #include "app/kelvaro.h"
 #include "app/kelvaro_lua.h"
 #include "app/level_list_ctrl.h"
+#include "app/options_wf.h"
 #include "app/player.h"
 #include "app/statistics_wf.h"
 #include "app/table_ctrl.h"
@@ -378,6 +379,32 @@ TEST_F(GameScreensTest, OptionsReturnWhereTheyCameFromAndApplyTheSliders)
         Send("options", cGUI::e_sldChange, 0, sound->GetID());
         EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound), 0.25f);
     }
+}
+
+TEST(OfferedDisplayModesTest, TheDisplaysSizesAndTheUsualOnesThatFitTheDesktopAscendingOnce)
+{
+    const auto savedModes = orv::g_DisplayModes;
+    const auto savedDesktop = orv::g_DesktopMode;
+    auto texts = [] {
+        string all;
+        for (const cOfferedMode& m : OfferedDisplayModes())
+            all += (all.empty() ? "" : " ") + m.text;
+        return all;
+    };
+    // A 1024 x 768 desktop whose display also switches to 1920 x 1080 and lists 1024 x 768 twice.
+    orv::g_DisplayModes = {{640, 480, 32, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, {1920, 1080, 32, 60}};
+    orv::g_DesktopMode.width = 1024;
+    orv::g_DesktopMode.height = 768;
+    EXPECT_EQ(texts(), "640x480 800x600 1024x768 1920x1080");
+    const std::vector<cOfferedMode> modes = OfferedDisplayModes();
+    EXPECT_EQ(modes[3].width, 1920);
+    EXPECT_EQ(modes[3].height, 1080);
+    // A display that was not enumerated: the usual sizes.
+    orv::g_DisplayModes.clear();
+    orv::g_DesktopMode.width = orv::g_DesktopMode.height = 0;
+    EXPECT_EQ(texts(), "800x600 1024x768 1152x720 1280x720 1280x1024");
+    orv::g_DisplayModes = savedModes;
+    orv::g_DesktopMode = savedDesktop;
 }
 
 class HelpTest : public GameScreensTest
