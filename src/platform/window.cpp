@@ -562,8 +562,20 @@ bool SetRelativeMouseMode(bool on)
     if (on == g_Cursor.bRelative) return true;
     if (!on)
     {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
+        const cCursorState held = g_Cursor;
         g_Cursor = cCursorState();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        // The system's pointer goes on from where the held one was (the window's middle, where a
+        // level keeps it), so the drawn cursor does not jump at the next motion.
+        const HWND hwnd = CursorWindow();
+        if (held.bKnown && hwnd && (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_INPUT_FOCUS))
+        {
+            SDL_WarpMouseInWindow(hwnd->sdl, held.x, held.y);
+            g_Cursor.bWarpPending = true;
+            g_Cursor.warpX = held.x;
+            g_Cursor.warpY = held.y;
+        }
         return true;
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
@@ -882,14 +894,12 @@ bool DrivePointerTo(int x, int y)
     const HWND hwnd = CursorWindow();
     if (!hwnd || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     ClampToClient(hwnd, &x, &y);
-    if (!g_Cursor.bRelative)
-    {
-        SDL_WarpMouseInWindow(hwnd->sdl, x, y);
-        return true;
-    }
     int cx = 0, cy = 0;
     GetCursorClientPos(hwnd, &cx, &cy);
     if (cx == x && cy == y) return true;
+    // A warp moves the system's pointer but reports no relative motion, which is what the mouse
+    // device reads: the motion that got there is reported as a mouse's would be.
+    if (!g_Cursor.bRelative) SDL_WarpMouseInWindow(hwnd->sdl, x, y);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(hwnd->sdl);

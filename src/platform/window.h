@@ -220,9 +220,8 @@ void SetInputHook(InputHook hook);
 // Tests: the event is translated at the next pump, before SDL's own queue.
 void InjectEvent(const SDL_Event& event);
 // Scripted pointer input, taking the way a real mouse's does (to the input hook at the next pump).
-// A move to a client pixel of the first window: held (relative mode), the motion that gets there
-// from the kept position; otherwise the system's pointer is warped there and the display reports
-// the motion. A button (0 left, 1 right, 2 middle) pressed or released; the wheel by notches (up
+// A move to a client pixel of the first window: the motion that gets there from the cursor's
+// position, and without relative mode the system's pointer warped there as well. A button (0 left, 1 right, 2 middle) pressed or released; the wheel by notches (up
 // positive). False without a window or video system.
 bool DrivePointerTo(int x, int y);
 bool DrivePointerButton(int button, bool down);

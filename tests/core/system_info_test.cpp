@@ -11,6 +11,7 @@
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
 #include "graphics/render.h"
+#include "gui/gui.h"
 #include "skip_or_fail.h"
 
 namespace

@@ -1,6 +1,6 @@
 // A level won by the ball, with no developer key: the scripted player clicks through the menus with
-// the pointer, launches the ball from the middle of the bat under the level's only brick, and the
-// bat stays under it; the brick's points reach the statistics and the high-score table.
+// the pointer and launches the ball at the level's only brick; the brick's points reach the
+// high-score table.
 #include <sys/stat.h>
 
 #include "program_test_util.h"
@@ -10,7 +10,8 @@ namespace
 
 using namespace orv_e2e;
 
-// One brick straight above the bat's starting place: the ball leaves the bat's middle straight up.
+// One brick on the ball's way: it is held a little right of the bat's middle and leaves along the line
+// from below the bat's middle through itself, up and to the right.
 const char* const c_Theme = "; Ball: one brick to break\n"
                             "system{\nversion=1.0\ndelta=0\n}\n"
                             "meshes{\nbrick01\n}\n"
@@ -22,7 +23,7 @@ const char* const c_Theme = "; Ball: one brick to break\n"
                             "scene=0\n"
                             "wall=-30,-40 -30,34 30,34 30,-40\n"
                             "bricks{\n"
-                            "\t0,24,0,0,0,16777215,0,1,0\n"
+                            "\t17,24,0,0,0,16777215,0,1,0\n"
                             "}\n"
                             "}\n";
 
@@ -33,13 +34,11 @@ const char* const c_Script = "1 await profile_rename\n"
                              "22 click left\n"
                              "23 await main\n"
                              "42 point main btStart\n"
-                             "44 click left\n"
+                             "44 click left\n" // one theme of one level: it starts at once
                              "45 await impact\n"
-                             "46 await messagebox\n" // the level's tip
-                             "65 point messagebox ok\n"
-                             "67 click left\n"
-                             "97 click left\n" // the ball goes
-                             "98 await statistics\n"
+                             "77 click left\n" // the ball goes, and the level ends with its brick
+                             "78 await statistics\n"
+                             "97 console print('score ' .. theGame:GetScore() .. '\\n')\n"
                              "117 point statistics btOk\n"
                              "119 click left\n" // the count at once
                              "130 click left\n" // and on
@@ -79,7 +78,7 @@ TEST_F(cBallWinTest, TheScriptedPlayerWinsALevelByTheBallAndTheTableHoldsItsScor
     EXPECT_EQ(log.find("not understood"), std::string::npos);
     EXPECT_EQ(log.find("no control"), std::string::npos) << log;
     ExpectInOrder(log, {"Open window &#39;main&#39;", "Start level &#39;One Brick&#39;(0) from theme &#39;ball&#39;",
-                        "window &#39;statistics&#39; shown", "window &#39;highscores&#39; shown"});
+                        "window &#39;statistics&#39; shown", "score 10<br />", "window &#39;highscores&#39; shown"});
     EXPECT_TRUE(IsShownInDump(log, "highscores")) << log;
     // The table: the player, the brick's points, on the theme's only level.
     const std::string table = ReadFile(AppPath() + "/conf/highscore.dat");
