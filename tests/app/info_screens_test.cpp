@@ -135,7 +135,12 @@ TEST_F(GameScreensTest, EveryScreenFindsItsControlsInItsFile)
         ASSERT_NE(screen, nullptr) << window;
         EXPECT_FALSE(screen->HasError()) << window;
     }
-    EXPECT_EQ(Ctrl<orv::cListSysCtrl>("options", "lstResolution")->GetItemCount(), 5u);
+    // The sizes the display offers, in their order.
+    auto* resolutions = Ctrl<orv::cListSysCtrl>("options", "lstResolution");
+    const std::vector<cOfferedMode> offered = OfferedDisplayModes();
+    ASSERT_EQ(resolutions->GetItemCount(), offered.size());
+    for (unsigned i = 0; i < offered.size(); ++i)
+        EXPECT_EQ(resolutions->GetItemText(i), offered[i].text) << i;
     EXPECT_EQ(string(Window("highscores")->FindControlByName("lstName")->GetTypeName()), "cTableCtrl");
     // The gamma slider holds 4 - gamma: the neutral gamma 1 must be reachable.
     auto* gamma = Ctrl<orv::cSliderCtrl>("options", "slGamma");

@@ -2,13 +2,12 @@
 // a player drives it: every button of the main menu, the Players screen and its dialogs, the level
 // chooser, a level's escape menu and the message boxes, windowed at 800 x 600 and full screen at
 // 1024 x 768. What each click opened is read from the log, the pointer's picture from the screen.
+#include "program_test_util.h"
+
+// After the test framework, whose names the X headers' macros would take.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <png.h>
-
-#include <thread>
-
-#include "program_test_util.h"
 
 namespace
 {
