@@ -38,7 +38,6 @@ const char* const c_Script = "1 await profile_rename\n"
                              "45 await impact\n"
                              "77 click left\n" // the ball goes, and the level ends with its brick
                              "78 await statistics\n"
-                             "97 console print('score ' .. theGame:GetScore() .. '\\n')\n"
                              "117 point statistics btOk\n"
                              "119 click left\n" // the count at once
                              "130 click left\n" // and on
@@ -46,7 +45,8 @@ const char* const c_Script = "1 await profile_rename\n"
                              "150 point messagebox ok\n"
                              "152 click left\n"
                              "153 await highscores\n"
-                             "170 console dump_orv15('gui')\n"
+                             "160 console print('score ' .. theGame:GetScore() .. '\\n')\n"
+                             "175 console dump_orv15('gui')\n"
                              "200 key 1\n"
                              "201 await main\n"
                              "220 quit\n";
@@ -78,7 +78,7 @@ TEST_F(cBallWinTest, TheScriptedPlayerWinsALevelByTheBallAndTheTableHoldsItsScor
     EXPECT_EQ(log.find("not understood"), std::string::npos);
     EXPECT_EQ(log.find("no control"), std::string::npos) << log;
     ExpectInOrder(log, {"Open window &#39;main&#39;", "Start level &#39;One Brick&#39;(0) from theme &#39;ball&#39;",
-                        "window &#39;statistics&#39; shown", "score 10<br />", "window &#39;highscores&#39; shown"});
+                        "window &#39;statistics&#39; shown", "window &#39;highscores&#39; shown", "score 10<br />"});
     EXPECT_TRUE(IsShownInDump(log, "highscores")) << log;
     // The table: the player, the brick's points, on the theme's only level.
     const std::string table = ReadFile(AppPath() + "/conf/highscore.dat");

@@ -130,9 +130,11 @@ protected:
     }
     // How often the log says the window was opened.
     int Opened(const std::string& window) const { return Occurrences("Open window &#39;" + window + "&#39;"); }
-    // A click on the level chooser's Play; false when no level started.
+    // A click on the level chooser's Play; false when no level started. The level's tip, shown the
+    // first time, is closed with its Ok.
     bool PlayStarts()
     {
+        const int boxes = Opened("messagebox");
         const int before = Occurrences("Start level &#39;");
         m_Input.MoveTo(m_Geometry, 540, 66);
         m_Input.Click();
@@ -143,6 +145,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (Opened("messagebox") > boxes) Click(360, 190);
         return true;
     }
     // Waits until the window has been opened `count` times, then for its fade-in.
