@@ -7,7 +7,6 @@
 // After the test framework, whose names the X headers' macros would take.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <png.h>
 
 namespace
 {
@@ -75,18 +74,6 @@ struct cSheet
     std::vector<unsigned char> rgba;
     const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
-
-bool ReadSheet(const std::string& path, cSheet* sheet)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    sheet->width = static_cast<int>(image.width);
-    sheet->height = static_cast<int>(image.height);
-    sheet->rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, sheet->rgba.data(), 0, nullptr) != 0;
-}
 
 // The share of a frame's solid inner pixels that the screen shows at the client pixel (left, top):
 // 1 when the frame is drawn there unscaled.
@@ -241,7 +228,8 @@ protected:
         cSheet sheet;
         const std::string program = ORV_PROGRAM;
         const std::string data = program.substr(0, program.find_last_of('/')) + "/data";
-        ASSERT_TRUE(ReadSheet(data + "/texture/gui/cursor_pointer.png", &sheet));
+        ASSERT_TRUE(ReadPngPixels(data + "/texture/gui/cursor_pointer.png", PNG_FORMAT_RGBA, &sheet.width, &sheet.height,
+                                  &sheet.rgba));
         ASSERT_EQ(sheet.width, 128);
         ASSERT_EQ(sheet.height, 64);
         m_Input.MoveTo(m_Geometry, x, y);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <png.h>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,20 @@ namespace orv_e2e
 
 using Clock = std::chrono::steady_clock;
 constexpr auto c_Timeout = std::chrono::seconds(90);
+
+// A PNG file's pixels in the libpng format asked for (PNG_FORMAT_RGB, PNG_FORMAT_RGBA), top row first.
+inline bool ReadPngPixels(const std::string& path, unsigned format, int* width, int* height,
+                          std::vector<unsigned char>* pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = format;
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    pixels->resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr) != 0;
+}
 
 inline std::string ReadFile(const std::string& path)
 {
