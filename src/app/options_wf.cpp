@@ -102,6 +102,7 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
             int width, height;
             ClientSize(&width, &height);
             orv::Display(wparam == 1, width, height, 0);
+            ShowDisplayMode();
         }
         break;
     case cGUI::e_lstSelChange:
@@ -113,6 +114,8 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
             ClientSize(&width, &height);
             const cOfferedMode& mode = m_Modes[wparam];
             if (mode.width != width || mode.height != height) orv::Display(windowed, mode.width, mode.height, 0);
+            // A display that went back to the previous mode shows that one chosen.
+            ShowDisplayMode();
         }
         break;
     case cGUI::e_sldChange:
@@ -137,7 +140,7 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
     return cBaseWF::Call(window, msg, wparam, lparam);
 }
 
-void cOptionsWF::OnShow()
+void cOptionsWF::ShowDisplayMode()
 {
     if (m_pResolution)
     {
@@ -147,6 +150,11 @@ void cOptionsWF::OnShow()
             m_pResolution->SelectItem(i, m_Modes[i].width == width && m_Modes[i].height == height, false);
     }
     if (m_pWindowed && orv::g_pGame) m_pWindowed->SetCheck(orv::g_pGame->IsWindowed());
+}
+
+void cOptionsWF::OnShow()
+{
+    ShowDisplayMode();
     if (m_pGamma && orv::g_pGame) m_pGamma->SetValue(4.0f - orv::g_pGame->GetGamma());
     if (orv::g_pSoundManager)
     {

@@ -44,6 +44,8 @@ public:
 
 private:
     void OnShow();
+    // The list and the check box as the window is now.
+    void ShowDisplayMode();
 
     std::vector<cOfferedMode> m_Modes; // the resolution list's items, in order
     unsigned m_ResolutionId = 0;
