@@ -9,6 +9,8 @@
 #include "core/engine_managers.h"
 #include "core/game.h"
 #include "core/log.h"
+#include "core/rect.h"
+#include "gui/ctrl.h"
 #include "gui/gui.h"
 #include "platform/window.h"
 
@@ -29,6 +31,34 @@ bool ReadNumber(const orv::string& word, unsigned& value)
         return false;
     value = static_cast<unsigned>(std::atoi(word.c_str()));
     return true;
+}
+
+// A whole number, signed or not; false for anything else.
+bool ReadSigned(const orv::string& word, int& value)
+{
+    unsigned magnitude = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!ReadNumber(negative ? word.substr(1) : word, magnitude)) return false;
+    value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+    return true;
+}
+
+int ButtonOfName(const orv::string& name)
+{
+    if (name == "left") return 0;
+    if (name == "right") return 1;
+    if (name == "middle") return 2;
+    return -1;
+}
+
+// The client pixel that the GUI turns into the virtual point (its conversion truncates).
+void GUIToClient(const orv::cGUI& gui, int x, int y, int* px, int* py)
+{
+    const long long w = std::max(1, static_cast<int>(gui.m_fWidth));
+    const long long h = std::max(1, static_cast<int>(gui.m_fHeight));
+    const long long vw = std::max(1, gui.m_nViewportWidth), vh = std::max(1, gui.m_nViewportHeight);
+    *px = static_cast<int>((x * vw + w - 1) / w);
+    *py = static_cast<int>(((h - y) * vh + h - 1) / h);
 }
 
 } // namespace
@@ -64,16 +94,49 @@ cInputScript::cInputScript(const orv::string& text)
         {
             // The console takes characters once it has begun to slide out; a carriage return runs the line.
             const unsigned step = record.step;
-            m_Records.push_back({step, e_recKey, c_nKeyConsole, {}});
-            m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, argument + "\r"});
-            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, {}});
-            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recAwaitConsole, 0, {}});
+            m_Records.push_back({step, e_recKey, c_nKeyConsole, 0, {}, {}});
+            m_Records.push_back({step + c_nConsoleSteps, e_recText, 0, 0, argument + "\r", {}});
+            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recKey, c_nKeyConsole, 0, {}, {}});
+            m_Records.push_back({step + 2 * c_nConsoleSteps, e_recAwaitConsole, 0, 0, {}, {}});
         }
         else if (ok && verb == "await" && !argument.empty())
         {
             record.kind = e_recAwait;
             record.text = argument;
             m_Records.push_back(record);
+        }
+        else if (ok && verb == "point" && !argument.empty())
+        {
+            const auto [first, second] = orv::SplitOnce(argument, " ");
+            record.kind = e_recPoint;
+            int x = 0, y = 0;
+            if (ReadSigned(first, x) && ReadSigned(second, y))
+            {
+                record.code = x;
+                record.y = y;
+            }
+            else if (!second.empty() && second.find(' ') == orv::string::npos)
+            {
+                record.text = first;
+                record.control = second;
+            }
+            else
+                ok = false;
+            if (ok) m_Records.push_back(record);
+        }
+        else if (ok && (verb == "press" || verb == "release" || verb == "click"))
+        {
+            record.code = ButtonOfName(argument);
+            ok = record.code >= 0;
+            record.kind = verb == "release" ? e_recRelease : e_recPress;
+            if (ok) m_Records.push_back(record);
+            if (ok && verb == "click") m_Records.push_back({record.step + 1, e_recRelease, record.code, 0, {}, {}});
+        }
+        else if (ok && verb == "wheel")
+        {
+            record.kind = e_recWheel;
+            ok = ReadSigned(argument, record.code) && record.code != 0;
+            if (ok) m_Records.push_back(record);
         }
         else if (ok && verb == "quit" && argument.empty())
         {
@@ -137,11 +200,45 @@ bool cInputScript::DeliverStep(orv::cInput::cEventList& events)
         case e_recQuit:
             wnd::PostQuitMessage(0);
             break;
+        case e_recPoint:
+            MovePointer(record);
+            break;
+        case e_recPress:
+        case e_recRelease:
+            wnd::DrivePointerButton(record.code, record.kind == e_recPress);
+            break;
+        case e_recWheel:
+            wnd::DrivePointerWheel(record.code);
+            break;
         default:
             break;
         }
     }
     return any;
+}
+
+bool cInputScript::MovePointer(const cRecord& record) const
+{
+    const orv::cGUI* gui = orv::g_pGame ? orv::g_pGame->m_pGUI : nullptr;
+    if (!gui) return false;
+    int x = record.code, y = record.y;
+    if (!record.text.empty())
+    {
+        const orv::cCtrl* ctrl =
+            gui->IsWindowShown(record.text) ? gui->FindControlByName(record.text, record.control) : nullptr;
+        if (!ctrl)
+        {
+            orv::LogWarn("cInputScript", "no control '%s' in a shown window '%s' at step %i\n", record.control,
+                         record.text, static_cast<int>(m_Step));
+            return false;
+        }
+        const rectf r = ctrl->GetRect();
+        x = static_cast<int>(r.x + r.w * 0.5f);
+        y = static_cast<int>(r.y + r.h * 0.5f);
+    }
+    int px = 0, py = 0;
+    GUIToClient(*gui, x, y, &px, &py);
+    return wnd::DrivePointerTo(px, py);
 }
 
 void cInputScript::Append(orv::cInput::cEventList& events)

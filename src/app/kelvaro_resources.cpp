@@ -17,6 +17,10 @@
 namespace
 {
 
+// The grid of the pointer and hand sheets (128 x 64, eight 32 x 32 frames).
+constexpr int c_nCursorRows = 2;
+constexpr int c_nCursorColumns = 4;
+
 // The element names of a manager, the default (element 0) left out as an empty name.
 template <class T, class F> std::vector<orv::string> NamesOf(const orv::cContainerPtr<T>* manager, F name)
 {
@@ -82,11 +86,11 @@ void cKelvaro::SetCursor(const orv::string& name)
 {
     orv::cCursor* cursor = orv::g_pGame && orv::g_pGame->m_pGUI ? orv::g_pGame->m_pGUI->GetCursor() : nullptr;
     if (!cursor) return;
-    // Left and top aligned, two columns of four rows of frames.
+    // Left and top aligned; both sheets hold their eight frames in two rows of four square cells.
     if (name == "pointer")
-        cursor->Set("cursor_pointer", vec2(32.0f, 32.0f), 9, 4, 2);
+        cursor->Set("cursor_pointer", vec2(32.0f, 32.0f), 9, c_nCursorRows, c_nCursorColumns);
     else if (name == "hand")
-        cursor->Set("cursor_hand", vec2(32.0f, 32.0f), 9, 4, 2);
+        cursor->Set("cursor_hand", vec2(32.0f, 32.0f), 9, c_nCursorRows, c_nCursorColumns);
 }
 
 void cKelvaro::ShowMessage(const orv::string& text, const orv::string& header, unsigned flags,

@@ -283,6 +283,7 @@ bool cMiddle::OpenWindow(const orv::string& name, int param)
     else if (name == "profile_select" && gui && gui->IsWindowShown("profile_add"))
         gui->HideWindow("profile_add");
     m_WindowParam = param;
+    orv::LogText("cMiddle", "Open window '%s' (%i)\n", name, param);
     return gui && gui->ShowWindow(name) == 0;
 }
 

@@ -1,5 +1,8 @@
 #include "app/options_wf.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/kelvaro.h"
 #include "core/game.h"
 #include "core/sound.h"
@@ -18,15 +21,30 @@ const cDisplayModeItem c_DisplayModeItems[5] = {
     {"1280x720", 1280, 720}, {"1280x1024", 1280, 1024},
 };
 
+std::vector<cOfferedMode> OfferedDisplayModes()
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (const orv::cGame::cDisplayMode& m : orv::g_DisplayModes)
+        sizes.emplace_back(static_cast<int>(m.width), static_cast<int>(m.height));
+    const int desktopWidth = static_cast<int>(orv::g_DesktopMode.width);
+    const int desktopHeight = static_cast<int>(orv::g_DesktopMode.height);
+    for (const cDisplayModeItem& item : c_DisplayModeItems)
+        if (sizes.empty() || desktopWidth == 0 || (item.width <= desktopWidth && item.height <= desktopHeight))
+            sizes.emplace_back(item.width, item.height);
+    if (sizes.empty())
+        for (const cDisplayModeItem& item : c_DisplayModeItems)
+            sizes.emplace_back(item.width, item.height);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<cOfferedMode> modes;
+    for (const auto& [width, height] : sizes)
+        if (width > 0 && height > 0)
+            modes.push_back({std::to_string(width) + "x" + std::to_string(height), width, height});
+    return modes;
+}
+
 namespace
 {
-
-unsigned ClientArea()
-{
-    int width = 0, height = 0;
-    if (orv::g_pGame) orv::g_pGame->GetClientSize(&width, &height);
-    return static_cast<unsigned>(width) * static_cast<unsigned>(height);
-}
 
 void ClientSize(int* width, int* height)
 {
@@ -54,9 +72,12 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
         m_pWindowed = window->FindControlAs<orv::cCheckBoxSysCtrl>("cbWindowed");
         if (!m_pSound || !m_pMusic) return ReportMissing(window, "one or more controls not found");
         if (m_pResolution)
-            for (unsigned i = 0; i < 5; ++i)
-                m_pResolution->InsertItem(i, c_DisplayModeItems[i].text,
-                                          static_cast<unsigned>(c_DisplayModeItems[i].width * c_DisplayModeItems[i].height));
+        {
+            m_Modes = OfferedDisplayModes();
+            for (unsigned i = 0; i < m_Modes.size(); ++i)
+                m_pResolution->InsertItem(i, m_Modes[i].text,
+                                          static_cast<unsigned>(m_Modes[i].width * m_Modes[i].height));
+        }
         if (!m_pTestSound) m_pTestSound = std::make_unique<orv::cSound>(orv::string("typing"));
         break;
     case cGUI::e_wndShow:
@@ -81,17 +102,20 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
             int width, height;
             ClientSize(&width, &height);
             orv::Display(wparam == 1, width, height, 0);
+            ShowDisplayMode();
         }
         break;
     case cGUI::e_lstSelChange:
         if (m_pResolution && lparam == m_ResolutionId && m_pResolution->IsSelectedItem(wparam))
         {
             const bool windowed = m_pWindowed && m_pWindowed->IsChecked();
-            const unsigned data = m_pResolution->GetItemData(wparam);
-            if (data == ClientArea()) break;
-            for (const cDisplayModeItem& mode : c_DisplayModeItems)
-                if (data == static_cast<unsigned>(mode.width * mode.height))
-                    orv::Display(windowed, mode.width, mode.height, 0);
+            if (wparam >= m_Modes.size()) break;
+            int width, height;
+            ClientSize(&width, &height);
+            const cOfferedMode& mode = m_Modes[wparam];
+            if (mode.width != width || mode.height != height) orv::Display(windowed, mode.width, mode.height, 0);
+            // A display that went back to the previous mode shows that one chosen.
+            ShowDisplayMode();
         }
         break;
     case cGUI::e_sldChange:
@@ -116,15 +140,21 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
     return Taken(msg == cGUI::e_wndKeyDown && wparam == e_keyEscape, cBaseWF::Call(window, msg, wparam, lparam));
 }
 
-void cOptionsWF::OnShow()
+void cOptionsWF::ShowDisplayMode()
 {
     if (m_pResolution)
     {
-        const unsigned area = ClientArea();
-        for (unsigned i = 0; i < m_pResolution->GetItemCount(); ++i)
-            m_pResolution->SelectItem(i, m_pResolution->GetItemData(i) == area, false);
+        int width, height;
+        ClientSize(&width, &height);
+        for (unsigned i = 0; i < m_pResolution->GetItemCount() && i < m_Modes.size(); ++i)
+            m_pResolution->SelectItem(i, m_Modes[i].width == width && m_Modes[i].height == height, false);
     }
     if (m_pWindowed && orv::g_pGame) m_pWindowed->SetCheck(orv::g_pGame->IsWindowed());
+}
+
+void cOptionsWF::OnShow()
+{
+    ShowDisplayMode();
     if (m_pGamma && orv::g_pGame) m_pGamma->SetValue(4.0f - orv::g_pGame->GetGamma());
     if (orv::g_pSoundManager)
     {

@@ -97,6 +97,9 @@ public:
     bool m_bRunInactive = false;
     std::vector<cHandler> m_Handlers;
     bool m_bWindowed = true;
+    // The client size the window was made with; a windowed window is kept at it.
+    int m_nAskedWidth = 0;
+    int m_nAskedHeight = 0;
     string m_strTitle;
     string m_strClassName;
     int m_nColorBits = 32;

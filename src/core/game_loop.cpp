@@ -9,6 +9,7 @@
 #include "graphics/render.h"
 #include "gui/gui.h"
 #include "platform/counter.h"
+#include "platform/window.h"
 
 namespace orv
 {
@@ -147,6 +148,9 @@ void cGame::Frame()
         g_pRender->End();
     }
 
+    // The pointer is held in the window only while the widget steers by it: in the menus a player
+    // can leave the window.
+    wnd::SetRelativeMouseMode(update && m_bActive && m_pFocusWidget->HoldsPointer());
     // Where the cursor cannot be read, the last position it had serves.
     GetClientCursorPos(&m_nCursorX, &m_nCursorY);
 

@@ -129,6 +129,8 @@ bool cGame::CreateWindow(bool windowed, int width, int height, int bits)
         return false;
     }
     g_hWnd = hwnd;
+    m_nAskedWidth = width;
+    m_nAskedHeight = height;
     LogText("cGame", "CreateWindowEx... Ok\n");
     if (windowed)
     {
@@ -343,6 +345,8 @@ void OnActivate(cGame& game, bool gaining)
             wnd::ShowWindow(g_hWnd, wnd::SW_MINIMIZE);
             wnd::ChangeDisplaySettings(nullptr, 0);
         }
+        // A held pointer is let go at once: the next frame that holds it may be far off.
+        wnd::SetRelativeMouseMode(false);
         wnd::SetClassCursor(false);
     }
 }
@@ -365,6 +369,16 @@ wnd::LRESULT WndProc(wnd::HWND hwnd, unsigned message, wnd::WPARAM wParam, wnd::
             const int height = static_cast<int>((lParam >> 16) & 0xFFFF);
             LogText("LOOP", "Size of window was changed to %ix%i, Window state is - %#X\n", width, height,
                     static_cast<int>(wParam));
+            // The screens are laid out for the 4:3 size asked for: a window stretched or maximised by
+            // the desktop goes back to it rather than distorting them.
+            if (game && game->m_bWindowed && game->m_nAskedWidth > 0 &&
+                (width != game->m_nAskedWidth || height != game->m_nAskedHeight))
+            {
+                LogText("LOOP", "Window kept at %ix%i\n", game->m_nAskedWidth, game->m_nAskedHeight);
+                if (wParam == wnd::SIZE_MAXIMIZED) wnd::ShowWindow(hwnd, wnd::SW_RESTORE);
+                game->ResizeWindow(game->m_nAskedWidth, game->m_nAskedHeight);
+                break;
+            }
             if ((width || height) && game) game->OnSize(width, height);
         }
         break;

@@ -110,11 +110,20 @@ bool Display(bool windowed, int width, int height, int bits)
     const bool wasWindowed = g_pGame->m_bWindowed;
     const int oldBits = static_cast<int>(g_WorkingMode.bitsPerPel);
     g_pGame->DestroyWindow();
-    if (g_pGame->CreateWindow(windowed, width, height, bits)) return true;
-
-    // Never run on without a window: the previous display, else the end.
-    LogError("COM", "Display: no window for (%i, %i, %i), going back to the previous display\n", width,
-             height, bits);
+    if (g_pGame->CreateWindow(windowed, width, height, bits))
+    {
+        // A display that cannot show the size gives the window another one (full screen falls back
+        // to the desktop's mode): the GUI would be laid out for a picture the player does not see.
+        int gotWidth = 0, gotHeight = 0;
+        g_pGame->GetClientSize(&gotWidth, &gotHeight);
+        if (gotWidth == width && gotHeight == height) return true;
+        LogWarn("COM", "Display: the window got %ix%i instead of %ix%i, going back to the previous display\n",
+                gotWidth, gotHeight, width, height);
+    }
+    else
+        // Never run on without a window: the previous display, else the end.
+        LogError("COM", "Display: no window for (%i, %i, %i), going back to the previous display\n", width,
+                 height, bits);
     if (g_hWnd) g_pGame->DestroyWindow();
     if (g_pGame->CreateWindow(wasWindowed, clientWidth, clientHeight, oldBits)) return true;
     LogError("COM", "Display: the previous display cannot be made again either, quitting\n");

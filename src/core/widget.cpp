@@ -27,6 +27,11 @@ bool cWidget::IsPictureUnchanged() const
     return false;
 }
 
+bool cWidget::HoldsPointer() const
+{
+    return false;
+}
+
 void cWidget::Tick() {}
 
 void cWidget::Update(float) {}

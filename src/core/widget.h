@@ -29,6 +29,9 @@ public:
     virtual void OnDeactivate();
     // Input the console and the GUI let pass: a kind of cInput::eEvent and its value.
     virtual void OnInput(int kind, int value);
+    // True while the widget steers by the mouse's motion (a level being played): the system's
+    // pointer is then held inside the window. Asked every frame the widget runs. The base: false.
+    virtual bool HoldsPointer() const;
 
 private:
     const string m_strName;

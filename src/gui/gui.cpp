@@ -218,6 +218,9 @@ int cGUI::ShowWindow(const string& name)
         m_Shown.push_back(index);
         if (window->IsActive()) ++m_nShownActive;
     }
+    // The window finds the control under the mouse where the pointer really is (e_wndActivate): the
+    // drawn cursor goes there too, or a click would act on a control it is not drawn over.
+    if (window->IsActive() && m_nShownActive != 0) PlaceCursorAtPointer();
     SendMessage(index, e_wndShow, 0, 0);
     SendMessage(index, e_wndActivate, 0, 0);
     return 0;
@@ -361,9 +364,28 @@ bool cGUI::OnMouseMove(int x, int y)
         {
             m_pCursor->m_fX = static_cast<float>(x);
             m_pCursor->m_fY = static_cast<float>(y);
+            m_bCursorPlaced = true;
         }
     }
     return Dispatch(e_wndMouseMove, 0, PackGUIPosition(x, y));
+}
+
+void cGUI::PlaceCursorAtPointer()
+{
+    if (!m_pCursor) return;
+    int x = 0, y = 0;
+    if (ReadCursor(&x, &y))
+        ClientToGUI(x, y);
+    else if (!m_bCursorPlaced)
+    {
+        x = ToInt(TruncToInt(m_fWidth * 0.5f));
+        y = ToInt(TruncToInt(m_fHeight * 0.5f));
+    }
+    else
+        return;
+    m_pCursor->m_fX = static_cast<float>(x);
+    m_pCursor->m_fY = static_cast<float>(y);
+    m_bCursorPlaced = true;
 }
 
 bool cGUI::OnMouseButton(int action, int button, int x, int y)

@@ -173,10 +173,14 @@ private:
     int FindShown(unsigned index, bool* modalAbove = nullptr) const;
     bool IsShown(unsigned index) const { return FindShown(index) >= 0; }
     bool Dispatch(unsigned msg, unsigned wparam, unsigned lparam);
+    // The cursor to the mouse's position; where that cannot be read, the middle of the space until
+    // the cursor has had a position.
+    void PlaceCursorAtPointer();
 
     std::vector<cPosted> m_Posted; // delivered from m_nPostedHead on
     size_t m_nPostedHead = 0;
     cCursor* m_pCursor = nullptr; // owned
+    bool m_bCursorPlaced = false;
     bool m_bCaretBlink = false;
     float m_fBlinkTime = 0.0f;
     cGUIBatch* m_pBatch = nullptr;

@@ -76,6 +76,8 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnInput(int kind, int value) override;
+    // While the level is played, not while it is a preview or ended.
+    bool HoldsPointer() const override;
 
     // 0 here, 1 for the normal level, 2 for the scrolling level.
     virtual int GetLevelKind() const;

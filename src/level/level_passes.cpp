@@ -51,6 +51,11 @@ void cLevel::UpdateObjects(float dt, unsigned skipType)
         if (skipType == 0 || (*it)->GetType() != skipType) (*it)->Update(dt);
 }
 
+bool cLevel::HoldsPointer() const
+{
+    return !IsLevelPreview() && m_State >= e_lvlStart && m_State <= e_lvlLostLife;
+}
+
 void cLevel::Tick()
 {
     if (!IsLevelPreview()) CentreCursor();

@@ -161,8 +161,6 @@ public:
         if (!m_bFormat) return DIERR_INVALIDPARAM;
         if (m_bAcquired) return DI_OK;
         m_bAcquired = true;
-        // Relative motion comes unchanged by the window's edges or by warps of the cursor.
-        if (m_nType == DI8DEVTYPE_MOUSE) wnd::SetRelativeMouseMode(true);
         return DI_OK;
     }
 
@@ -171,7 +169,6 @@ public:
         if (!m_bAcquired) return DI_OK;
         m_bAcquired = false;
         m_Queue.clear();
-        if (m_nType == DI8DEVTYPE_MOUSE) wnd::SetRelativeMouseMode(false);
         return DI_OK;
     }
 

@@ -586,8 +586,20 @@ bool SetRelativeMouseMode(bool on)
     if (on == g_Cursor.bRelative) return true;
     if (!on)
     {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
+        const cCursorState held = g_Cursor;
         g_Cursor = cCursorState();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        // The system's pointer goes on from where the held one was (the window's middle, where a
+        // level keeps it), so the drawn cursor does not jump at the next motion.
+        const HWND hwnd = CursorWindow();
+        if (held.bKnown && hwnd && (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_INPUT_FOCUS))
+        {
+            SDL_WarpMouseInWindow(hwnd->sdl, held.x, held.y);
+            g_Cursor.bWarpPending = true;
+            g_Cursor.warpX = held.x;
+            g_Cursor.warpY = held.y;
+        }
         return true;
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
@@ -662,10 +674,13 @@ bool GetClientOriginOnDisplay(HWND hwnd, int* x, int* y)
     return true;
 }
 
-void SetClassCursor(bool)
+void SetClassCursor(bool programCursor)
 {
-    // The program brings no cursor picture of its own here, so both are the system's arrow.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetCursor(SDL_GetDefaultCursor());
+    // The program's cursor is the one its GUI draws: the system's arrow is hidden over the window
+    // then (SDL shows it again outside), and shown otherwise.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_ShowCursor(programCursor ? SDL_DISABLE : SDL_ENABLE);
 }
 
 bool PeekMessage(cMessage* msg, bool remove)
@@ -896,6 +911,60 @@ void SetInputHook(InputHook hook)
 void InjectEvent(const SDL_Event& event)
 {
     g_Injected.push_back(event);
+}
+
+bool DrivePointerTo(int x, int y)
+{
+    const HWND hwnd = CursorWindow();
+    if (!hwnd || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    ClampToClient(hwnd, &x, &y);
+    int cx = 0, cy = 0;
+    GetCursorClientPos(hwnd, &cx, &cy);
+    if (cx == x && cy == y) return true;
+    // A warp moves the system's pointer but reports no relative motion, which is what the mouse
+    // device reads: the motion that got there is reported as a mouse's would be.
+    if (!g_Cursor.bRelative) SDL_WarpMouseInWindow(hwnd->sdl, x, y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = x - cx;
+    e.motion.yrel = y - cy;
+    InjectEvent(e);
+    return true;
+}
+
+bool DrivePointerButton(int button, bool down)
+{
+    const HWND hwnd = CursorWindow();
+    static const Uint8 c_Buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (!hwnd || button < 0 || button > 2) return false;
+    int x = 0, y = 0;
+    GetCursorClientPos(hwnd, &x, &y);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.button.button = c_Buttons[button];
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    InjectEvent(e);
+    return true;
+}
+
+bool DrivePointerWheel(int notches)
+{
+    const HWND hwnd = CursorWindow();
+    if (!hwnd) return false;
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    InjectEvent(e);
+    return true;
 }
 
 void ResetMessageQueue()

@@ -123,7 +123,7 @@ bool GetWindowBorders(HWND hwnd, int* left, int* top, int* right, int* bottom);
 bool SetWindowPos(HWND hwnd, int x, int y, int outerWidth, int outerHeight);
 // The mouse cursor in client coordinates of the window.
 bool GetCursorClientPos(HWND hwnd, int* x, int* y);
-// Relative mode (the input layer's mouse asks for it): the system's pointer is hidden and held by
+// Relative mode (the engine asks for it while the mouse steers): the system's pointer is hidden and held by
 // the focused window, motion comes as raw deltas, and the cursor is a position kept here inside the
 // first window's client area. A warp then only moves that position, so it never shows up as motion
 // that undoes the player's; without relative mode the motion a warp causes is dropped instead.
@@ -219,6 +219,13 @@ using InputHook = void (*)(const SDL_Event& event);
 void SetInputHook(InputHook hook);
 // Tests: the event is translated at the next pump, before SDL's own queue.
 void InjectEvent(const SDL_Event& event);
+// Scripted pointer input, taking the way a real mouse's does (to the input hook at the next pump).
+// A move to a client pixel of the first window: the motion that gets there from the cursor's
+// position, and without relative mode the system's pointer warped there as well. A button (0 left, 1 right, 2 middle) pressed or released; the wheel by notches (up
+// positive). False without a window or video system.
+bool DrivePointerTo(int x, int y);
+bool DrivePointerButton(int button, bool down);
+bool DrivePointerWheel(int notches);
 // Tests: forgets queued messages, timers, the quit request and a close signal.
 void ResetMessageQueue();
 

@@ -17,6 +17,7 @@
 #include "app/kelvaro.h"
 #include "app/kelvaro_lua.h"
 #include "app/level_list_ctrl.h"
+#include "app/options_wf.h"
 #include "app/player.h"
 #include "app/statistics_wf.h"
 #include "app/table_ctrl.h"
@@ -59,7 +60,12 @@ TEST_F(GameScreensTest, EveryScreenFindsItsControlsInItsFile)
         ASSERT_NE(screen, nullptr) << window;
         EXPECT_FALSE(screen->HasError()) << window;
     }
-    EXPECT_EQ(Ctrl<orv::cListSysCtrl>("options", "lstResolution")->GetItemCount(), 5u);
+    // The sizes the display offers, in their order.
+    auto* resolutions = Ctrl<orv::cListSysCtrl>("options", "lstResolution");
+    const std::vector<cOfferedMode> offered = OfferedDisplayModes();
+    ASSERT_EQ(resolutions->GetItemCount(), offered.size());
+    for (unsigned i = 0; i < offered.size(); ++i)
+        EXPECT_EQ(resolutions->GetItemText(i), offered[i].text) << i;
     EXPECT_EQ(string(Window("highscores")->FindControlByName("lstName")->GetTypeName()), "cTableCtrl");
     // The gamma slider holds 4 - gamma: the neutral gamma 1 must be reachable.
     auto* gamma = Ctrl<orv::cSliderCtrl>("options", "slGamma");
@@ -303,6 +309,32 @@ TEST_F(GameScreensTest, OptionsReturnWhereTheyCameFromAndApplyTheSliders)
         Send("options", cGUI::e_sldChange, 0, sound->GetID());
         EXPECT_FLOAT_EQ(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound), 0.25f);
     }
+}
+
+TEST(OfferedDisplayModesTest, TheDisplaysSizesAndTheUsualOnesThatFitTheDesktopAscendingOnce)
+{
+    const auto savedModes = orv::g_DisplayModes;
+    const auto savedDesktop = orv::g_DesktopMode;
+    auto texts = [] {
+        string all;
+        for (const cOfferedMode& m : OfferedDisplayModes())
+            all += (all.empty() ? "" : " ") + m.text;
+        return all;
+    };
+    // A 1024 x 768 desktop whose display also switches to 1920 x 1080 and lists 1024 x 768 twice.
+    orv::g_DisplayModes = {{640, 480, 32, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 75}, {1920, 1080, 32, 60}};
+    orv::g_DesktopMode.width = 1024;
+    orv::g_DesktopMode.height = 768;
+    EXPECT_EQ(texts(), "640x480 800x600 1024x768 1920x1080");
+    const std::vector<cOfferedMode> modes = OfferedDisplayModes();
+    EXPECT_EQ(modes[3].width, 1920);
+    EXPECT_EQ(modes[3].height, 1080);
+    // A display that was not enumerated: the usual sizes.
+    orv::g_DisplayModes.clear();
+    orv::g_DesktopMode.width = orv::g_DesktopMode.height = 0;
+    EXPECT_EQ(texts(), "800x600 1024x768 1152x720 1280x720 1280x1024");
+    orv::g_DisplayModes = savedModes;
+    orv::g_DesktopMode = savedDesktop;
 }
 
 class HelpTest : public GameScreensTest

@@ -55,6 +55,50 @@ TEST_F(InputScriptTest, RecordsComeAtTheirStepsInOrderAndBadLinesAreSkipped)
     EXPECT_EQ(log.find("line 2 "), std::string::npos);
 }
 
+TEST_F(InputScriptTest, PointerRecordsReadPointsControlsButtonsAndTheWheel)
+{
+    cInputScript script("1 point 400 300\n"
+                        "2 point main btStart\n"
+                        "3 press right\n"
+                        "3 release middle\n"
+                        "4 click left\n"
+                        "6 wheel -2\n"
+                        "7 point 400\n"
+                        "7 press thumb\n"
+                        "7 wheel 0\n"
+                        "7 point main btStart extra\n");
+    struct
+    {
+        unsigned step;
+        int kind, code, y;
+        const char* text;
+        const char* control;
+    } const expected[] = {
+        {1, cInputScript::e_recPoint, 400, 300, "", ""},  {2, cInputScript::e_recPoint, 0, 0, "main", "btStart"},
+        {3, cInputScript::e_recPress, 1, 0, "", ""},      {3, cInputScript::e_recRelease, 2, 0, "", ""},
+        {4, cInputScript::e_recPress, 0, 0, "", ""},      {5, cInputScript::e_recRelease, 0, 0, "", ""},
+        {6, cInputScript::e_recWheel, -2, 0, "", ""},
+    };
+    const auto& records = script.GetRecords();
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        EXPECT_EQ(records[i].step, expected[i].step) << i;
+        EXPECT_EQ(records[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(records[i].code, expected[i].code) << i;
+        EXPECT_EQ(records[i].y, expected[i].y) << i;
+        EXPECT_EQ(records[i].text, expected[i].text) << i;
+        EXPECT_EQ(records[i].control, expected[i].control) << i;
+    }
+    const std::string log = m_Log.All();
+    for (const char* bad : {"line 7 not understood", "line 8 not understood", "line 9 not understood",
+                            "line 10 not understood"})
+        EXPECT_NE(log.find(bad), std::string::npos) << bad << "\n" << log;
+    // Without a window the moves go nowhere, and nothing reaches the event list by itself.
+    EXPECT_EQ(Run(script, 7), (std::vector<std::string>(7, "")));
+    EXPECT_TRUE(script.IsDone());
+}
+
 TEST_F(InputScriptTest, AConsoleLineOpensTypesRunsClosesAndAwaitsTheConsole)
 {
     cInputScript script("2 console e2e.click('main', 'btStart')\n");

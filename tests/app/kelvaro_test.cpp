@@ -12,6 +12,7 @@
 #include "core/file_system.h"
 #include "core/native_path.h"
 #include "core/script.h"
+#include "gui/cursor.h"
 #include "gui/window.h"
 #include "level/menu_widget.h"
 #include "level/theme_feed.h"
@@ -326,6 +327,22 @@ TEST_F(KelvaroTest, MessageBoxIconsAndButtons)
         EXPECT_EQ(m_pBox->shownImage, c.icon) << c.flags;
         EXPECT_EQ(m_pBox->shownCancel.empty(), !c.cancel) << c.flags;
         EXPECT_EQ(m_pBox->GetName(), "box");
+    }
+}
+
+TEST_F(KelvaroTest, BothCursorsCycleThroughTheirSheetsTwoRowsOfFourSquareFrames)
+{
+    orv::cCursor* cursor = GUI().GetCursor();
+    for (const char* name : {"pointer", "hand"})
+    {
+        m_pGameApp->SetCursor(name);
+        EXPECT_EQ(cursor->m_nRows, 2) << name;
+        EXPECT_EQ(cursor->m_nColumns, 4) << name;
+        EXPECT_EQ(cursor->GetUVRect(), rectf(0.0f, 0.5f, 0.25f, 0.5f)) << name;
+        cursor->Update(5.0f / 30.0f + 0.001f);
+        EXPECT_EQ(cursor->GetUVRect(), rectf(0.25f, 0.0f, 0.25f, 0.5f)) << name;
+        EXPECT_EQ(cursor->m_fWidth, 32.0f);
+        EXPECT_EQ(cursor->m_nAlign, 9);
     }
 }
 

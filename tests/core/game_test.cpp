@@ -8,6 +8,7 @@
 #include "graphics/render.h"
 #include "gui/gui.h"
 #include "platform/d3d8_record.h"
+#include "skip_or_fail.h"
 
 using orv::cInput;
 using orv_test::cGameTest;
@@ -355,6 +356,54 @@ TEST_F(cGameNoDisplayTest, WithoutAVideoSystemNoManagerExistsAndTheWindowFails)
     EXPECT_FALSE(m_pGame->CreateWindow(true, 800, 600, 32));
     EXPECT_EQ(orv::g_hWnd, nullptr);
     EXPECT_NE(m_Log.All().find("error cGame: CreateWindowEx failed!"), std::string::npos);
+}
+
+// A real window on the X display: the pointer is held (relative mode) only while the focused widget
+// steers by it and runs, never in a pause, for a widget that does not or while the window is inactive.
+class cGamePointerTest : public orv_test::cGameRecordingTest
+{
+protected:
+    void SetUp() override
+    {
+        m_szVideoDriver = nullptr;
+        cGameRecordingTest::SetUp();
+        ORV_SKIP_UNLESS(orv_test::HasXDisplay(), "no X display");
+        ORV_SKIP_UNLESS(m_pGame->CreateWindow(true, 800, 600, 32), "no window on this display");
+    }
+    void TearDown() override
+    {
+        wnd::SetRelativeMouseMode(false);
+        cGameRecordingTest::TearDown();
+    }
+};
+
+class cSteeringWidget : public cRecordingWidget
+{
+public:
+    using cRecordingWidget::cRecordingWidget;
+    bool HoldsPointer() const override { return steers; }
+    bool steers = true;
+};
+
+TEST_F(cGamePointerTest, ThePointerIsHeldOnlyWhileTheFocusedWidgetSteersByIt)
+{
+    auto* level = new cSteeringWidget("level");
+    m_pGame->SetFocusWidget("level");
+    RunFrame(0.02);
+    ORV_SKIP_UNLESS(wnd::IsRelativeMouseMode(), "the display cannot hold the pointer");
+    m_pGame->m_nPause = 1; // a menu over the level
+    RunFrame(0.02);
+    EXPECT_FALSE(wnd::IsRelativeMouseMode());
+    m_pGame->m_nPause = 0;
+    RunFrame(0.02);
+    EXPECT_TRUE(wnd::IsRelativeMouseMode());
+    level->steers = false; // the level ended, or shows as a preview
+    RunFrame(0.02);
+    EXPECT_FALSE(wnd::IsRelativeMouseMode());
+    level->steers = true;
+    RunFrame(0.02);
+    orv::WndProc(orv::g_hWnd, wnd::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(wnd::IsRelativeMouseMode()) << "let go when the window loses the focus";
 }
 
 TEST_F(cGameTest, StartUpLogsPathsAndModesInOrder)

@@ -11,6 +11,7 @@
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
 #include "graphics/render.h"
+#include "gui/gui.h"
 #include "skip_or_fail.h"
 
 namespace
@@ -231,6 +232,33 @@ TEST_F(cDisplayTest, SameSettingsDoNothingAndAFailedWindowFallsBack)
     EXPECT_TRUE(orv::g_pRender->HasDevice());
     EXPECT_EQ(ClientSize(), std::make_pair(640, 480));
     EXPECT_EQ(QueuedQuit(), -1);
+}
+
+// A full-screen size the display has no mode for gives the window the desktop's: the window the GUI
+// was laid out for comes back instead, and the log says so.
+TEST_F(cDisplayTest, ASizeTheWindowDoesNotGetGoesBackToThePreviousDisplay)
+{
+    const string out = Output("display(false, 4000, 3000, 0)");
+    EXPECT_NE(out.find("Display: the window got"), string::npos) << out;
+    EXPECT_NE(out.find("instead of 4000x3000, going back to the previous display"), string::npos) << out;
+    ASSERT_NE(orv::g_hWnd, nullptr);
+    EXPECT_TRUE(m_pGame->IsWindowed());
+    EXPECT_EQ(ClientSize(), std::make_pair(800, 600));
+    EXPECT_EQ(QueuedQuit(), -1);
+}
+
+// The desktop stretching or maximising the window: it is given its size back, and the picture keeps
+// the size the screens were laid out for.
+TEST_F(cDisplayTest, AStretchedWindowGoesBackToItsSize)
+{
+    for (wnd::WPARAM kind : {wnd::SIZE_RESTORED, wnd::SIZE_MAXIMIZED})
+    {
+        orv::WndProc(orv::g_hWnd, wnd::WM_SIZE, kind, (600 << 16) | 1000);
+        EXPECT_EQ(orv::g_pRender->m_Viewport, recti(0, 0, 800, 600)) << kind;
+        EXPECT_EQ(m_pGame->m_pGUI->m_nViewportWidth, 800) << kind;
+        EXPECT_EQ(ClientSize(), std::make_pair(800, 600)) << kind;
+    }
+    EXPECT_NE(m_Log.All().find("Window kept at 800x600"), string::npos);
 }
 
 // Made before the switch, a close ends the program from the new window: a close signal, delivered

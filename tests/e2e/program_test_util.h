@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <png.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -44,6 +45,20 @@ inline const char* const c_DrivenAutoexec =
     "function e2e.click(w, c)\n"
     "  theGUI:SendMessage(theGUI:FindWindow(w), 48, 0, theGUI:GetWindow(w):FindControl(c))\n"
     "end\n";
+
+// A PNG file's pixels in the libpng format asked for (PNG_FORMAT_RGB, PNG_FORMAT_RGBA), top row first.
+inline bool ReadPngPixels(const std::string& path, unsigned format, int* width, int* height,
+                          std::vector<unsigned char>* pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = format;
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    pixels->resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr) != 0;
+}
 
 inline std::string ReadFile(const std::string& path)
 {

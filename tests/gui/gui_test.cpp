@@ -152,6 +152,38 @@ TEST_F(GUITest, MouseMovesStayInClientPixelsWhileNothingIsShownAndMoveTheCursorO
     EXPECT_EQ(gui.GetCursor()->m_fY, 500.0f);
 }
 
+TEST_F(GUITest, ShowingAnActiveWindowDrawsTheCursorWhereTheMouseIsOrInTheMiddle)
+{
+    // The mouse cannot be read before it has ever been: the middle of the space.
+    cInjectedCursor::valid = false;
+    MakeWindow("first");
+    gui.ShowWindow("first");
+    EXPECT_EQ(gui.GetCursor()->m_fX, 400.0f);
+    EXPECT_EQ(gui.GetCursor()->m_fY, 300.0f);
+
+    // A window shown while the mouse stands still (a menu opened by a key over a level that kept the
+    // pointer in the middle): the cursor is drawn where the window finds the mouse for its hover.
+    cInjectedCursor::valid = true;
+    cInjectedCursor::x = PixelX(120);
+    cInjectedCursor::y = PixelY(460);
+    MakeWindow("menu");
+    gui.ShowWindow("menu");
+    EXPECT_EQ(gui.GetCursor()->m_fX, 120.0f);
+    EXPECT_EQ(gui.GetCursor()->m_fY, 460.0f);
+
+    // Unreadable again: the last position stays.
+    cInjectedCursor::valid = false;
+    gui.ShowWindow("first");
+    EXPECT_EQ(gui.GetCursor()->m_fX, 120.0f);
+    EXPECT_EQ(gui.GetCursor()->m_fY, 460.0f);
+    // An inactive window leaves the cursor alone.
+    cInjectedCursor::valid = true;
+    cInjectedCursor::x = PixelX(10);
+    MakeWindow("overlay", false);
+    gui.ShowWindow("overlay");
+    EXPECT_EQ(gui.GetCursor()->m_fX, 120.0f);
+}
+
 TEST_F(GUITest, ShowingAddsOnTopOnceAndSendsShowAndActivateEveryTime)
 {
     MakeWindow("a");
