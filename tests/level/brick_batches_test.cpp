@@ -10,6 +10,7 @@
 
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
+#include "level/effect_formats.h"
 #include "objects/brick.h"
 
 namespace
@@ -39,6 +40,7 @@ protected:
     std::vector<const cObject*> Frame()
     {
         Calls().Clear();
+        Render().SetVertexFormat(orv::MeshVertexFormat());
         m_Batches.Draw(Level()->Begin(), Level()->End());
         return m_Batches.GetDrawn();
     }
@@ -111,7 +113,7 @@ TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt
     c->Remove();
     Level()->Update(0.0f);
     drawn = Frame();
-    EXPECT_EQ(drawn.size(), 1u) << "only the brick at stage 1 is still";
+    EXPECT_EQ(drawn, (std::vector<const cObject*>{a, b})) << "b has not moved since the last frame";
     EXPECT_GT(m_Batches.GetBuildCount(), before);
 }
 
