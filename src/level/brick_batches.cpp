@@ -127,8 +127,8 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         b->drawn = false;
     }
 
-    // A brick is batched when it looks as it did last frame; the previous list is in the same walk
-    // order, with the objects gone since left out and the new ones at its end.
+    // A brick is batched when it has looked the same for the settling frames; the previous list is in
+    // the same walk order, with the objects gone since left out and the new ones at its end.
     size_t cursor = 0;
     for (orv::vlist_ptr<cObject>::iterator it = begin; it != end; ++it)
     {
@@ -143,6 +143,8 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         if (k == m_Previous.size()) continue; // new this frame
         cursor = k + 1;
         if (!(m_Previous[k] == look)) continue;
+        m_Current.back().still = m_Previous[k].still + 1;
+        if (m_Current.back().still < e_SettleFrames) continue;
         cBatch& batch = BatchFor(look);
         size_t vertices = 0;
         for (const cMesh::cSurface& s : look.mesh->m_Surfaces)

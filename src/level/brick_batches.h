@@ -1,7 +1,8 @@
 #pragma once
 // The level's bricks that stand still, drawn from a few vertex buffers instead of one draw each: one
 // buffer per material, frame and colour, holding its bricks' meshes already placed in the world. A
-// brick joins once it shows the same mesh, material, colour and place in two frames running; a brick
+// brick joins once it has shown the same mesh, material, frame, colour and place for a few frames
+// running (so that bricks whose look keeps changing do not make their buffers be built each frame); a brick
 // that moves (a jump, a group), changes its stage or goes away leaves, and the buffers it was in are
 // built again. Bricks that are not batched draw themselves as before. Allocates nothing per frame once
 // the buffers have their size.
@@ -33,6 +34,8 @@ public:
     const std::vector<const cObject*>& GetDrawn() const { return m_Drawn; }
     // Buffers built so far (each change of a buffer's bricks builds it once).
     unsigned GetBuildCount() const { return m_nBuilds; }
+    // Frames a brick must look the same before it joins a buffer.
+    static constexpr unsigned e_SettleFrames = 8;
     // Draws of the last Draw.
     unsigned GetDrawCount() const { return m_nDraws; }
     // Lets go of every buffer (before the renderer goes).
@@ -50,6 +53,7 @@ private:
         vec3 colour;
         mat4 world;
         cBatch* batch = nullptr; // where this frame's Draw put it; not part of the look
+        unsigned still = 0;      // frames it has looked like this before the current one; neither
         bool operator==(const cLook& o) const;
     };
 

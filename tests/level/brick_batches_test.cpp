@@ -44,6 +44,13 @@ protected:
         m_Batches.Draw(Level()->Begin(), Level()->End());
         return m_Batches.GetDrawn();
     }
+    // The frames a brick takes to join after it was made or changed.
+    std::vector<const cObject*> Settle()
+    {
+        for (unsigned i = 1; i < cBrickBatches::e_SettleFrames; ++i)
+            Frame();
+        return Frame();
+    }
     static bool Has(const std::vector<const cObject*>& drawn, const cObject* o)
     {
         return std::find(drawn.begin(), drawn.end(), o) != drawn.end();
@@ -58,8 +65,11 @@ TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt
     cBrick* a = MakeBrick(0, "stone");
     cBrick* b = MakeBrick(10, "stone");
     cBrick* c = MakeBrick(20, "slate");
-    EXPECT_TRUE(Frame().empty()) << "new bricks draw themselves once";
-    EXPECT_EQ(m_Batches.GetDrawCount(), 0u);
+    for (unsigned i = 0; i < cBrickBatches::e_SettleFrames; ++i)
+    {
+        EXPECT_TRUE(Frame().empty()) << "new bricks draw themselves until they have settled, frame " << i;
+        EXPECT_EQ(m_Batches.GetDrawCount(), 0u);
+    }
 
     std::vector<const cObject*> drawn = Frame();
     EXPECT_EQ(drawn, (std::vector<const cObject*>{a, b, c})) << "in the walk's order";
@@ -92,7 +102,7 @@ TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt
         EXPECT_EQ(m_Batches.GetBuildCount(), before + unsigned(change.stone) + unsigned(change.slate))
             << change.what;
         // Still again: back into a buffer (the stage's or colour's own), built once more.
-        drawn = Frame();
+        drawn = Settle();
         EXPECT_TRUE(Has(drawn, change.brick)) << change.what;
         Frame();
         const unsigned settled = m_Batches.GetBuildCount();
@@ -101,6 +111,14 @@ TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt
     }
     EXPECT_EQ(m_Batches.GetDrawCount(), 3u) << "stone, stone at stage 1, red slate; the slate's is empty";
 
+    // A look that keeps changing never joins, and costs no builds.
+    const unsigned flicker = m_Batches.GetBuildCount();
+    for (int i = 0; i < 20; ++i)
+    {
+        c->SetColour(i % 4 < 2 ? vec3(0, 1, 0) : vec3(0, 0, 1)); // changes every second frame
+        EXPECT_FALSE(Has(Frame(), c)) << i;
+    }
+    EXPECT_LE(m_Batches.GetBuildCount(), flicker + 1) << "only the buffer it left";
     // A jump moves the brick every frame until it lands.
     b->Jump(2.0f, 20.0f);
     for (int i = 0; i < 3; ++i)
@@ -109,12 +127,14 @@ TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt
         EXPECT_FALSE(Has(Frame(), b)) << i;
     }
     // A removed brick leaves its buffer at the flush that deletes it.
+    drawn = Frame();
     const unsigned before = m_Batches.GetBuildCount();
-    c->Remove();
+    ASSERT_TRUE(Has(drawn, a));
+    a->Remove();
     Level()->Update(0.0f);
     drawn = Frame();
-    EXPECT_EQ(drawn, (std::vector<const cObject*>{a, b})) << "b has not moved since the last frame";
-    EXPECT_GT(m_Batches.GetBuildCount(), before);
+    EXPECT_FALSE(Has(drawn, a));
+    EXPECT_EQ(m_Batches.GetBuildCount(), before + 1);
 }
 
 TEST_F(BrickBatchesTest, TheBufferHoldsEachMeshPlacedByItsBrick)
@@ -122,7 +142,7 @@ TEST_F(BrickBatchesTest, TheBufferHoldsEachMeshPlacedByItsBrick)
     MakeBrick(0, "stone");
     MakeBrick(10, "stone");
     Frame();
-    Frame();
+    Settle();
     ASSERT_EQ(m_Batches.GetDrawCount(), 1u);
     d3d8gl::VertexBuffer8* vb = nullptr;
     d3d8gl::UINT stride = 0;
@@ -151,8 +171,8 @@ TEST_F(BrickBatchesTest, TheLevelsWalkDrawsOnlyWhatTheBatchesLeft)
         Level()->Render();
         return Calls().Count("DrawIndexedPrimitive");
     };
-    const size_t first = draws();
-    EXPECT_EQ(first, 8u) << "four bricks of two surfaces on their own";
+    for (unsigned i = 0; i < cBrickBatches::e_SettleFrames; ++i)
+        EXPECT_EQ(draws(), 8u) << "four bricks of two surfaces on their own, frame " << i;
     EXPECT_EQ(draws(), 1u) << Calls().Dump();
     // The material colour is white again after the batches, as after each brick.
     const d3d8gl::D3DMATERIAL8 m = Material();
