@@ -1,7 +1,5 @@
 #include "level/brick_batches.h"
 
-#include <cstring>
-
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
 #include "objects/brick.h"

@@ -38,9 +38,6 @@ public:
     static constexpr unsigned e_SettleFrames = 8;
     // Draws of the last Draw.
     unsigned GetDrawCount() const { return m_nDraws; }
-    // Lets go of every buffer (before the renderer goes).
-    void Release();
-
 private:
     struct cBatch;
     // What a brick shows: equal records draw the same pixels.
@@ -61,6 +58,8 @@ private:
     static bool Describe(cBrick& brick, cLook& look);
     cBatch& BatchFor(const cLook& look);
     void Build(cBatch& batch);
+    // Lets go of every buffer.
+    void Release();
 
     std::vector<cLook> m_Previous, m_Current; // every describable brick, walk order
     std::vector<std::unique_ptr<cBatch>> m_Batches;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
@@ -28,6 +29,12 @@ protected:
             m_Assets.AddMaterial(name);
         m_Assets.AddBoxBody("brick", vec3(4, 2, 2));
         m_Assets.FillBrickResources(m_pHarness->m_Services.bricks);
+    }
+    // The buffers go back to the renderer before it goes.
+    void TearDown() override
+    {
+        m_pBatches.reset();
+        cRecordLevelTest::TearDown();
     }
     cBrick* MakeBrick(float x, const char* skin, float strength = 3.0f)
     {
@@ -57,7 +64,8 @@ protected:
     }
 
     orv_test::cTestAssetPack m_Assets{m_Log};
-    cBrickBatches m_Batches;
+    std::unique_ptr<cBrickBatches> m_pBatches = std::make_unique<cBrickBatches>();
+    cBrickBatches& m_Batches = *m_pBatches;
 };
 
 TEST_F(BrickBatchesTest, StillBricksJoinTheirMaterialsBufferAndMovingOnesLeaveIt)
