@@ -213,11 +213,14 @@ void BM_ImpactLevel(benchmark::State& state)
         for (int i = 0; i < 300; ++i)
             Frame(); // warm up: pools and lists reach their steady size
         long frames = 0, steadyFrames = 0, steadyAllocations = 0;
+        double draws = 0, primitives = 0;
         for (auto _ : state)
         {
             const long before = orv_bench::g_nAllocations.load();
             Frame();
             ++frames;
+            draws += orv::g_pRender->GetLastFrameStats().nCalls;
+            primitives += orv::g_pRender->GetLastFrameStats().nPrimitives;
             if (!event)
             {
                 ++steadyFrames;
@@ -228,6 +231,8 @@ void BM_ImpactLevel(benchmark::State& state)
         state.counters["allocs_per_frame"] =
             static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames ? steadyFrames : 1);
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        state.counters["draws_per_frame"] = draws / static_cast<double>(frames ? frames : 1);
+        state.counters["primitives_per_frame"] = primitives / static_cast<double>(frames ? frames : 1);
         state.counters["balls"] = level.m_Balls;
         state.counters["bricks"] = level.m_TargetBricks;
         level.Clear();

@@ -26,7 +26,7 @@ int cHelpWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
         m_Pages.clear();
         for (int i = 0; i < c_MaxPages; ++i)
         {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "game_help%02d", i);
             const orv::filename file("{StaticPath}/gui/" + orv::string(name) + ".lua");
             if (!orv::cFileSystem().Exist(file) || !g_pMiddle) continue;

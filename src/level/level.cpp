@@ -7,6 +7,8 @@
 
 #include "core/random.h"
 #include "graphics/texture.h"
+#include "level/brick_batches.h"
+#include "level/overlay_cells.h"
 #include "level/game_services.h"
 #include "level/particle_holder.h"
 #include "objects/object.h"
@@ -40,7 +42,8 @@ int GetLevelCount()
     return s_nLevels;
 }
 
-cLevel::cLevel(const orv::string& name) : orv::cWidget(name)
+cLevel::cLevel(const orv::string& name) : orv::cWidget(name), m_pBrickBatches(std::make_unique<cBrickBatches>()),
+      m_pOverlayCells(std::make_unique<cOverlayCells>())
 {
     CreateEffects();
     ++s_nLevels;

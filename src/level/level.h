@@ -3,6 +3,7 @@
 // and every frame, resolves their collisions, draws them, keeps the level's state and result, and
 // offers the objects their services (lookups, paths, walls, bricks, break physics, flak requests).
 // The normal and the scrolling level derive from it; the base is never the running level itself.
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,8 @@ class cTexture;
 } // namespace orv
 
 class cBat;
+class cBrickBatches;
+class cOverlayCells;
 class cCamera;
 class cScene;
 class cHudBonusList;
@@ -353,6 +356,10 @@ private:
     std::vector<unsigned char> m_RemovedMark;
     unsigned m_ClearCount = 0;
     cCollisionPass m_CollisionPass;
+    // The still bricks, drawn by material at the start of RenderObjects.
+    std::unique_ptr<cBrickBatches> m_pBrickBatches;
+    // Where the overlay's picture can show, read from its texture at its first draw.
+    std::unique_ptr<cOverlayCells> m_pOverlayCells;
 };
 
 // The duration factor of the defence upgrade: timed good bonuses last F times longer, bad ones 1/F.

@@ -6,7 +6,9 @@
 #include "graphics/render.h"
 #include "graphics/scene.h"
 #include "graphics/texture.h"
+#include "level/brick_batches.h"
 #include "level/effect_formats.h"
+#include "level/overlay_cells.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/particle_holder.h"
@@ -125,22 +127,29 @@ void cLevel::Collide()
     m_CollisionPass.Run(*this);
 }
 
+namespace
+{
+
+// The fan of a background layer: a centre vertex and the four corners, closed on the first.
+void BackgroundFan(cOverlayCells::cVertex (&fan)[6], float x0, float y0, float x1, float y1, float spread, float s0,
+                   float t0, float s1, float t1)
+{
+    fan[0] = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f, (s0 + s1) * 0.5f, (t0 + t1) * 0.5f};
+    fan[1] = {x0 * spread, y0, 0.0f, s0, t0};
+    fan[2] = {x1 * spread, y0, 0.0f, s1, t0};
+    fan[3] = {x1, y1, 0.0f, s1, t1};
+    fan[4] = {x0, y1, 0.0f, s0, t1};
+    fan[5] = fan[1];
+}
+
+} // namespace
+
 void cLevel::DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
                                 float t1)
 {
     if (!orv::g_pRender) return;
-    struct cVertex
-    {
-        float x, y, z, s, t;
-    };
-    const cVertex fan[6] = {
-        {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f, (s0 + s1) * 0.5f, (t0 + t1) * 0.5f},
-        {x0 * spread, y0, 0.0f, s0, t0},
-        {x1 * spread, y0, 0.0f, s1, t0},
-        {x1, y1, 0.0f, s1, t1},
-        {x0, y1, 0.0f, s0, t1},
-        {x0 * spread, y0, 0.0f, s0, t0},
-    };
+    cOverlayCells::cVertex fan[6];
+    BackgroundFan(fan, x0, y0, x1, y1, spread, s0, t0, s1, t1);
     orv::g_pRender->DrawPrimitives(orv::cRender::e_TriangleFan, 4, 6, fan);
 }
 
@@ -173,7 +182,20 @@ void cLevel::RenderView()
                 render->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
                 render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
                 render->SetTexture(m_pBackOverlay->GetDeviceTexture());
-                DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
+                // Most of the overlay is clear: only the cells where it shows are drawn, when its
+                // texture can be read.
+                if (m_pOverlayCells->GetSource() != m_pBackOverlay) m_pOverlayCells->Read(m_pBackOverlay, c_fAlphaRef);
+                if (m_pOverlayCells->IsRead())
+                {
+                    cOverlayCells::cVertex fan[6];
+                    BackgroundFan(fan, -1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
+                    const std::vector<cOverlayCells::cVertex>& cut = m_pOverlayCells->Cut(fan);
+                    if (!cut.empty())
+                        render->DrawPrimitives(orv::cRender::e_TriangleList, static_cast<unsigned>(cut.size() / 3),
+                                               static_cast<unsigned>(cut.size()), cut.data());
+                }
+                else
+                    DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
                 render->SetBlend(0, 0);
                 render->SetAlphaTest(0, 0.0f);
             }
@@ -200,8 +222,20 @@ void cLevel::RenderView()
 void cLevel::RenderObjects(orv::cRender* render)
 {
     if (render) render->SetVertexFormat(orv::MeshVertexFormat());
+    // Opaque bricks come out the same in any order under the depth test: the still ones go first, a
+    // few draws for all, and the walk skips them.
+    m_pBrickBatches->Draw(Begin(), End());
+    const std::vector<const cObject*>& batched = m_pBrickBatches->GetDrawn();
+    size_t next = 0;
     for (iterator it = Begin(); it != End(); ++it)
+    {
+        if (next < batched.size() && batched[next] == *it)
+        {
+            ++next;
+            continue;
+        }
         (*it)->Render();
+    }
     if (!render) return;
     render->SetVertexFormat(orv::cVertexFormat());
     render->SetTransform(orv::cRender::e_World, mat4());

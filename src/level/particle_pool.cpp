@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "graphics/render.h"
 
@@ -171,14 +172,31 @@ template <class TEmitter> cEmitterPool<TEmitter>::cEmitterPool(unsigned capacity
     // Room for the emitters of a busy level, so the lists do not grow during play.
     m_Emitters.reserve(256);
     m_Pending.reserve(256);
+    m_Spare.reserve(256);
 }
 
 template <class TEmitter> cEmitterPool<TEmitter>::~cEmitterPool() = default;
 
 template <class TEmitter> TEmitter* cEmitterPool<TEmitter>::AddEmitter()
 {
-    m_Emitters.push_back(std::make_unique<TEmitter>());
+    if (m_Spare.empty())
+        m_Emitters.push_back(std::make_unique<TEmitter>());
+    else
+    {
+        m_Emitters.push_back(std::move(m_Spare.back()));
+        m_Spare.pop_back();
+    }
     return m_Emitters.back().get();
+}
+
+template <class TEmitter> void cEmitterPool<TEmitter>::Retire(std::unique_ptr<TEmitter>& record)
+{
+    // Ended and made anew in place: the destructor detaches the handle, the constructor sets the
+    // defaults a new record has.
+    TEmitter* e = record.get();
+    e->~TEmitter();
+    new (e) TEmitter();
+    m_Spare.push_back(std::move(record));
 }
 
 template <class TEmitter> void cEmitterPool<TEmitter>::PrepareEmitters(float dt)
@@ -191,7 +209,7 @@ template <class TEmitter> void cEmitterPool<TEmitter>::PrepareEmitters(float dt)
         std::unique_ptr<TEmitter>& e = m_Emitters[i];
         if (IsFinished(*e))
         {
-            e.reset();
+            Retire(e);
             continue;
         }
         e->m_nCount = EmissionCount(*e, dt, m_nCapacity);
@@ -213,6 +231,8 @@ template <class TEmitter> void cEmitterPool<TEmitter>::NextPending()
 
 template <class TEmitter> void cEmitterPool<TEmitter>::ClearEmitters()
 {
+    for (std::unique_ptr<TEmitter>& e : m_Emitters)
+        Retire(e);
     m_Emitters.clear();
     m_Pending.clear();
     m_nCurrent = 0;

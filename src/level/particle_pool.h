@@ -56,8 +56,10 @@ public:
     explicit cEmitterPool(unsigned capacity);
     ~cEmitterPool();
 
-    // A new record with the defaults, appended to the list; the pool owns it.
+    // A record with the defaults, appended to the list; the pool owns it. Records of finished emitters
+    // are kept and handed out again, so a busy level allocates none once it has its high water.
     TEmitter* AddEmitter();
+    size_t GetSpareCount() const { return m_Spare.size(); }
     size_t GetEmitterCount() const { return m_Emitters.size(); }
     const TEmitter* GetEmitter(size_t i) const { return m_Emitters[i].get(); }
     unsigned GetHighWater() const { return m_nHighWater; }
@@ -70,8 +72,11 @@ protected:
     void ClearEmitters();
     // After a spawn from the current pending emitter: the next one takes the next free record.
     void NextPending();
+    // Ends the record (its handle is left detached) and keeps its memory for the next AddEmitter.
+    void Retire(std::unique_ptr<TEmitter>& record);
 
     std::vector<std::unique_ptr<TEmitter>> m_Emitters;
+    std::vector<std::unique_ptr<TEmitter>> m_Spare;
     std::vector<TEmitter*> m_Pending;
     size_t m_nCurrent = 0;
     unsigned m_nHighWater = 0;

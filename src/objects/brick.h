@@ -72,6 +72,9 @@ public:
     virtual int GetGroup() const { return m_Group; }
     // Blinks towards the new visibility.
     virtual void SetVisible(bool visible);
+    // Whether Render draws the stage mesh with the stage material and colour and nothing else, so that
+    // the level may draw the brick together with others of its material.
+    virtual bool DrawsMeshOnly() const { return true; }
 
     const vec3& GetColour() const { return m_Colour; }
     const vec3& GetHitDirection() const { return m_HitDirection; }

@@ -64,6 +64,7 @@ public:
     unsigned GetType() const override { return e_ExplBrick; }
     void Tick() override;
     void Render() override;
+    bool DrawsMeshOnly() const override { return GetState() != e_Death; }
     void RenderEffects() override;
     bool OnStateChange(int oldState, int newState) override;
 
@@ -141,6 +142,7 @@ public:
     unsigned GetType() const override { return e_BallFactory; }
     void Update(float dt) override;
     void Render() override;
+    bool DrawsMeshOnly() const override { return false; }
     void Collide(cObject* other) override;
     bool OnStateChange(int oldState, int newState) override;
 

@@ -35,6 +35,7 @@ public:
     unsigned GetType() const override { return e_Flak; }
     void Tick() override;
     void Render() override;
+    bool DrawsMeshOnly() const override { return false; }
     void RenderEffects() override;
     // Refuses e_Death.
     bool OnStateChange(int oldState, int newState) override;

@@ -923,7 +923,10 @@ HRESULT cDeviceCore::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* 
     default:
         if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7)
         {
-            m_Stage[state - D3DTS_TEXTURE0].transform = *matrix;
+            // Materials set a texture transform on every apply; most are the one already there.
+            D3DMATRIX& slot = m_Stage[state - D3DTS_TEXTURE0].transform;
+            if (std::memcmp(&slot, matrix, sizeof(D3DMATRIX)) == 0) return D3D_OK;
+            slot = *matrix;
             m_TexMatrixDirty |= 1u << (state - D3DTS_TEXTURE0);
             return D3D_OK;
         }
@@ -960,6 +963,8 @@ HRESULT cDeviceCore::SetMaterial(const D3DMATERIAL8* material)
 {
     Rec("SetMaterial", material);
     if (!material) return D3DERR_INVALIDCALL;
+    // Objects set their colour before each draw, mostly the one already set.
+    if (std::memcmp(&m_Material, material, sizeof(D3DMATERIAL8)) == 0) return D3D_OK;
     m_Material = *material;
     m_Dirty |= e_DirtyMaterial;
     return D3D_OK;

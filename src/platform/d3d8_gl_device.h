@@ -58,6 +58,8 @@ struct cUnitSetup
     std::uint64_t envColor = ~0ull; // outside the colour range: unknown
     float lodBias = -1.0f;
     int texArray = -1;
+    bool texMatrixKnown = false;
+    D3DMATRIX texMatrix{}; // as loaded into GL, after the coordinate padding
 };
 
 // What was last sent to GL, so that a draw sends only differences. -1 means unknown.
@@ -69,6 +71,8 @@ struct cGLApplied
     int stencilFail = -1, stencilZFail = -1, stencilPass = -1, lighting = -1, localViewer = -1;
     int normalize = -1, colorMask = -1, polygonOffset = -1, separateSpecular = -1, multisample = -1;
     int colorMaterial = -1;
+    bool materialKnown = false;
+    D3DMATERIAL8 material{}; // as sent: the specular colour is zero while specular light is off
     float alphaRef = -1.0f, fogStart = -1.0f, fogEnd = -1.0f, fogDensity = -1.0f, pointSize = -1.0f;
     DWORD fogColor = ~0u, ambient = ~0u, stencilRef = ~0u, stencilMask = ~0u, stencilWriteMask = 0;
     int activeTexture = -1, clientActiveTexture = -1;

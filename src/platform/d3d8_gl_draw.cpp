@@ -678,19 +678,23 @@ void cGLDevice::ApplyColorMaterial()
     m_Applied.colorMaterial = mode;
     // Colour tracking writes vertex colours into the material: once it changes, the material is
     // given again (after the change, so that it is not tracked over at once).
+    m_Applied.materialKnown = false;
     m_Dirty |= e_DirtyMaterial;
 }
 
 void cGLDevice::ApplyMaterial()
 {
-    const D3DMATERIAL8& m = m_Material;
-    static const GLfloat s_None[4] = {0, 0, 0, 0};
+    D3DMATERIAL8 m = m_Material;
+    if (!m_RenderState[D3DRS_SPECULARENABLE]) m.Specular = D3DCOLORVALUE{0, 0, 0, 0};
+    m.Power = std::clamp(m.Power, 0.0f, 128.0f);
+    if (m_Applied.materialKnown && std::memcmp(&m, &m_Applied.material, sizeof(m)) == 0) return;
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR,
-                 m_RenderState[D3DRS_SPECULARENABLE] ? &m.Specular.r : s_None);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &m.Specular.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.0f, 128.0f));
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.Power);
+    m_Applied.material = m;
+    m_Applied.materialKnown = true;
 }
 
 void cGLDevice::ApplyStages()
@@ -884,10 +888,14 @@ void cGLDevice::ApplyTextureMatrix(DWORD i)
         for (int r = 0; r < 4; ++r)
             m.m[r][3] = divisor >= 0 ? m.m[r][divisor] : (r == 3 ? 1.0f : 0.0f);
     }
+    cUnitSetup& u = m_Applied.unit[i];
+    if (u.texMatrixKnown && std::memcmp(&m, &u.texMatrix, sizeof(m)) == 0) return;
     SetActiveTexture(int(i));
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(&m.m[0][0]);
     glMatrixMode(GL_MODELVIEW);
+    u.texMatrix = m;
+    u.texMatrixKnown = true;
 }
 
 void cGLDevice::ApplyArrays(const cDraw& d)

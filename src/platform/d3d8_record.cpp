@@ -13,6 +13,7 @@ namespace
 
 cRecordConfig g_Config;
 cCallLog g_Log;
+cRecordSends g_Sends;
 Device8* g_pLastDevice = nullptr;
 
 void Record(std::string text)
@@ -69,7 +70,17 @@ protected:
         if (flags & D3DCLEAR_TARGET) m_ClearColor = color;
         return D3D_OK;
     }
-    HRESULT DoDraw(const cDraw&) override { return D3D_OK; }
+    HRESULT DoDraw(const cDraw&) override
+    {
+        ++g_Sends.draws;
+        if (m_Dirty & e_DirtyMaterial) ++g_Sends.materials;
+        for (unsigned i = 0; i < 8; ++i)
+            if (m_TexMatrixDirty & (1u << i)) ++g_Sends.textureTransforms[i];
+        m_Dirty = 0;
+        m_StageDirty = 0;
+        m_TexMatrixDirty = 0;
+        return D3D_OK;
+    }
     HRESULT DoPresent() override { return D3D_OK; }
     HRESULT DoReset(const D3DPRESENT_PARAMETERS&) override { return D3D_OK; }
     // The window shows its last clear colour at the display's corner.
@@ -212,10 +223,16 @@ cCallLog& RecordLog()
     return g_Log;
 }
 
+cRecordSends& RecordSends()
+{
+    return g_Sends;
+}
+
 void ResetRecording()
 {
     g_Config = cRecordConfig();
     g_Log.Clear();
+    g_Sends = cRecordSends();
 }
 
 Direct3D8* RecordDirect3DCreate8(UINT sdkVersion)

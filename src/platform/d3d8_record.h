@@ -50,7 +50,16 @@ public:
 };
 cCallLog& RecordLog();
 
-// Default configuration and an empty log.
+// What the draws since the last reset would have had to send to a backend, as the GL device reads the
+// change marks: how many draws found the material or a stage's texture transform changed.
+struct cRecordSends
+{
+    unsigned draws = 0, materials = 0;
+    unsigned textureTransforms[8] = {};
+};
+cRecordSends& RecordSends();
+
+// Default configuration, an empty log and no sends.
 void ResetRecording();
 // The factory for SetDirect3DFactory.
 Direct3D8* RecordDirect3DCreate8(UINT sdkVersion);

@@ -2,6 +2,8 @@
 // around the 3D passes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fixtures/scripted_objects.h"
 #include "graphics/render_test_util.h"
 #include "graphics/resource_test_util.h"
@@ -61,6 +63,8 @@ protected:
         cRecordRenderTest::TearDown();
     }
     size_t Fans() const { return Calls().Count("DrawPrimitiveUP(6, 4, "); }
+    // The overlay's pieces: the cells of its texture that can show, as one triangle list.
+    size_t OverlayPieces() const { return Calls().Count("DrawPrimitiveUP(4, "); }
 
     orv_test::cFakeGameServices m_Services;
     cLevel* m_pLevel = nullptr;
@@ -72,7 +76,8 @@ TEST_F(LevelRenderTest, BackgroundsThenObjectsWithTheDepthTestOnlyAroundThem)
     m_Services.levelPreview = false;
     ASSERT_NE(m_pLevel->m_pBackground, nullptr);
     m_pLevel->Render();
-    EXPECT_EQ(Fans(), 2u) << "the base layer and the overlay\n" << Calls().Dump();
+    EXPECT_EQ(Fans(), 1u) << "the base layer\n" << Calls().Dump();
+    EXPECT_EQ(OverlayPieces(), 1u) << "the overlay, half clear everywhere: all its cells\n" << Calls().Dump();
     EXPECT_EQ(Calls().Count("Clear(0, 2, "), 1u) << "only the depth buffer is cleared\n" << Calls().Dump();
     EXPECT_EQ(Calls().Count("Clear(0, 3, "), 0u);
     EXPECT_TRUE(m_pProbe->depthOnInRender);
@@ -92,6 +97,21 @@ TEST_F(LevelRenderTest, BackgroundsThenObjectsWithTheDepthTestOnlyAroundThem)
     m_Services.levelPreview = true;
     m_pLevel->Render();
     EXPECT_EQ(Fans(), 1u) << "a preview draws no overlay";
+    EXPECT_EQ(OverlayPieces(), 0u);
+}
+
+TEST_F(LevelRenderTest, AClearOverlayIsNotDrawn)
+{
+    m_Services.levelPreview = false;
+    orv::cTexture* clear = orv_test::MakeTexture("clear", 4, 4, true);
+    d3d8gl::D3DLOCKED_RECT locked{};
+    ASSERT_EQ(clear->GetDeviceTexture()->m_pTexture->LockRect(0, &locked, nullptr, 0), d3d8gl::D3D_OK);
+    std::memset(locked.pBits, 0, static_cast<size_t>(locked.Pitch) * 4);
+    clear->GetDeviceTexture()->m_pTexture->UnlockRect(0);
+    m_pLevel->m_pBackOverlay = clear;
+    m_pLevel->Render();
+    EXPECT_EQ(Fans(), 1u) << Calls().Dump();
+    EXPECT_EQ(OverlayPieces(), 0u) << Calls().Dump();
 }
 
 TEST_F(LevelRenderTest, AnUnknownBackgroundClearsToThePlainColour)

@@ -456,3 +456,49 @@ TEST_F(ParticleSystemTest, TheStarPoolStaysEmptyAndASecondSystemIsRefused)
 }
 
 } // namespace
+
+TEST_F(ParticleSystemTest, FinishedRecordsAreHandedOutAgainAsNew)
+{
+    cParticlePool& smoke = System().GetSmoke();
+    std::unique_ptr<cEmitterHandle> first = CreateSmokeEmitter(&m_Holder, 30.0f);
+    const cEmitter* record = first->GetRecord();
+    first->SetLife(5.0f, 6.0f);
+    first->SetPos(vec3(1, 2, 3));
+    first->UseColors();
+    first->Release(); // the handle lives on, detached once the pool lets the record go
+    System().Update(0.1f);
+    EXPECT_EQ(smoke.GetEmitterCount(), 0u);
+    EXPECT_EQ(smoke.GetSpareCount(), 1u);
+    EXPECT_FALSE(first->IsAttached());
+
+    std::unique_ptr<cEmitterHandle> second = CreateSmokeEmitter(&m_Holder, 10.0f);
+    ASSERT_EQ(second->GetRecord(), record) << "the finished record is taken again";
+    EXPECT_EQ(smoke.GetSpareCount(), 0u);
+    // Nothing of the old emitter is left in it, and the old handle cannot reach it.
+    const cEmitter fresh;
+    EXPECT_EQ(record->m_fLifeMin, fresh.m_fLifeMin);
+    EXPECT_EQ(record->m_fLifeMax, fresh.m_fLifeMax);
+    EXPECT_EQ(record->m_bFade, fresh.m_bFade);
+    EXPECT_EQ(record->m_nFlags, 0);
+    EXPECT_EQ(record->m_fInterval, 0.1f);
+    first->SetPos(vec3(9, 9, 9));
+    EXPECT_EQ(record->m_vPos.x, 0.0f);
+
+    // Bursts come and go every frame on the same records; a clear keeps them too.
+    cParticlePool& sparks = System().GetSpark();
+    EmitSparks(vec3(), &m_Holder, 5, 0.0f, 0.25f, 0.3f);
+    System().Update(0.1f);
+    System().Update(0.1f);
+    const size_t spare = sparks.GetSpareCount();
+    ASSERT_GE(spare, 1u);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        EmitSparks(vec3(), &m_Holder, 5, 0.0f, 0.25f, 0.3f);
+        System().Update(0.1f);
+        System().Update(0.1f);
+        EXPECT_EQ(sparks.GetSpareCount(), spare) << frame;
+    }
+    System().Clear();
+    EXPECT_FALSE(second->IsAttached());
+    EXPECT_EQ(smoke.GetSpareCount(), 1u);
+}

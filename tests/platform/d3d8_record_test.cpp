@@ -653,3 +653,49 @@ TEST(RecordInterface, IsReachedThroughTheFactorySeam)
 }
 
 } // namespace
+
+TEST_F(RecordDevice, DrawsSendOnlyMaterialsAndTextureTransformsThatChanged)
+{
+    const float verts[3][3] = {};
+    D3DMATERIAL8 white{}, red{};
+    white.Diffuse = D3DCOLORVALUE{1, 1, 1, 1};
+    red.Diffuse = D3DCOLORVALUE{1, 0, 0, 1};
+    D3DMATRIX identity{}, shift{};
+    for (int k = 0; k < 4; ++k)
+        identity.m[k][k] = shift.m[k][k] = 1.0f;
+    shift.m[2][1] = 0.25f;
+    m_pDev->BeginScene();
+    m_pDev->SetVertexShader(D3DFVF_XYZ);
+    auto draw = [&] { ASSERT_EQ(D3D_OK, m_pDev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, verts, 12)); };
+    draw(); // the first draw sends everything
+    RecordSends() = cRecordSends();
+    // Each step: the material and the stage 1 transform set before a draw, and whether they changed.
+    struct
+    {
+        const D3DMATERIAL8* material;
+        const D3DMATRIX* transform;
+        bool materialSent, transformSent;
+    } steps[] = {
+        {&white, &identity, true, false}, // the default material is all zero; the transform is the default
+        {&white, &identity, false, false}, {&red, &identity, true, false},
+        {&red, &shift, false, true},       {&red, &shift, false, false},
+        {&white, &identity, true, true},
+    };
+    unsigned materials = 0, transforms = 0;
+    for (const auto& step : steps)
+    {
+        m_pDev->SetMaterial(step.material);
+        m_pDev->SetTransform(D3DTS_TEXTURE1, step.transform);
+        draw();
+        materials += step.materialSent;
+        transforms += step.transformSent;
+        EXPECT_EQ(materials, RecordSends().materials) << "after step " << (&step - steps);
+        EXPECT_EQ(transforms, RecordSends().textureTransforms[1]) << "after step " << (&step - steps);
+    }
+    EXPECT_EQ(0u, RecordSends().textureTransforms[0]);
+    // What the device reports back is what was set, sent or not.
+    D3DMATERIAL8 got{};
+    m_pDev->GetMaterial(&got);
+    EXPECT_EQ(0, std::memcmp(&white, &got, sizeof(got)));
+    m_pDev->EndScene();
+}
