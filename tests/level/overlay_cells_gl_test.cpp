@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         cGLWindowTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         OpenWindow("overlay", 400, 300);
         ASSERT_EQ(orv::g_pRender->Init(cRender::cSettings()), 0) << m_Log.All();
         ASSERT_TRUE(orv::CreateTextureManager());
