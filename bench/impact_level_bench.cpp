@@ -34,7 +34,7 @@
 #include "graphics/texture.h"
 #include "graphics/texture_info.h"
 #include "level/impact.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "level/theme.h"
 #include "level/theme_feed.h"
 #include "objects/bat.h"

@@ -8,8 +8,8 @@
 
 #include "alloc_counter.h"
 #include "bench_util.h"
-#include "level/particle_creators.h"
-#include "level/particle_system.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_system.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "graphics/mesh.h"
 #include "level/game_services.h"
 #include "level/impact.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"

@@ -10,7 +10,7 @@
 #include "level/brick_batches.h"
 #include "level/overlay_cells.h"
 #include "level/game_services.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 #include "objects/object.h"
 
 cParticleHolder* g_pParticles = nullptr;

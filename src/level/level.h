@@ -11,7 +11,7 @@
 #include "core/vec.h"
 #include "core/vlist_ptr.h"
 #include "core/widget.h"
-#include "level/break.h"
+#include "effects/break.h"
 #include "level/collision_pass.h"
 #include "level/id_list.h"
 

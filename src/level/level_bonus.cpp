@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/text_effect.h"
+#include "effects/text_effect.h"
 #include "objects/bat.h"
 #include "objects/object.h"
 

@@ -2,7 +2,7 @@
 #include "graphics/scene.h"
 #include "graphics/texture.h"
 #include "level/level.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 #include "objects/object.h"
 
 cScene* cLevel::GetCurrentScene() const

@@ -1,10 +1,10 @@
 // Where the level meets its sprite effects and the shared particle system: the level owns the four
 // sprite effects and makes, advances, draws and clears them only here.
-#include "level/beam_effects.h"
-#include "level/effect_formats.h"
+#include "effects/beam_effects.h"
+#include "effects/effect_formats.h"
 #include "level/level.h"
-#include "level/particle_holder.h"
-#include "level/text_effect.h"
+#include "effects/particle_holder.h"
+#include "effects/text_effect.h"
 
 void cLevel::CreateEffects()
 {

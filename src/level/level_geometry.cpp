@@ -5,7 +5,7 @@
 #include "core/intersect.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "level/break_physics.h"
+#include "effects/break_physics.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "level/outline.h"

@@ -7,11 +7,11 @@
 #include "graphics/scene.h"
 #include "graphics/texture.h"
 #include "level/brick_batches.h"
-#include "level/effect_formats.h"
+#include "effects/effect_formats.h"
 #include "level/overlay_cells.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 #include "objects/object.h"
 #include "platform/window.h"
 

@@ -6,7 +6,7 @@
 #include "core/intersect.h"
 #include "core/random.h"
 #include "graphics/camera.h"
-#include "level/beam_effects.h"
+#include "effects/beam_effects.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "objects/object.h"

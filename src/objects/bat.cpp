@@ -8,10 +8,10 @@
 #include "graphics/mesh.h"
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
-#include "level/beam_effects.h"
+#include "effects/beam_effects.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/object_support.h"
 

@@ -5,7 +5,7 @@
 #include "core/random.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/bat.h"
 #include "objects/bullets.h"
 #include "objects/laser.h"

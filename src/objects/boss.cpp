@@ -12,7 +12,7 @@
 #include "graphics/render.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/boss_range.h"
 #include "objects/boss_variants.h"

@@ -16,7 +16,7 @@
 #include "graphics/render.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/bonus.h"
 #include "objects/bullets.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/brick_kinds.h"
 #include "objects/explosion.h"
 #include "objects/mesh_break.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/bound.h"
 #include "graphics/render.h"
-#include "level/effect_formats.h"
+#include "effects/effect_formats.h"
 #include "level/game_services.h"
 #include "level/level.h"
 

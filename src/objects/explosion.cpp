@@ -2,7 +2,7 @@
 
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 
 namespace
 {

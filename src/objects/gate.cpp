@@ -6,7 +6,7 @@
 #include "graphics/mesh.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/gate_robot.h"
 
 namespace

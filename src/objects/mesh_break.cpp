@@ -4,7 +4,7 @@
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 
 namespace
 {

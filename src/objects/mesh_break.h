@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/vec.h"
-#include "level/break.h"
+#include "effects/break.h"
 #include "objects/object.h"
 
 class cEmitterHandle;

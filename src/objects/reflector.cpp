@@ -5,7 +5,7 @@
 #include "graphics/render.h"
 #include "graphics/texture.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 
 namespace
 {

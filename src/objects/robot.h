@@ -12,7 +12,7 @@
 #include "core/vec.h"
 #include "graphics/animation.h"
 #include "graphics/body.h"
-#include "level/break.h"
+#include "effects/break.h"
 #include "objects/object.h"
 
 class cMaterial;

@@ -9,7 +9,7 @@
 #include "graphics/mesh_draw.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 #include "objects/explosion.h"
 #include "objects/object_support.h"
 

@@ -11,7 +11,7 @@
 
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
-#include "level/effect_formats.h"
+#include "effects/effect_formats.h"
 #include "objects/brick.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "app/locale_kv.h"
 #include "fixtures/bonus_level.h"
-#include "level/text_effect.h"
+#include "effects/text_effect.h"
 #include "objects/brick.h"
 
 namespace

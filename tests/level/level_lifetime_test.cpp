@@ -6,7 +6,7 @@
 #include "fixtures/scripted_objects.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 
 namespace
 {

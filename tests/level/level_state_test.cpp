@@ -5,9 +5,9 @@
 #include "core/random.h"
 #include "fixtures/scripted_objects.h"
 #include "level/level.h"
-#include "level/particle_creators.h"
-#include "level/particle_holder.h"
-#include "level/text_effect.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_holder.h"
+#include "effects/text_effect.h"
 #include "objects/object.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "fixtures/seeded_random.h"
 #include "graphics/camera.h"
 #include "graphics/scene.h"
-#include "level/beam_effects.h"
+#include "effects/beam_effects.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
-#include "level/flying_sprites.h"
+#include "effects/flying_sprites.h"
 #include "level/menu_widget.h"
 #include "level/scroller.h"
 #include "objects/bat.h"

@@ -13,7 +13,7 @@
 #include "graphics/gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "level/effect_formats.h"
+#include "effects/effect_formats.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
-#include "level/flying_sprites.h"
+#include "effects/flying_sprites.h"
 #include "level/scroller.h"
 #include "objects/bat.h"
 #include "objects/brick.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/string.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 #include "objects/brick_kinds_fixture.h"
 #include "objects/explosion.h"
 #include "objects/flak.h"

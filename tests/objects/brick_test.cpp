@@ -13,7 +13,7 @@
 #include "fixtures/test_assets.h"
 #include "graphics/animation.h"
 #include "graphics/mesh_manager.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 #include "objects/ball.h"
 #include "objects/bonus.h"
 #include "objects/group.h"

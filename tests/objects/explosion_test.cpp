@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixtures/level_fixtures.h"
-#include "level/particle_holder.h"
+#include "effects/particle_holder.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
 #include "graphics/mesh.h"
-#include "level/break_physics.h"
-#include "level/particle_creators.h"
-#include "level/particle_holder.h"
+#include "effects/break_physics.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_holder.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "graphics/gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "level/particle_creators.h"
-#include "level/particle_system.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_system.h"
 
 namespace
 {

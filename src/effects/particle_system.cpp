@@ -1,4 +1,4 @@
-#include "level/particle_system.h"
+#include "effects/particle_system.h"
 
 #include "core/log.h"
 #include "graphics/render.h"

@@ -1,4 +1,4 @@
-#include "level/particle_emitter.h"
+#include "effects/particle_emitter.h"
 
 cEmitterCore::~cEmitterCore()
 {

@@ -1,4 +1,4 @@
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "level/flying_sprites.h"
+#include "effects/flying_sprites.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "level/break.h"
+#include "effects/break.h"
 
 namespace orv
 {

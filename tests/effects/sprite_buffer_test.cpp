@@ -1,5 +1,5 @@
 // The effect quad pool: slots and the used range, beams, atlas cells, and its one draw.
-#include "level/sprite_buffer.h"
+#include "effects/sprite_buffer.h"
 
 #include <gtest/gtest.h>
 

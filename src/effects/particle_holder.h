@@ -2,7 +2,7 @@
 // The one particle system both level widgets share, reached through a holder so that level and
 // object code need nothing of its inside. The level makes it with the first level widget and frees it
 // with the last.
-#include "level/particle_system.h"
+#include "effects/particle_system.h"
 
 // Null before the first level widget and after the last is gone.
 extern cParticleHolder* g_pParticles;

@@ -7,9 +7,9 @@
 #include "core/file_test_util.h"
 #include "graphics/font.h"
 #include "graphics/sprite_batch.h"
-#include "level/beam_effects.h"
-#include "level/flying_sprites.h"
-#include "level/text_effect.h"
+#include "effects/beam_effects.h"
+#include "effects/flying_sprites.h"
+#include "effects/text_effect.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "level/text_effect.h"
+#include "effects/text_effect.h"
 
 #include "graphics/font.h"
 #include "graphics/sprite_batch.h"

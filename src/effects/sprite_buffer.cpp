@@ -1,4 +1,4 @@
-#include "level/sprite_buffer.h"
+#include "effects/sprite_buffer.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/vec.h"
-#include "level/particle_emitter.h"
-#include "level/particle_system.h"
+#include "effects/particle_emitter.h"
+#include "effects/particle_system.h"
 
 // A continuous emitter with the record defaults, appended to any particle pool.
 std::unique_ptr<cEmitterHandle> CreateEmitter(cParticlePool* pool, float rate);

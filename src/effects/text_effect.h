@@ -2,7 +2,7 @@
 // Floating captions: one glyph quad per byte of a text, each growing from a point, holding its size,
 // shrinking, and drifting down and towards the camera over three seconds of ticks.
 #include "core/string.h"
-#include "level/sprite_buffer.h"
+#include "effects/sprite_buffer.h"
 
 namespace orv
 {

@@ -8,7 +8,7 @@
 
 #include "core/rect.h"
 #include "core/vec.h"
-#include "level/effect_formats.h"
+#include "effects/effect_formats.h"
 
 namespace orv
 {

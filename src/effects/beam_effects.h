@@ -4,7 +4,7 @@
 // SetBeamTo and give it back with Free; a full effect hands out cSpriteBuffer::e_NoSlot, which those
 // calls ignore.
 #include "core/frame_counter.h"
-#include "level/sprite_buffer.h"
+#include "effects/sprite_buffer.h"
 
 // Texture "effect_lpointer", half-width 1, repeated twice along the beam and scrolling backwards.
 class cPointerEffect : public orv::cSpriteBuffer

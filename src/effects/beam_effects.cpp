@@ -1,4 +1,4 @@
-#include "level/beam_effects.h"
+#include "effects/beam_effects.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "level/break_physics.h"
+#include "effects/break_physics.h"
 
 #include "core/random.h"
 

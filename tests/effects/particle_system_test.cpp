@@ -1,6 +1,6 @@
 // Particle pools, emitters and handles without a renderer: emission counts, spawning in turn, motion,
 // quads and colours, and what clearing and releasing leave behind.
-#include "level/particle_system.h"
+#include "effects/particle_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "level/particle_creators.h"
+#include "effects/particle_creators.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Mesh breaking: the part list, the run of a break, and each physics kind from a seeded generator.
-#include "level/break.h"
+#include "effects/break.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/random.h"
-#include "level/break_physics.h"
+#include "effects/break_physics.h"
 
 namespace
 {

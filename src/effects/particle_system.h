@@ -2,7 +2,7 @@
 // The level's particle system (seven pools, each with its texture) and the menu background's smoke-only
 // one, with the holders through which game objects reach them. A system runs without a level: it
 // needs only the texture manager for its textures (none without one) and the renderer for drawing.
-#include "level/particle_pool.h"
+#include "effects/particle_pool.h"
 
 class cParticleSystem;
 class cMenuParticles;

@@ -1,4 +1,4 @@
-#include "level/particle_pool.h"
+#include "effects/particle_pool.h"
 
 #include <array>
 #include <cmath>

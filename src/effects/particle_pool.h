@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/vec.h"
-#include "level/effect_formats.h"
-#include "level/particle_emitter.h"
+#include "effects/effect_formats.h"
+#include "effects/particle_emitter.h"
 
 namespace orv
 {

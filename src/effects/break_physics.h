@@ -5,7 +5,7 @@
 // generator, so a break is the same for the same seed.
 #include <vector>
 
-#include "level/break.h"
+#include "effects/break.h"
 
 class cBreakPhysics : public orv::cBreak::cPhysics
 {

@@ -4,8 +4,8 @@
 // (0 at the start point, 1 at the end, where it is removed).
 #include <memory>
 
-#include "level/particle_creators.h"
-#include "level/sprite_buffer.h"
+#include "effects/particle_creators.h"
+#include "effects/sprite_buffer.h"
 
 class cFlyingSpriteEffect : public orv::cSpriteBuffer
 {

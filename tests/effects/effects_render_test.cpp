@@ -9,9 +9,9 @@
 #include "graphics/image.h"
 #include "graphics/render_test_util.h"
 #include "graphics/texture.h"
-#include "level/beam_effects.h"
-#include "level/particle_creators.h"
-#include "level/particle_system.h"
+#include "effects/beam_effects.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_system.h"
 
 namespace
 {
