@@ -85,6 +85,7 @@ public:
     // cGameServices.
     cBalance& GetBalance(int difficulty) override;
     cSettings& GetSettings() override { return m_Settings; }
+    const cBonusTexts& GetBonusTexts() const override { return m_Texts; }
     int GetDifficulty() const override;
     int GetScore() const override;
     void SetScore(int score) override;

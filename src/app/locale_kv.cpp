@@ -57,15 +57,6 @@ const cLocaleKV::cField* cLocaleKV::Fields()
     return s_Fields;
 }
 
-const orv::string* cLocaleKV::GetBonusCaption(int kind) const
-{
-    // The captions follow the kinds in order, skipping the values that name no kind.
-    constexpr int firstCaption = 13;
-    if (kind < 1 || kind > 36 || kind == 12 || kind == 28 || kind == 34) return nullptr;
-    const int skipped = (kind > 12) + (kind > 28) + (kind > 34);
-    return &(this->*Fields()[firstCaption + kind - 1 - skipped].member);
-}
-
 void RegisterLocaleKV()
 {
     if (orv::g_pScript) orv::g_pScript->RegisterVar("locale", &g_LocaleKV);

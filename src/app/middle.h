@@ -9,11 +9,11 @@
 
 #include "app/highscore_table.h"
 #include "app/player.h"
-#include "app/settings.h"
 #include "core/color.h"
 #include "core/filename.h"
 #include "core/random.h"
 #include "graphics/loading_host.h"
+#include "level/settings.h"
 
 namespace orv
 {

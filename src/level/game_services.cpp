@@ -52,6 +52,27 @@ cSettings& GetGameSettings()
     return s_pServices->GetSettings();
 }
 
+namespace
+{
+
+const cBonusTexts& DefaultBonusTexts()
+{
+    static const cBonusTexts s_Default;
+    return s_Default;
+}
+
+} // namespace
+
+const cBonusTexts& cGameServices::GetBonusTexts() const
+{
+    return DefaultBonusTexts();
+}
+
+const cBonusTexts& GetGameBonusTexts()
+{
+    return s_pServices ? s_pServices->GetBonusTexts() : DefaultBonusTexts();
+}
+
 void PlayGameSound(int sound)
 {
     if (s_pServices) s_pServices->PlaySound(sound);

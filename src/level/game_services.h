@@ -1,6 +1,6 @@
 #pragma once
 // Everything the level and its objects need of the game application, in both directions: the
-// balance and settings records, the current player's numbers, sounds, the brick resource maps, the
+// balance, settings and bonus-caption records, the current player's numbers, sounds, the brick resource maps, the
 // level statistics, the preview flags, the level widgets, themes and backgrounds, the level's end,
 // screens and the HUD controls. The game application implements it and installs it once it exists;
 // tests install a fake. With none installed every reader gets defaults and every action does nothing.
@@ -8,9 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "app/balance.h"
-#include "app/settings.h"
 #include "core/string.h"
+#include "level/balance.h"
+#include "level/bonus_texts.h"
+#include "level/settings.h"
 
 class cLevel;
 class cThemeLevel;
@@ -65,6 +66,8 @@ public:
     // One of the three balance records; `difficulty` is 0..2 (gb() clamps before asking).
     virtual cBalance& GetBalance(int difficulty) = 0;
     virtual cSettings& GetSettings() = 0;
+    // The captions of caught bonuses; the default gives the built-in English ones.
+    virtual const cBonusTexts& GetBonusTexts() const;
 
     // The current player. Without a player the numbers read 0 and writes are dropped.
     virtual int GetDifficulty() const = 0;
@@ -142,6 +145,8 @@ void SetGameServices(cGameServices* services);
 cBalance& gb();
 // The settings record; without services, a default one.
 cSettings& GetGameSettings();
+// The bonus captions; without services, the built-in ones.
+const cBonusTexts& GetGameBonusTexts();
 // What the objects read of the application; without services: no sound, buffer 0, upgrade level 0,
 // factor 1, no preview, an empty brick resource map.
 void PlayGameSound(int sound);

@@ -4,10 +4,10 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "effects/particle_creators.h"
 #include "graphics/mesh.h"
 #include "level/game_services.h"
 #include "level/impact.h"
-#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"

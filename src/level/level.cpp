@@ -6,11 +6,11 @@
 #include <climits>
 
 #include "core/random.h"
+#include "effects/particle_holder.h"
 #include "graphics/texture.h"
 #include "level/brick_batches.h"
-#include "level/overlay_cells.h"
 #include "level/game_services.h"
-#include "effects/particle_holder.h"
+#include "level/overlay_cells.h"
 #include "objects/object.h"
 
 cParticleHolder* g_pParticles = nullptr;

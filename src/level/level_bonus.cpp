@@ -1,9 +1,8 @@
 // The bonus vocabulary of the level and the base handler of caught bonuses and their timers.
-#include "app/locale_kv.h"
 #include "core/format.h"
+#include "effects/text_effect.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/text_effect.h"
 #include "objects/bat.h"
 #include "objects/object.h"
 
@@ -152,11 +151,11 @@ orv::string cLevel::GetBonusCaption(int kind) const
     if (kind == 10)
     {
         orv::string text;
-        const orv::cFormatArg points(gb().nScoreBonus), word(g_LocaleKV.BonusScore);
+        const orv::cFormatArg points(gb().nScoreBonus), word(GetGameBonusTexts().BonusScore);
         orv::FormatString(text, "%i %s", &points, &word);
         return text;
     }
-    const orv::string* caption = g_LocaleKV.GetBonusCaption(kind);
+    const orv::string* caption = GetGameBonusTexts().GetBonusCaption(kind);
     return caption ? *caption : orv::string("bonus_unknown");
 }
 

@@ -1,8 +1,8 @@
 // Building a level: scene, background, camera and tip, the objects a level is made of, and Clear.
+#include "effects/particle_holder.h"
 #include "graphics/scene.h"
 #include "graphics/texture.h"
 #include "level/level.h"
-#include "effects/particle_holder.h"
 #include "objects/object.h"
 
 cScene* cLevel::GetCurrentScene() const

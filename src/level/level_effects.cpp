@@ -2,9 +2,9 @@
 // sprite effects and makes, advances, draws and clears them only here.
 #include "effects/beam_effects.h"
 #include "effects/effect_formats.h"
-#include "level/level.h"
 #include "effects/particle_holder.h"
 #include "effects/text_effect.h"
+#include "level/level.h"
 
 void cLevel::CreateEffects()
 {

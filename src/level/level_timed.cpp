@@ -2,11 +2,11 @@
 // through the bricks; the bombing from the top of the outline; and the meteor shower from the camera.
 #include <cmath>
 
-#include "app/balance.h"
 #include "core/intersect.h"
 #include "core/random.h"
-#include "graphics/camera.h"
 #include "effects/beam_effects.h"
+#include "graphics/camera.h"
+#include "level/balance.h"
 #include "level/game_services.h"
 #include "level/level.h"
 #include "objects/object.h"

@@ -4,14 +4,14 @@
 
 #include "core/log.h"
 #include "core/scalar.h"
+#include "effects/beam_effects.h"
+#include "effects/particle_creators.h"
 #include "graphics/material.h"
 #include "graphics/mesh.h"
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
-#include "effects/beam_effects.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/object_support.h"
 

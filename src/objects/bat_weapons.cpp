@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "effects/particle_creators.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 #include "objects/bat.h"
 #include "objects/bullets.h"
 #include "objects/laser.h"

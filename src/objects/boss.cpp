@@ -5,6 +5,7 @@
 
 #include "core/intersect.h"
 #include "core/random.h"
+#include "effects/particle_creators.h"
 #include "graphics/material.h"
 #include "graphics/mesh.h"
 #include "graphics/mesh_draw.h"
@@ -12,7 +13,6 @@
 #include "graphics/render.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 #include "objects/ball.h"
 #include "objects/boss_range.h"
 #include "objects/boss_variants.h"

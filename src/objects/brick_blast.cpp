@@ -1,8 +1,8 @@
 // The bricks whose death sets off something: the explosive brick's explosion and the bomb brick's bomb.
 #include <algorithm>
 
-#include "level/level.h"
 #include "effects/particle_creators.h"
+#include "level/level.h"
 #include "objects/brick_kinds.h"
 #include "objects/explosion.h"
 #include "objects/mesh_break.h"

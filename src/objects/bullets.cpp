@@ -1,8 +1,8 @@
 #include "objects/bullets.h"
 
+#include "effects/effect_formats.h"
 #include "graphics/bound.h"
 #include "graphics/render.h"
-#include "effects/effect_formats.h"
 #include "level/game_services.h"
 #include "level/level.h"
 

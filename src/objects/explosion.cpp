@@ -1,8 +1,8 @@
 #include "objects/explosion.h"
 
+#include "effects/particle_creators.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 
 namespace
 {

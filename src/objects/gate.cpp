@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/frame_counter.h"
+#include "effects/particle_creators.h"
 #include "graphics/mesh.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 #include "objects/gate_robot.h"
 
 namespace

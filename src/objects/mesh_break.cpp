@@ -1,10 +1,10 @@
 #include "objects/mesh_break.h"
 
+#include "effects/particle_creators.h"
 #include "graphics/mesh.h"
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 
 namespace
 {

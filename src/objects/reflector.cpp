@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "effects/particle_creators.h"
 #include "graphics/render.h"
 #include "graphics/texture.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 
 namespace
 {

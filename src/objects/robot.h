@@ -10,9 +10,9 @@
 #include "core/mat4.h"
 #include "core/string.h"
 #include "core/vec.h"
+#include "effects/break.h"
 #include "graphics/animation.h"
 #include "graphics/body.h"
-#include "effects/break.h"
 #include "objects/object.h"
 
 class cMaterial;

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "effects/particle_creators.h"
 #include "graphics/body.h"
 #include "graphics/material.h"
 #include "graphics/mesh.h"
 #include "graphics/mesh_draw.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_creators.h"
 #include "objects/explosion.h"
 #include "objects/object_support.h"
 

@@ -527,6 +527,16 @@ TEST_F(KelvaroTest, ScriptsReachTheRecords)
     lua_pop(L, 1);
 }
 
+TEST_F(KelvaroTest, TheLevelReadsTheBonusCaptionsOfTheGameTexts)
+{
+    ASSERT_EQ(GetGameServices(), m_pGameApp);
+    const orv::string saved = g_LocaleKV.BonusMeteor;
+    g_LocaleKV.BonusMeteor = "METEORE";
+    EXPECT_EQ(GetGameBonusTexts().BonusMeteor, "METEORE");
+    EXPECT_EQ(*GetGameBonusTexts().GetBonusCaption(32), "METEORE");
+    g_LocaleKV.BonusMeteor = saved;
+}
+
 TEST_F(KelvaroTest, GetSettingLeavesTheStackAsItWas)
 {
     lua_State* L = orv::g_pScript->GetState();

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/engine_managers.h"
-#include "graphics/image.h"
-#include "graphics/render_test_util.h"
-#include "graphics/texture.h"
 #include "effects/beam_effects.h"
 #include "effects/particle_creators.h"
 #include "effects/particle_system.h"
+#include "graphics/image.h"
+#include "graphics/render_test_util.h"
+#include "graphics/texture.h"
 
 namespace
 {

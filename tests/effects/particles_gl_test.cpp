@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/engine_managers.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_system.h"
 #include "graphics/gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "effects/particle_creators.h"
-#include "effects/particle_system.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 
 #include "core/engine_managers.h"
 #include "core/file_test_util.h"
-#include "graphics/font.h"
-#include "graphics/sprite_batch.h"
 #include "effects/beam_effects.h"
 #include "effects/flying_sprites.h"
 #include "effects/text_effect.h"
+#include "graphics/font.h"
+#include "graphics/sprite_batch.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "effects/effect_formats.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
-#include "effects/effect_formats.h"
 #include "objects/brick.h"
 
 namespace

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "core/input.h"
-#include "fixtures/impact_level.h"
-#include "fixtures/shipped_themes.h"
 #include "effects/beam_effects.h"
-#include "level/game_services.h"
 #include "effects/particle_holder.h"
 #include "effects/particle_system.h"
 #include "effects/sprite_buffer.h"
 #include "effects/text_effect.h"
+#include "fixtures/impact_level.h"
+#include "fixtures/shipped_themes.h"
+#include "level/game_services.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
 

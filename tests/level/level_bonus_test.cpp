@@ -2,9 +2,8 @@
 // immediate kinds, the bat's weapons and their bars, the ends of bonuses, and the captions.
 #include <gtest/gtest.h>
 
-#include "app/locale_kv.h"
-#include "fixtures/bonus_level.h"
 #include "effects/text_effect.h"
+#include "fixtures/bonus_level.h"
 #include "objects/brick.h"
 
 namespace
@@ -168,10 +167,8 @@ TEST_F(LevelBonusTest, CaptionsComeFromTheGameTexts)
     EXPECT_EQ(m_pLevel->GetBonusCaption(10), std::to_string(b.nScoreBonus) + " POINTS");
     for (int kind : {0, 12, 28, 34, 37})
         EXPECT_EQ(m_pLevel->GetBonusCaption(kind), "bonus_unknown") << kind;
-    const orv::string saved = g_LocaleKV.BonusMeteor;
-    g_LocaleKV.BonusMeteor = "METEORE";
+    m_Services.bonusTexts.BonusMeteor = "METEORE";
     EXPECT_EQ(m_pLevel->GetBonusCaption(32), "METEORE");
-    g_LocaleKV.BonusMeteor = saved;
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/game_test_util.h"
+#include "effects/particle_holder.h"
 #include "fixtures/scripted_objects.h"
 #include "level/game_services.h"
 #include "level/level.h"
-#include "effects/particle_holder.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "core/random.h"
-#include "fixtures/scripted_objects.h"
-#include "level/level.h"
 #include "effects/particle_creators.h"
 #include "effects/particle_holder.h"
 #include "effects/text_effect.h"
+#include "fixtures/scripted_objects.h"
+#include "level/level.h"
 #include "objects/object.h"
 
 namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "effects/beam_effects.h"
 #include "fixtures/bonus_level.h"
 #include "fixtures/seeded_random.h"
 #include "graphics/camera.h"
 #include "graphics/scene.h"
-#include "effects/beam_effects.h"
 
 namespace
 {

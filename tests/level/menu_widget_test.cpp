@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "effects/flying_sprites.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
-#include "effects/flying_sprites.h"
 #include "level/menu_widget.h"
 #include "level/scroller.h"
 #include "objects/bat.h"

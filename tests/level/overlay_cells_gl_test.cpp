@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/engine_managers.h"
+#include "effects/effect_formats.h"
 #include "graphics/gl_window_test_util.h"
 #include "graphics/image.h"
 #include "graphics/texture.h"
-#include "effects/effect_formats.h"
 
 namespace
 {

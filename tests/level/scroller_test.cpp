@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/input.h"
+#include "effects/flying_sprites.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
-#include "effects/flying_sprites.h"
 #include "level/scroller.h"
 #include "objects/bat.h"
 #include "objects/brick.h"

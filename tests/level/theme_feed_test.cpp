@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "fixtures/level_fixtures.h"
-#include "fixtures/test_assets.h"
 #include "effects/particle_creators.h"
 #include "effects/particle_holder.h"
 #include "effects/particle_system.h"
 #include "effects/text_effect.h"
+#include "fixtures/level_fixtures.h"
+#include "fixtures/test_assets.h"
 #include "level/theme.h"
 #include "level/theme_feed.h"
 #include "objects/brick.h"

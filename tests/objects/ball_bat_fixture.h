@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "effects/beam_effects.h"
+#include "effects/particle_emitter.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
-#include "effects/beam_effects.h"
-#include "effects/particle_emitter.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
 #include "objects/brick.h"

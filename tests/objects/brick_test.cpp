@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/particle_holder.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
 #include "graphics/animation.h"
 #include "graphics/mesh_manager.h"
-#include "effects/particle_holder.h"
 #include "objects/ball.h"
 #include "objects/bonus.h"
 #include "objects/group.h"

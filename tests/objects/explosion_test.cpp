@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "fixtures/level_fixtures.h"
 #include "effects/particle_holder.h"
+#include "fixtures/level_fixtures.h"
 
 namespace
 {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "effects/break_physics.h"
+#include "effects/particle_creators.h"
+#include "effects/particle_holder.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
 #include "graphics/mesh.h"
-#include "effects/break_physics.h"
-#include "effects/particle_creators.h"
-#include "effects/particle_holder.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/balance.h"
+#include "level/balance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The user-level settings of the game application: the bat's mouse speed, the online high-score
-// exchange and two debug switches.
+// The user-level settings record: the bat's mouse speed, the online high-score exchange and two debug
+// switches. The game application fills it from its settings file; the level and the objects read it.
 #include "core/string.h"
 
 class cSettings
