@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/highscore.h"
-#include "app/highscore_table.h"
+#include "app/saves/highscore.h"
+#include "app/saves/highscore_table.h"
 #include "core/bit_stream.h"
 #include "quiet_log.h"
 

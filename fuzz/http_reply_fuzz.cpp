@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/transfer_http.h"
+#include "app/net/transfer_http.h"
 #include "quiet_log.h"
 
 namespace

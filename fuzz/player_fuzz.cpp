@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/player.h"
+#include "app/saves/player.h"
 #include "core/bit_stream.h"
 #include "quiet_log.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "app/kelvaro.h"
-#include "app/message_box_wf.h"
+#include "app/screens/message_box_wf.h"
 #include "core/file_system.h"
 #include "core/game.h"
 #include "core/locale.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <luabind/luabind.hpp>
 
-#include "app/game_controls_lua.h"
+#include "app/controls/game_controls_lua.h"
 #include "app/kelvaro.h"
 #include "app/locale_kv.h"
 #include "app/splash_widget.h"

@@ -2,7 +2,7 @@
 // message boxes.
 #include "app/game_resources.h"
 #include "app/kelvaro.h"
-#include "app/message_box_wf.h"
+#include "app/screens/message_box_wf.h"
 #include "core/game.h"
 #include "core/locale.h"
 #include "core/log.h"

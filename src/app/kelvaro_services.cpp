@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/hud_sink.h"
+#include "app/controls/hud_sink.h"
 #include "app/kelvaro.h"
-#include "app/settings_file.h"
+#include "app/saves/settings_file.h"
 #include "core/file.h"
 #include "core/game.h"
 #include "core/log.h"

@@ -2,7 +2,7 @@
 // The game's own texts: the difficulty names, the texts of the game's message boxes and the bonus
 // captions. One instance lives for the whole run; the locale script replaces texts field by field,
 // and readers take the fields at each use, so a replacement is seen everywhere afterwards.
-#include "app/difficulty_texts.h"
+#include "app/saves/difficulty_texts.h"
 #include "core/string.h"
 #include "level/bonus_texts.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/highscore_table.h"
-#include "app/player.h"
+#include "app/saves/highscore_table.h"
+#include "app/saves/player.h"
 #include "core/color.h"
 #include "core/filename.h"
 #include "core/random.h"

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "app/highscore_table.h"
-#include "app/player.h"
+#include "app/saves/highscore_table.h"
+#include "app/saves/player.h"
 #include "core/bit_stream.h"
 
 namespace

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "app/add_window.h"
-#include "app/dump_wf.h"
-#include "app/game_controls_lua.h"
-#include "app/hud_wf.h"
-#include "app/menu_wf.h"
-#include "app/profile_wf.h"
-#include "app/message_box_wf.h"
+#include "app/controls/game_controls_lua.h"
+#include "app/screens/add_window.h"
+#include "app/screens/dump_wf.h"
+#include "app/screens/hud_wf.h"
+#include "app/screens/menu_wf.h"
+#include "app/screens/message_box_wf.h"
+#include "app/screens/profile_wf.h"
 #include "core/filename.h"
 #include "core/paths.h"
 #include "gui/button_ctrl.h"

@@ -4,11 +4,11 @@
 #include <lua.hpp>
 #include <sys/stat.h>
 
-#include "app/bonus_list_ctrl.h"
+#include "app/controls/bonus_list_ctrl.h"
+#include "app/controls/robots2life_ctrl.h"
 #include "app/kelvaro_lua.h"
 #include "app/kelvaro_test_util.h"
-#include "app/robots2life_ctrl.h"
-#include "app/settings_file.h"
+#include "app/saves/settings_file.h"
 #include "core/file_system.h"
 #include "core/native_path.h"
 #include "core/script.h"

@@ -7,7 +7,7 @@
 
 #include "app/kelvaro.h"
 #include "app/kelvaro_lua.h"
-#include "app/message_box_wf.h"
+#include "app/screens/message_box_wf.h"
 #include "core/game_test_util.h"
 #include "gui/gui.h"
 #include "gui/window_function.h"

@@ -1,0 +1,148 @@
+#include "app/screens/rpg_wf.h"
+
+#include <cstdio>
+
+#include "app/controls/level_list_ctrl.h"
+#include "app/kelvaro.h"
+#include "app/saves/player.h"
+#include "gui/gui.h"
+#include "gui/label_ctrl.h"
+#include "gui/progress_bar_ctrl.h"
+#include "gui/window.h"
+#include "level/level_widgets.h"
+
+using orv::cGUI;
+using orv::cWindow;
+
+namespace
+{
+
+const char* const c_Rows[] = {"BatSize", "Ammo", "Power", "Defence"};
+const int c_MaxLevel = 4;
+
+orv::string Int(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", value);
+    return text;
+}
+
+// The bat shown in the menu background, which the screen's picture of the menu scene shows; empty
+// ends the preview.
+void ShowBatPreview(const orv::string& bat)
+{
+    if (g_pKelvaro && g_pKelvaro->m_pMenu) ShowMenuBat(*g_pKelvaro->m_pMenu, bat);
+}
+
+orv::string PlayerBat()
+{
+    return g_pKelvaro && g_pKelvaro->m_pPlayer ? g_pKelvaro->m_pPlayer->strBat : orv::string();
+}
+
+} // namespace
+
+int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
+{
+    if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
+    switch (msg)
+    {
+    case cGUI::e_wndAfterCreate:
+    {
+        m_pPoints = window->FindControlAs<orv::cLabelCtrl>("lbPoints");
+        m_pBats = window->FindControlAs<cImageListCtrl>("ctrlBats");
+        m_Rows.clear();
+        bool complete = true;
+        for (const char* row : c_Rows)
+        {
+            const orv::string name(row);
+            auto* bar = window->FindControlAs<orv::cProgressBarSysCtrl>("pb" + name);
+            const unsigned minus = window->FindControl("bt" + name + "Minus");
+            const unsigned plus = window->FindControl("bt" + name + "Plus");
+            if (!bar || minus == 0 || plus == 0)
+            {
+                complete = false;
+                break;
+            }
+            m_Rows.push_back({bar, minus, plus});
+        }
+        if (!complete || !m_pPoints || !m_pBats) return ReportMissing(window, "wndAfterCreate");
+        m_pBats->DeleteAllItems();
+        if (g_pKelvaro)
+            for (size_t i = 0; i < g_pKelvaro->m_Bats.size(); ++i)
+            {
+                char texture[160];
+                std::snprintf(texture, sizeof texture, "%s_shot", g_pKelvaro->m_Bats[i].c_str());
+                m_pBats->InsertImage(static_cast<unsigned>(i), texture, rectf{0.0f, 0.0f, 1.0f, 1.0f},
+                                     static_cast<unsigned>(i));
+            }
+        break;
+    }
+    case cGUI::e_wndShow:
+    {
+        if (!g_pKelvaro) break;
+        const int earned = g_pKelvaro->GetRpgPoints(-1);
+        m_FreePoints = earned - (g_pKelvaro->m_pPlayer ? g_pKelvaro->m_pPlayer->GetRpgTotal() : 0);
+        ShowLevels();
+        ShowBatPreview(PlayerBat());
+        const unsigned count = m_pBats->GetItemCount();
+        const unsigned unlocked =
+            g_pKelvaro->GetSettings().iCheatMode != 0 ? count : static_cast<unsigned>(earned < 0 ? 0 : earned / 3);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            m_pBats->SetItemDisabled(i, i > unlocked);
+            if (i < g_pKelvaro->m_Bats.size() && g_pKelvaro->m_Bats[i] == PlayerBat())
+                m_pBats->SelectItem(i, true, false);
+        }
+        break;
+    }
+    case cGUI::e_wndHideImmediately:
+        ShowBatPreview("");
+        break;
+    case cGUI::e_lstSelChange:
+        if (g_pKelvaro && m_pBats && lparam == m_pBats->GetID() && m_pBats->IsSelectedItem(wparam) &&
+            wparam < g_pKelvaro->m_Bats.size())
+        {
+            g_pKelvaro->SetPlayerBat(g_pKelvaro->m_Bats[wparam]);
+            ShowBatPreview(PlayerBat());
+        }
+        break;
+    case cGUI::e_btnClick:
+        if (lparam != 0 && lparam == window->FindControl("btDone"))
+        {
+            if (window->GetGUI()) window->GetGUI()->HideWindow(window->GetName());
+            break;
+        }
+        if (!g_pKelvaro) break;
+        for (size_t i = 0; i < m_Rows.size(); ++i)
+        {
+            const int kind = static_cast<int>(i);
+            const int level = g_pKelvaro->GetRpgLevel(kind);
+            if (lparam == m_Rows[i].minus && level > 0)
+            {
+                ++m_FreePoints;
+                g_pKelvaro->SetRpgLevel(static_cast<unsigned>(level - 1), kind);
+            }
+            // More than zero, not merely non-zero: a count already below zero must not go further down.
+            if (lparam == m_Rows[i].plus && level < c_MaxLevel && m_FreePoints > 0)
+            {
+                --m_FreePoints;
+                g_pKelvaro->SetRpgLevel(static_cast<unsigned>(level + 1), kind);
+            }
+        }
+        ShowLevels();
+        break;
+    case cGUI::e_wndKeyDown:
+        if (wparam == e_keyEscape || wparam == e_keyEnter) ClickButton(window, "btDone");
+        break;
+    default:
+        break;
+    }
+    return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
+}
+
+void cRpgWF::ShowLevels()
+{
+    for (size_t i = 0; i < m_Rows.size(); ++i)
+        m_Rows[i].bar->SetValue(g_pKelvaro ? g_pKelvaro->GetRpgLevel(static_cast<int>(i)) * 0.25f : 0.0f);
+    m_pPoints->SetText(Int(m_FreePoints > 0 ? m_FreePoints : 0));
+}
