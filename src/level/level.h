@@ -228,7 +228,7 @@ public:
     virtual bool IsLightningTarget(cObject* object);
 
     // Draws a fan of four triangles around the rectangle's centre; the lower edge is `spread` times
-    // as wide. Clip-space coordinates with identity transforms; depth 0 is the near plane, 1 the far.
+    // as wide. Clip-space coordinates with identity transforms; depth 1 is the far plane.
     void DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
                             float t1, float depth = 0.0f);
     // Both layers at the given depth, unlit; transforms left at identity.

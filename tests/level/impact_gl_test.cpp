@@ -48,6 +48,7 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     cLevelFeed feed;
     feed.bat = "bat01";
     feed.bats = {"bat01"};
+    feed.background = "back02";
     FeedLevel(*m_pLevel, record, feed);
     ASSERT_EQ(m_pLevel->m_TargetBricks, 40);
 
@@ -65,11 +66,16 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     // The overlay as in play, not as in the menu's preview.
     m_pServices->levelPreview = false;
     cRender& render = *orv::g_pRender;
+    ASSERT_TRUE(render.HasDepthBuffer());
+    ASSERT_TRUE(m_pLevel->m_pBackground && m_pLevel->m_pBackOverlay);
     orv::cImage pictures[2];
     for (bool behind : {false, true})
     {
         m_pLevel->m_bBackgroundsBehind = behind;
         ASSERT_EQ(render.Begin(), 0);
+        // The level clears no colour: what the frame before left must not stand in for the layers.
+        render.SetClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        render.Clear(cRender::e_ClearTarget);
         m_pLevel->Render();
         render.End();
         ReadFrame(pictures[behind]);
