@@ -21,10 +21,7 @@ function FillWindow(wnd)
 	end
 	label(wnd, "capResolution", "Resolution", 150, 250, 160)
 	inset(wnd, "resolutionFrame", 322, 142, 216, 126)
-	local modes = rows(cListSysCtrl(wnd, "lstResolution"), 330, 150, 200, 110)
-	-- The bar's ends come from the picture's ends, and the rows' text keeps clear of them.
-	modes:SetUVSize(8 / 256, 8 / 128, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
-	modes:SetSize(8, 8, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
+	rows(cListSysCtrl(wnd, "lstResolution"), 330, 150, 200, 110)
 	checkbox(wnd, "cbWindowed", "Windowed", 150, 210)
 	button(wnd, "btBack", "Back", 335, 80)
 end
