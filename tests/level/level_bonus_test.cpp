@@ -2,6 +2,8 @@
 // immediate kinds, the bat's weapons and their bars, the ends of bonuses, and the captions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/locale_kv.h"
 #include "fixtures/bonus_level.h"
 #include "level/text_effect.h"
@@ -172,6 +174,22 @@ TEST_F(LevelBonusTest, CaptionsComeFromTheGameTexts)
     g_LocaleKV.BonusMeteor = "METEORE";
     EXPECT_EQ(m_pLevel->GetBonusCaption(32), "METEORE");
     g_LocaleKV.BonusMeteor = saved;
+}
+
+TEST_F(LevelBonusTest, ACaptionStartsAboveTheBatSoItsDriftStaysOnTheScreen)
+{
+    AddBat(4.0f);
+    const float batY = m_pLevel->GetBottom();
+    cTextEffect* text = m_pLevel->GetTextEffect();
+    const unsigned from = text->GetUsedRange();
+    m_pLevel->OnBonus(10);
+    ASSERT_GT(text->GetUsedRange(), from);
+    for (unsigned slot = from; slot < text->GetUsedRange(); ++slot)
+    {
+        const orv::cSpriteVertex* q = text->GetQuad(slot);
+        EXPECT_FLOAT_EQ(q[0].y, batY + 20.0f) << slot;
+        EXPECT_LT(std::abs(q[0].x - 4.0f), 12.0f) << slot;
+    }
 }
 
 } // namespace
