@@ -4,7 +4,7 @@
 GetScript():LoadFile(filename("{StaticPath}/gui/gui_parts.lua"))
 local P = gui_parts
 local panel, title, label, button = P.panel, P.title, P.label, P.button
-local slider, checkbox, rows = P.slider, P.checkbox, P.rows
+local slider, checkbox, rows, inset = P.slider, P.checkbox, P.rows, P.inset
 
 function FillWindow(wnd)
 	wnd:SetActive(true)
@@ -20,7 +20,8 @@ function FillWindow(wnd)
 		slider(wnd, s[1], 330, y + 8, s[3], s[4])
 	end
 	label(wnd, "capResolution", "Resolution", 150, 250, 160)
-	local modes = rows(cListSysCtrl(wnd, "lstResolution"), 330, 150, 200, 110)
+	inset(wnd, "resolutionFrame", 322, 142, 216, 126)
+	rows(cListSysCtrl(wnd, "lstResolution"), 330, 150, 200, 110)
 	checkbox(wnd, "cbWindowed", "Windowed", 150, 210)
 	button(wnd, "btBack", "Back", 335, 80)
 end

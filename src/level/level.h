@@ -228,9 +228,14 @@ public:
     virtual bool IsLightningTarget(cObject* object);
 
     // Draws a fan of four triangles around the rectangle's centre; the lower edge is `spread` times
-    // as wide. Clip-space coordinates with identity transforms.
+    // as wide. Clip-space coordinates with identity transforms; depth 1 is the far plane.
     void DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
-                            float t1);
+                            float t1, float depth = 0.0f);
+    // Both layers at the given depth, unlit; transforms left at identity.
+    void RenderBackgrounds(orv::cRender& render, float depth);
+    // The layers after the objects, only where the depth buffer holds the far plane; the scene's
+    // transforms and the depth state come back as they were.
+    void RenderBackgroundsBehind(orv::cRender& render);
 
     // What the bonuses do to object kinds whose code lives with those kinds (level_bonus_hooks.cpp).
     // Each takes an object of its kind's family; kinds that do not exist yet are left alone.
@@ -297,6 +302,8 @@ public:
     float m_BackOffset[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     orv::cTexture* m_pBackground = nullptr; // not owned; null: plain clear colour
     orv::cTexture* m_pBackOverlay = nullptr;
+    // False draws the backgrounds before the objects, as the plain order does (for comparisons).
+    bool m_bBackgroundsBehind = true;
     float m_BombingClock = 0.0f;
     float m_MeteorClock = 0.0f;
     std::vector<cLightningEntry> m_Lightnings;

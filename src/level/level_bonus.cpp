@@ -6,6 +6,13 @@
 #include "objects/bat.h"
 #include "objects/object.h"
 
+namespace
+{
+// A caption drifts down and towards the camera, which keeps it at about the height it starts at on
+// the screen; started at the bat it would run off the bottom edge, so it starts this far above.
+constexpr float c_fCaptionRise = 20.0f;
+} // namespace
+
 float GetBonusTimeFactor()
 {
     return GetRpgFactor(3, 1.3f);
@@ -15,7 +22,7 @@ bool cLevel::OnBonus(int kind)
 {
     ++GetLevelStatistics().m_BonusesCaught;
     const vec3 at = GetObject(static_cast<unsigned>(m_BatId))->GetPos();
-    if (m_pTextEffect) m_pTextEffect->Add(GetBonusCaption(kind), at.x, at.y);
+    if (m_pTextEffect) m_pTextEffect->Add(GetBonusCaption(kind), at.x, at.y + c_fCaptionRise);
 
     const cBalance& balance = gb();
     const float factor = GetBonusTimeFactor();

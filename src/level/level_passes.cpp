@@ -132,24 +132,24 @@ namespace
 
 // The fan of a background layer: a centre vertex and the four corners, closed on the first.
 void BackgroundFan(cOverlayCells::cVertex (&fan)[6], float x0, float y0, float x1, float y1, float spread, float s0,
-                   float t0, float s1, float t1)
+                   float t0, float s1, float t1, float depth)
 {
-    fan[0] = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f, (s0 + s1) * 0.5f, (t0 + t1) * 0.5f};
-    fan[1] = {x0 * spread, y0, 0.0f, s0, t0};
-    fan[2] = {x1 * spread, y0, 0.0f, s1, t0};
-    fan[3] = {x1, y1, 0.0f, s1, t1};
-    fan[4] = {x0, y1, 0.0f, s0, t1};
+    fan[0] = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, depth, (s0 + s1) * 0.5f, (t0 + t1) * 0.5f};
+    fan[1] = {x0 * spread, y0, depth, s0, t0};
+    fan[2] = {x1 * spread, y0, depth, s1, t0};
+    fan[3] = {x1, y1, depth, s1, t1};
+    fan[4] = {x0, y1, depth, s0, t1};
     fan[5] = fan[1];
 }
 
 } // namespace
 
 void cLevel::DrawBackgroundQuad(float x0, float y0, float x1, float y1, float spread, float s0, float t0, float s1,
-                                float t1)
+                                float t1, float depth)
 {
     if (!orv::g_pRender) return;
     cOverlayCells::cVertex fan[6];
-    BackgroundFan(fan, x0, y0, x1, y1, spread, s0, t0, s1, t1);
+    BackgroundFan(fan, x0, y0, x1, y1, spread, s0, t0, s1, t1, depth);
     orv::g_pRender->DrawPrimitives(orv::cRender::e_TriangleFan, 4, 6, fan);
 }
 
@@ -163,45 +163,18 @@ void cLevel::RenderView()
 {
     orv::cRender* render = orv::g_pRender;
     cScene* scene = GetCurrentScene();
+    const bool backgrounds = render && m_pBackground && m_pBackOverlay;
+    // Behind the objects at the far plane the layers shade only the pixels nothing covers: the same
+    // picture, since the object pass blends nothing with what lies under it. A texture target may
+    // lack a depth buffer, so the menu's preview keeps them first.
+    const bool behind = backgrounds && m_bBackgroundsBehind && render->HasDepthBuffer() &&
+                        !render->IsRenderTargetBound();
     if (render)
     {
-        if (m_pBackground && m_pBackOverlay)
+        if (backgrounds)
         {
             if (render->HasDepthBuffer()) render->Clear(orv::cRender::e_ClearZBuffer);
-            const mat4 identity;
-            render->SetTransform(orv::cRender::e_Projection, identity);
-            render->SetTransform(orv::cRender::e_View, identity);
-            render->SetTransform(orv::cRender::e_World, identity);
-            render->SetVertexFormat(orv::SpriteVertexFormat());
-            // The pictures show as they are: unlit, whatever lights and material the last pass left.
-            render->SetLighting(false);
-            render->SetTexture(m_pBackground->GetDeviceTexture());
-            DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f);
-            if (!IsLevelPreview())
-            {
-                render->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
-                render->SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
-                render->SetTexture(m_pBackOverlay->GetDeviceTexture());
-                // Most of the overlay is clear: only the cells where it shows are drawn, when its
-                // texture can be read.
-                if (m_pOverlayCells->GetSource() != m_pBackOverlay) m_pOverlayCells->Read(m_pBackOverlay, c_fAlphaRef);
-                if (m_pOverlayCells->IsRead())
-                {
-                    cOverlayCells::cVertex fan[6];
-                    BackgroundFan(fan, -1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
-                    const std::vector<cOverlayCells::cVertex>& cut = m_pOverlayCells->Cut(fan);
-                    if (!cut.empty())
-                        render->DrawPrimitives(orv::cRender::e_TriangleList, static_cast<unsigned>(cut.size() / 3),
-                                               static_cast<unsigned>(cut.size()), cut.data());
-                }
-                else
-                    DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f);
-                render->SetBlend(0, 0);
-                render->SetAlphaTest(0, 0.0f);
-            }
-            render->SetTexture(nullptr);
-            render->SetVertexFormat(orv::cVertexFormat());
-            render->SetLighting(true);
+            if (!behind) RenderBackgrounds(*render, 0.0f);
         }
         else
         {
@@ -213,10 +186,63 @@ void cLevel::RenderView()
     if (scene) scene->Apply();
     RenderObjects(render);
     if (scene) scene->DisableLights();
+    if (behind) RenderBackgroundsBehind(*render);
     RenderObjectsEffects(render);
     if (g_pParticles) RenderParticleSystem(*g_pParticles);
     if (GetGameSettings().iRenderInfo != 0) RenderObjectsDebug(render);
     if (render) render->SetDepthTest(false);
+}
+
+void cLevel::RenderBackgroundsBehind(orv::cRender& render)
+{
+    const mat4 projection = render.GetTransform(orv::cRender::e_Projection);
+    const mat4 view = render.GetTransform(orv::cRender::e_View);
+    // The depth buffer still holds its clear value, the far plane, wherever no object was drawn.
+    render.SetDepthCompare(d3d8gl::D3DCMP_LESSEQUAL);
+    render.SetDepthWrite(false);
+    RenderBackgrounds(render, 1.0f);
+    render.SetDepthWrite(true);
+    render.SetDepthCompare(d3d8gl::D3DCMP_LESS);
+    render.SetTransform(orv::cRender::e_Projection, projection);
+    render.SetTransform(orv::cRender::e_View, view);
+}
+
+void cLevel::RenderBackgrounds(orv::cRender& render, float depth)
+{
+    const mat4 identity;
+    render.SetTransform(orv::cRender::e_Projection, identity);
+    render.SetTransform(orv::cRender::e_View, identity);
+    render.SetTransform(orv::cRender::e_World, identity);
+    render.SetVertexFormat(orv::SpriteVertexFormat());
+    // The pictures show as they are: unlit, whatever lights and material the last pass left.
+    render.SetLighting(false);
+    render.SetTexture(m_pBackground->GetDeviceTexture());
+    DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f, depth);
+    if (!IsLevelPreview())
+    {
+        render.SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
+        render.SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
+        render.SetTexture(m_pBackOverlay->GetDeviceTexture());
+        // Most of the overlay is clear: only the cells where it shows are drawn, when its texture can
+        // be read.
+        if (m_pOverlayCells->GetSource() != m_pBackOverlay) m_pOverlayCells->Read(m_pBackOverlay, c_fAlphaRef);
+        if (m_pOverlayCells->IsRead())
+        {
+            cOverlayCells::cVertex fan[6];
+            BackgroundFan(fan, -1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f, depth);
+            const std::vector<cOverlayCells::cVertex>& cut = m_pOverlayCells->Cut(fan);
+            if (!cut.empty())
+                render.DrawPrimitives(orv::cRender::e_TriangleList, static_cast<unsigned>(cut.size() / 3),
+                                      static_cast<unsigned>(cut.size()), cut.data());
+        }
+        else
+            DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f, depth);
+        render.SetBlend(0, 0);
+        render.SetAlphaTest(0, 0.0f);
+    }
+    render.SetTexture(nullptr);
+    render.SetVertexFormat(orv::cVertexFormat());
+    render.SetLighting(true);
 }
 
 void cLevel::RenderObjects(orv::cRender* render)

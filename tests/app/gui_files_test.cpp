@@ -77,6 +77,69 @@ TEST_F(GUIFilesTest, TheMessageBoxFileHasEveryControlTheBoxFills)
     EXPECT_LT(ok->GetRect().x + ok->GetRect().w, w->FindControlByName("cancel")->GetRect().x);
 }
 
+TEST_F(GUIFilesTest, TheMessageBoxPanelFitsItsLinesAboutTheMiddle)
+{
+    cMessageBoxWF* box = new cMessageBoxWF;
+    orv::cWindow* w = Build("messagebox", "game_messagebox.lua", box);
+    ASSERT_NE(w, nullptr);
+    auto rect = [&](const char* name) { return w->FindControlByName(name)->GetRect(); };
+    auto inside = [](const rectf& inner, const rectf& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+               inner.y + inner.h <= outer.y + outer.h;
+    };
+    struct cCase
+    {
+        const char* text;
+        const char* cancel;
+        float width; // of the panel; glyphs are 10 wide here
+        float height;
+    };
+    const cCase cases[] = {
+        // Short texts: the narrowest box, four rows high for the picture beside them.
+        {"Saved.", "", 360, 252},
+        {"Delete the player?", "No", 360, 252},
+        // Picture and margins (126 left, 26 right) about the longest line; a row more per line.
+        {"The robots are beaten and the bricks lie in pieces.\nb\nc\nd\ne", "", 662, 276},
+        {"a\nb\nc\nd\ne\nf", "Cancel", 360, 300},
+        // No wider than the screen, 26 from its edges.
+        {"An uncommonly long line that does not fit beside the picture at all, none", "", 748, 252},
+    };
+    for (const cCase& c : cases)
+    {
+        ASSERT_EQ(box->SetText(c.text, "Information"), 0);
+        box->SetButtons("Ok", c.cancel);
+        const rectf panel = rect("panel");
+        EXPECT_FLOAT_EQ(panel.w, c.width) << c.text;
+        EXPECT_FLOAT_EQ(panel.h, c.height) << c.text;
+        EXPECT_FLOAT_EQ(panel.x + panel.w * 0.5f, 400.0f) << c.text;
+        // The button row stays where the file put it: the end-to-end tests click a lone Ok at
+        // (360, 190).
+        EXPECT_FLOAT_EQ(panel.y, 150.0f) << c.text;
+        const rectf ok = rect("ok");
+        EXPECT_TRUE(inside(ok, panel)) << c.text;
+        if (*c.cancel)
+            EXPECT_TRUE(inside(rect("cancel"), panel)) << c.text;
+        else
+            EXPECT_TRUE(ok.Contains(360, 190)) << c.text;
+        for (const char* name : {"title", "icon", "image"})
+            EXPECT_TRUE(inside(rect(name), panel)) << name << ": " << c.text;
+        // Every filled line lies in the panel right of the picture, the first a row below the title.
+        const rectf image = rect("image");
+        float lowest = 1e9f;
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto* line = w->FindControlAs<orv::cLabelCtrl>("line" + std::to_string(i));
+            if (line->GetText().empty()) continue;
+            const rectf text = line->GetTextRect();
+            EXPECT_TRUE(inside(text, panel) || panel.w == 748.0f) << i << ": " << c.text;
+            EXPECT_GT(text.x, image.x + image.w) << i << ": " << c.text;
+            EXPECT_LT(text.y + text.h, rect("title").y) << i << ": " << c.text;
+            lowest = std::min(lowest, text.y);
+        }
+        EXPECT_GT(lowest, ok.y + ok.h) << c.text;
+    }
+}
+
 TEST_F(GUIFilesTest, TheDebugOverlayShowsItsThreeFiguresAtEveryPaint)
 {
     orv::cWindow* w = Build("dump", "sys_dump.lua", new cDumpWF);

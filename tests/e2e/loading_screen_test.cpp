@@ -20,7 +20,7 @@ TEST_F(cLoadingScreenTest, ShowsThePictureTheProgressBarAndTheFile)
     UseBundledData("print('autoexec ran')\n");
     {
         std::ofstream tail(m_Root + "/work/data/conf/loading.lua", std::ios::app);
-        tail << "for i = 1, 4000 do cLoadTexture('{StaticPath}/texture/system/gui_loading.jpg') end\n";
+        tail << "for i = 1, 20000 do cLoadTexture('{StaticPath}/texture/system/gui_loading.jpg') end\n";
     }
     WriteWindowedSettings();
     const pid_t pid = Start();

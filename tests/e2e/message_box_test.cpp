@@ -82,9 +82,18 @@ TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
     WriteWindowedSettings();
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForLog("box shown")) << Output() << Log();
-    // The box's own fade-in and zoom take half a second.
-    const cScreenShot shot = SteadyShot();
-    ASSERT_TRUE(shot.Valid());
+    // The box's own fade-in and zoom take half a second; the sky behind it never stands still, so
+    // the shot is taken once the panel's edge, title, emblem and buttons have all come in.
+    auto steel = [](const cPixel& p) { return p.b > 150 && p.g > 120 && p.r > 100; };
+    auto letter = [](const cPixel& p) { return p.r > 170 && p.g > 170 && p.b > 190; };
+    auto badge = [](const cPixel& p) { return p.b > 120 && p.b > p.r + 60; };
+    auto button = [](const cPixel& p) { return p.b > 100 && p.g > 50 && p.b > p.r + 50; };
+    const cScreenShot shot = ShotWhen([&](const cScreenShot& s) {
+        return s.Count(130, 200, 136, 400, steel) > 100 && s.Count(190, 412, 420, 438, letter) > 40 &&
+               s.Count(160, 290, 232, 362, badge) > 1000 && s.Count(262, 175, 368, 205, button) > 800 &&
+               s.Count(432, 175, 538, 205, button) > 800;
+    });
+    ASSERT_TRUE(shot.Valid()) << "the box did not come in";
     kill(pid, SIGTERM);
     Wait(pid);
     KeepPicture(shot, "messagebox.png");
@@ -96,23 +105,19 @@ TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
     EXPECT_LT(veiled.r + veiled.g + veiled.b, 200) << veiled.r << "," << veiled.g << "," << veiled.b;
     EXPECT_GE(veiled.b, veiled.r);
     // The panel's steel edge along its left side, its dark inside.
-    auto steel = [](const cPixel& p) { return p.b > 150 && p.g > 120 && p.r > 100; };
     EXPECT_GT(shot.Count(130, 200, 136, 400, steel), 100);
     const cPixel inside = shot.At(400, 240);
     EXPECT_LT(inside.r, 80);
     EXPECT_GT(inside.b, inside.r);
     // Light letters in the title band and on each of the six lines, none between the lines' ends
     // and the panel's right edge.
-    auto letter = [](const cPixel& p) { return p.r > 170 && p.g > 170 && p.b > 190; };
     EXPECT_GT(shot.Count(190, 412, 420, 438, letter), 40);
     for (int i = 0; i < 6; ++i)
         EXPECT_GT(shot.Count(256, 374 - i * 24, 420, 388 - i * 24, letter), 15) << "line " << i;
     EXPECT_EQ(shot.Count(650, 230, 660, 380, letter), 0);
     // The emblem left of the lines: its warm blue badge.
-    auto badge = [](const cPixel& p) { return p.b > 120 && p.b > p.r + 60; };
     EXPECT_GT(shot.Count(160, 290, 232, 362, badge), 1000);
     // Two buttons with captions, nothing between them.
-    auto button = [](const cPixel& p) { return p.b > 100 && p.g > 50 && p.b > p.r + 50; };
     EXPECT_GT(shot.Count(262, 175, 368, 205, button), 800);
     EXPECT_GT(shot.Count(432, 175, 538, 205, button), 800);
     EXPECT_EQ(shot.Count(385, 175, 415, 205, button), 0);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -423,19 +424,17 @@ protected:
         return found;
     }
 
-    // A shot of the window once two looks a tenth of a second apart see the same picture (a fade,
-    // zoom or slide has ended); invalid when the picture did not settle in time.
-    cScreenShot SteadyShot(const char* title = "Kelvaro 2")
+    // A shot of the window once `ready` holds for it, looked at every tenth of a second (a fade, zoom
+    // or slide has got where the test needs it); invalid when it did not in time.
+    cScreenShot ShotWhen(const std::function<bool(const cScreenShot&)>& ready, const char* title = "Kelvaro 2")
     {
         const auto deadline = Clock::now() + c_Timeout;
-        auto last = std::make_unique<cScreenShot>(WindowGeometry(title));
         while (Clock::now() < deadline)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             KeepFocus(title);
-            auto next = std::make_unique<cScreenShot>(WindowGeometry(title));
-            if (next->Valid() && next->SamePicture(*last)) return std::move(*next);
-            last = std::move(next);
+            auto shot = std::make_unique<cScreenShot>(WindowGeometry(title));
+            if (shot->Valid() && ready(*shot)) return std::move(*shot);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return cScreenShot({});
     }

@@ -1,6 +1,7 @@
 // A scripted normal level drawn on the OpenGL device: the generated data folder loaded through the
 // loading widget on a temporary home, a level of its models fed and played for a while, then drawn
-// through the level's own passes and saved as a picture for a look. Needs a display.
+// through the level's own passes and saved as a picture for a look; with the backgrounds behind the
+// objects it is the picture of the backgrounds drawn first. Needs a display.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,6 +48,7 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     cLevelFeed feed;
     feed.bat = "bat01";
     feed.bats = {"bat01"};
+    feed.background = "back02";
     FeedLevel(*m_pLevel, record, feed);
     ASSERT_EQ(m_pLevel->m_TargetBricks, 40);
 
@@ -61,11 +63,32 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     EXPECT_EQ(m_pLevel->GetState(), e_lvlPlaying);
     EXPECT_GE(m_pLevel->m_Balls, 3);
 
+    // The overlay as in play, not as in the menu's preview.
+    m_pServices->levelPreview = false;
     cRender& render = *orv::g_pRender;
-    ASSERT_EQ(render.Begin(), 0);
-    m_pLevel->Render();
-    render.End();
-    EXPECT_GT(SaveFrame(ORV_TEST_BINARY_DIR "/impact_level.png"), 30u) << "a lit, textured level shows many colours";
+    ASSERT_TRUE(render.HasDepthBuffer());
+    ASSERT_TRUE(m_pLevel->m_pBackground && m_pLevel->m_pBackOverlay);
+    orv::cImage pictures[2];
+    for (bool behind : {false, true})
+    {
+        m_pLevel->m_bBackgroundsBehind = behind;
+        ASSERT_EQ(render.Begin(), 0);
+        // The level clears no colour: what the frame before left must not stand in for the layers.
+        render.SetClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        render.Clear(cRender::e_ClearTarget);
+        m_pLevel->Render();
+        render.End();
+        ReadFrame(pictures[behind]);
+    }
+    EXPECT_EQ(orv::cDataManager::WritePNG(&pictures[1], orv::filename(ORV_TEST_BINARY_DIR "/impact_level.png")), 0);
+    EXPECT_GT(CountColours(pictures[1]), 30u) << "a lit, textured level shows many colours";
+    ASSERT_EQ(pictures[0].GetLevelBytes(0), pictures[1].GetLevelBytes(0));
+    const uint8_t* first = pictures[0].GetLevel(0);
+    const uint8_t* last = pictures[1].GetLevel(0);
+    int differ = 0;
+    for (unsigned i = 0; i < pictures[0].GetLevelBytes(0); ++i)
+        differ += first[i] != last[i];
+    EXPECT_EQ(differ, 0) << "the backgrounds behind the objects show exactly where they did";
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
 }
 

@@ -2,6 +2,8 @@
 // immediate kinds, the bat's weapons and their bars, the ends of bonuses, and the captions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "effects/text_effect.h"
 #include "fixtures/bonus_level.h"
 #include "objects/brick.h"
@@ -169,6 +171,22 @@ TEST_F(LevelBonusTest, CaptionsComeFromTheGameTexts)
         EXPECT_EQ(m_pLevel->GetBonusCaption(kind), "bonus_unknown") << kind;
     m_Services.bonusTexts.BonusMeteor = "METEORE";
     EXPECT_EQ(m_pLevel->GetBonusCaption(32), "METEORE");
+}
+
+TEST_F(LevelBonusTest, ACaptionStartsAboveTheBatSoItsDriftStaysOnTheScreen)
+{
+    AddBat(4.0f);
+    const float batY = m_pLevel->GetBottom();
+    cTextEffect* text = m_pLevel->GetTextEffect();
+    const unsigned from = text->GetUsedRange();
+    m_pLevel->OnBonus(10);
+    ASSERT_GT(text->GetUsedRange(), from);
+    for (unsigned slot = from; slot < text->GetUsedRange(); ++slot)
+    {
+        const orv::cSpriteVertex* q = text->GetQuad(slot);
+        EXPECT_FLOAT_EQ(q[0].y, batY + 20.0f) << slot;
+        EXPECT_LT(std::abs(q[0].x - 4.0f), 12.0f) << slot;
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The level's drawing on the recording device: backgrounds or the plain clear, and the depth test
-// around the 3D passes.
+// The level's drawing on the recording device: backgrounds or the plain clear, their place among the
+// passes, and the depth test around the 3D passes.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "fixtures/scripted_objects.h"
 #include "graphics/render_test_util.h"
@@ -24,11 +25,15 @@ public:
     {
         depthOnInRender = State(d3d8gl::D3DRS_ZENABLE) == d3d8gl::D3DZB_TRUE;
         lightingInRender = State(d3d8gl::D3DRS_LIGHTING) != 0;
+        fansBeforeRender = d3d8gl::RecordLog().Count("DrawPrimitiveUP(6, 4, ");
     }
     void RenderEffects() override
     {
         depthWritesInEffects = State(d3d8gl::D3DRS_ZWRITEENABLE) != 0;
         cullingInEffects = State(d3d8gl::D3DRS_CULLMODE) != d3d8gl::D3DCULL_NONE;
+        depthCompareInEffects = State(d3d8gl::D3DRS_ZFUNC);
+        fansBeforeEffects = d3d8gl::RecordLog().Count("DrawPrimitiveUP(6, 4, ");
+        d3d8gl::LastRecordDevice()->GetTransform(d3d8gl::D3DTS_PROJECTION, &projectionInEffects);
     }
     static d3d8gl::DWORD State(d3d8gl::D3DRENDERSTATETYPE state)
     {
@@ -40,6 +45,9 @@ public:
     bool lightingInRender = false;
     bool depthWritesInEffects = true;
     bool cullingInEffects = true;
+    d3d8gl::DWORD depthCompareInEffects = 0;
+    size_t fansBeforeRender = 0, fansBeforeEffects = 0;
+    d3d8gl::D3DMATRIX projectionInEffects{};
 };
 
 class LevelRenderTest : public orv_test::cRecordRenderTest
@@ -98,6 +106,54 @@ TEST_F(LevelRenderTest, BackgroundsThenObjectsWithTheDepthTestOnlyAroundThem)
     m_pLevel->Render();
     EXPECT_EQ(Fans(), 1u) << "a preview draws no overlay";
     EXPECT_EQ(OverlayPieces(), 0u);
+}
+
+// On the screen the layers go behind the objects: drawn after them where the depth buffer still holds
+// its clear value, and the scene's transforms and the usual depth state come back for the effects.
+// Drawn first without depth writes they would show through nothing; on a texture target (the menu's
+// preview, whose depth buffer may be missing) and with the order switched off they come first.
+TEST_F(LevelRenderTest, BackgroundsGoBehindTheObjectsOnlyOnTheScreen)
+{
+    m_Services.levelPreview = false;
+    const mat4 projection = mat4().SetTranslation(vec3(0.25f, 0.5f, 0.75f));
+    std::unique_ptr<orv::cDeviceTexture> target = orv::g_pRender->CreateRenderTarget(64, 64);
+    ASSERT_NE(target, nullptr);
+    struct cCase
+    {
+        bool behind, onTarget;
+    };
+    for (const cCase& c : {cCase{true, false}, cCase{false, false}, cCase{true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "behind " << c.behind << ", on a target " << c.onTarget);
+        m_pLevel->m_bBackgroundsBehind = c.behind;
+        if (c.onTarget) orv::g_pRender->SetRenderTarget(target.get());
+        orv::g_pRender->SetTransform(orv::cRender::e_Projection, projection);
+        d3d8gl::D3DMATRIX deviceProjection{};
+        d3d8gl::LastRecordDevice()->GetTransform(d3d8gl::D3DTS_PROJECTION, &deviceProjection);
+        Clear();
+        m_pLevel->Render();
+        if (c.onTarget) orv::g_pRender->SetRenderTarget(nullptr);
+        const bool late = c.behind && !c.onTarget;
+        EXPECT_EQ(m_pProbe->fansBeforeRender, late ? 0u : 1u) << Calls().Dump();
+        EXPECT_EQ(m_pProbe->fansBeforeEffects, 1u);
+        EXPECT_EQ(Fans(), 1u);
+        EXPECT_EQ(OverlayPieces(), 1u);
+        const int fan = Calls().Find("DrawPrimitiveUP(6, 4, ");
+        const int lessEqual = Calls().Find("SetRenderState(23, 4)");
+        if (late)
+        {
+            EXPECT_TRUE(lessEqual >= 0 && lessEqual < fan) << "the far plane passes against the clear value";
+            const int noWrites = Calls().Find("SetRenderState(14, 0)");
+            EXPECT_TRUE(noWrites >= 0 && noWrites < fan);
+        }
+        else
+            EXPECT_LT(lessEqual, 0) << Calls().Dump();
+        EXPECT_EQ(m_pProbe->depthCompareInEffects, static_cast<d3d8gl::DWORD>(d3d8gl::D3DCMP_LESS));
+        EXPECT_FALSE(m_pProbe->depthWritesInEffects);
+        if (late)
+            EXPECT_EQ(0, std::memcmp(&m_pProbe->projectionInEffects, &deviceProjection, sizeof deviceProjection))
+                << "the scene's projection is back for the effects";
+    }
 }
 
 TEST_F(LevelRenderTest, AClearOverlayIsNotDrawn)

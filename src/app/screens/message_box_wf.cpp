@@ -1,6 +1,7 @@
 #include "app/screens/message_box_wf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +23,17 @@ void Pause(bool pause)
     if (orv::g_pGame) orv::g_pGame->PauseWidget(pause);
 }
 
+// A short message still reads as a box and holds both buttons; the picture beside the lines needs
+// the height of four of them.
+constexpr float c_MinPanelWidth = 360.0f;
+constexpr size_t c_MinRows = 4;
+
+float TextWidth(const orv::cCtrl* ctrl)
+{
+    const auto* label = dynamic_cast<const orv::cLabelCtrl*>(ctrl);
+    return label && !label->GetText().empty() ? label->GetTextRect().w : 0.0f;
+}
+
 } // namespace
 
 int cMessageBoxWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
@@ -40,8 +52,29 @@ int cMessageBoxWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
                 const rectf a = ok->GetRect(), b = cancel->GetRect();
                 m_fOkX = a.x;
                 m_fButtonsCentre = (std::min(a.x, b.x) + std::max(a.x + a.w, b.x + b.w)) * 0.5f;
+                m_fButtonsWidth = std::max(a.x + a.w, b.x + b.w) - std::min(a.x, b.x);
                 m_bButtonsPlaced = true;
             }
+        if (window->FindControlByName("panel"))
+        {
+            auto place = [&](const orv::string& name) {
+                orv::cCtrl* ctrl = window->FindControlByName(name);
+                return cPlaced{ctrl, ctrl ? ctrl->GetRect() : rectf()};
+            };
+            m_Panel = place("panel");
+            m_Title = place("title");
+            m_Icon = place("icon");
+            m_Image = place("image");
+            m_Lines.clear();
+            for (size_t i = 0;; ++i)
+            {
+                char name[32];
+                std::snprintf(name, sizeof name, "line%zu", i);
+                const cPlaced line = place(name);
+                if (!line.ctrl) break;
+                m_Lines.push_back(line);
+            }
+        }
         break;
     case cGUI::e_wndShow:
         // A show while shown or fading in keeps the one pause step the box holds.
@@ -106,6 +139,7 @@ int cMessageBoxWF::SetText(const orv::string& text, const orv::string& title)
         if (!label) break;
         label->SetText(i < lines.size() ? lines[i] : orv::string());
     }
+    FitPanel();
     return 0;
 }
 
@@ -133,7 +167,60 @@ int cMessageBoxWF::SetButtons(const orv::string& ok, const orv::string& cancel)
             button->SetText(cancel);
         }
     }
+    FitPanel();
     return 0;
+}
+
+void cMessageBoxWF::FitPanel()
+{
+    if (!m_Panel.ctrl || m_Lines.empty()) return;
+    const rectf& panel = m_Panel.rect;
+    const float centre = panel.x + panel.w * 0.5f;
+    // The picture's distance from the panel's left edge is the room kept right of the texts too.
+    const float margin = m_Image.ctrl ? m_Image.rect.x - panel.x : 24.0f;
+    const float textLeft = m_Lines[0].rect.x - panel.x;
+
+    float need = c_MinPanelWidth;
+    size_t filled = 0;
+    for (size_t i = 0; i < m_Lines.size(); ++i)
+        if (const float w = TextWidth(m_Lines[i].ctrl); w > 0.0f)
+        {
+            need = std::max(need, textLeft + w + margin);
+            filled = i + 1;
+        }
+    if (m_Title.ctrl) need = std::max(need, m_Title.rect.x - panel.x + TextWidth(m_Title.ctrl) + margin);
+    const orv::cCtrl* ok = m_pWindow->FindControlByName("ok");
+    const orv::cCtrl* cancel = m_pWindow->FindControlByName("cancel");
+    const float buttons = cancel && cancel->GetState(orv::cCtrl::e_Visibility) ? m_fButtonsWidth
+                          : ok                                                 ? ok->GetRect().w
+                                                                               : 0.0f;
+    need = std::max(need, buttons + 2.0f * margin);
+    // The panel grows about its middle up to the screen's edges, as far from them as the texts are
+    // from the panel's.
+    const float width = std::ceil(std::min(need, 2.0f * (centre - margin)));
+    const float dx = std::round(centre - width * 0.5f) - panel.x;
+
+    // The button row stays; the panel gives up the rows it does not need at its top, and the lines
+    // stand in the middle of the rows it keeps.
+    const float pitch = m_Lines.size() > 1 ? m_Lines[0].rect.y - m_Lines[1].rect.y : 0.0f;
+    const size_t rows = std::min(m_Lines.size(), std::max(filled, c_MinRows));
+    const float dy = static_cast<float>(m_Lines.size() - rows) * pitch;
+    const float pad = std::round(static_cast<float>(rows - std::min(filled, rows)) * pitch * 0.5f);
+
+    m_Panel.ctrl->SetPos(panel.x + dx, panel.y, 0);
+    m_Panel.ctrl->SetSize(width, panel.h - dy, 0);
+    if (m_Title.ctrl)
+    {
+        m_Title.ctrl->SetPos(m_Title.rect.x + dx, m_Title.rect.y - dy, 0);
+        m_Title.ctrl->SetSize(width - (m_Title.rect.x - panel.x) - margin, m_Title.rect.h, 0);
+    }
+    if (m_Icon.ctrl) m_Icon.ctrl->SetPos(m_Icon.rect.x + dx, m_Icon.rect.y - dy, 0);
+    if (m_Image.ctrl) m_Image.ctrl->SetPos(m_Image.rect.x + dx, m_Image.rect.y - std::round(dy * 0.5f), 0);
+    for (const cPlaced& line : m_Lines)
+    {
+        line.ctrl->SetPos(line.rect.x + dx, line.rect.y - dy - pad, 0);
+        line.ctrl->SetSize(width - textLeft - margin, line.rect.h, 0);
+    }
 }
 
 void cMessageBoxWF::SetName(const orv::string& name)

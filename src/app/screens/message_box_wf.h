@@ -2,7 +2,12 @@
 // The message box "messagebox": a title, up to six text lines (or one wrapping text), an image, an
 // icon, "ok" and an optional "cancel". While it is shown the game is paused; a click or Enter or
 // Escape answers it and it fades out, and the opener reads its name and result once it has closed.
+// A box whose GUI file has a "panel" is sized to its text: the file lays out the largest box, and
+// each text narrows and shortens that panel about its middle, the button row staying where it is.
+#include <vector>
+
 #include "app/screens/base_wf.h"
+#include "core/rect.h"
 
 class cMessageBoxWF : public cBaseWF
 {
@@ -38,7 +43,19 @@ private:
     orv::string m_Name;
     orv::cWindow* m_pWindow = nullptr;
     bool m_bPausing = false;
-    // Where the GUI file put "ok", and the middle of the pair: a lone "ok" stands there.
-    float m_fOkX = 0.0f, m_fButtonsCentre = 0.0f;
+    // Fits the panel to the title and the filled lines and moves the controls with it, from the
+    // places the GUI file gave them.
+    void FitPanel();
+
+    // Where the GUI file put "ok", and the middle and width of the pair: a lone "ok" stands there.
+    float m_fOkX = 0.0f, m_fButtonsCentre = 0.0f, m_fButtonsWidth = 0.0f;
     bool m_bButtonsPlaced = false;
+    // A control and where the GUI file put it; no control when the file has none of that name.
+    struct cPlaced
+    {
+        orv::cCtrl* ctrl = nullptr;
+        rectf rect;
+    };
+    cPlaced m_Panel, m_Title, m_Icon, m_Image;
+    std::vector<cPlaced> m_Lines;
 };
