@@ -82,6 +82,8 @@ TEST_F(cMessageBoxScreenTest, TheBoxLooksFinishedOverTheBackground)
     WriteWindowedSettings();
     const pid_t pid = Start();
     ASSERT_TRUE(WaitForLog("box shown")) << Output() << Log();
+    // The pointer in the corner, clear of the box.
+    ASSERT_TRUE(MovePointerTo(780, 20));
     // The box's own fade-in and zoom take half a second; the sky behind it never stands still, so
     // the shot is taken once the panel's edge, title, emblem and buttons have all come in.
     auto steel = [](const cPixel& p) { return p.b > 150 && p.g > 120 && p.r > 100; };

@@ -183,6 +183,23 @@ inline bool SendKey(KeySym sym)
     return SendKeyToWindow("Kelvaro 2", sym);
 }
 
+// Moves the X pointer to a point of the GUI's 800 x 600 space (origin bottom left) in the window with
+// the title: an earlier test may have left it over the very place a test reads, and the game draws its
+// pointer where the X pointer is. False when the window is not found.
+inline bool MovePointerTo(int x, int y, const char* title = "Kelvaro 2")
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = FindWindow(display, title);
+    XWindowAttributes a;
+    const bool found = window && XGetWindowAttributes(display, window, &a);
+    if (found)
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x * a.width / 800, (600 - 1 - y) * a.height / 600);
+    XFlush(display);
+    XCloseDisplay(display);
+    return found;
+}
+
 // A name as the HTML log writes it in quotes.
 inline std::string Quoted(const std::string& name)
 {
