@@ -9,7 +9,7 @@
 
 #include "app/locale_kv.h"
 #include "app/middle.h"
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "level/game_services.h"
 #include "level/theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 
 #include "core/sound.h"
 
