@@ -6,7 +6,7 @@ namespace
 {
 cScreenHost* g_pScreenHost = nullptr;
 cScreenGame* g_pScreenGame = nullptr;
-}
+} // namespace
 
 void SetScreenHost(cScreenHost* host)
 {

@@ -31,8 +31,8 @@ int cHighscoresWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     {
         HideMessage();
         cScreenGame* game = GetScreenGame();
-        const bool offline = !game || game->GetSettings().strLinkHiscores.empty() ||
-                             game->GetSettings().strCoderChain.empty();
+        const bool offline =
+            !game || game->GetSettings().strLinkHiscores.empty() || game->GetSettings().strCoderChain.empty();
         if (offline)
         {
             m_pPersonal->DisableState(orv::cCtrl::e_Visibility);
@@ -72,7 +72,8 @@ int cHighscoresWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
         if (wparam == e_keyEscape || wparam == e_keyEnter) ClickButton(window, "btBack");
         break;
     case cGUI::e_btnClick:
-        if (cScreenGame* game = GetScreenGame(); lparam != 0 && lparam == window->FindControl("btBack") && game)
+        if (cScreenGame* game = GetScreenGame();
+            lparam != 0 && lparam == window->FindControl("btBack") && game)
             game->OpenWindow("main", 1);
         break;
     default:

@@ -120,8 +120,7 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
         else if (IsClickFrom(window, lparam, "btOk"))
         {
             const unsigned s = m_pList->GetSelectedItem(0);
-            cPlayer* player =
-                s < m_pList->GetItemCount() ? game->GetPlayerAt(static_cast<int>(s)) : nullptr;
+            cPlayer* player = s < m_pList->GetItemCount() ? game->GetPlayerAt(static_cast<int>(s)) : nullptr;
             if (player)
             {
                 game->ChangePlayerTo(player);
@@ -265,7 +264,7 @@ int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
             if (name.empty())
             {
                 game->ShowMessage(game->GetTexts().ErrorEmptyPlayerName, orv::g_Locale.Error, 0x100,
-                                        orv::string());
+                                  orv::string());
                 leave = false;
             }
             else if (cPlayer* player = game->GetCurrentPlayer())

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/controls/level_list_ctrl.h"
-#include "app/screen_host.h"
 #include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
