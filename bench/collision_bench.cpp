@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "alloc_counter.h"
 #include "bench_util.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
@@ -58,6 +59,7 @@ public:
         }
     }
     cBound* GetBound(int index) override { return m_Body.GetBound(static_cast<unsigned>(index)); }
+    bool CollideChangesOnlyParties() const override { return true; }
     // A mover steps back to where the step began and turns round, as a ball leaves what it met.
     void Collide(cObject*) override
     {
@@ -145,6 +147,11 @@ void BuildMixed(cField& field, int total)
 template <bool kEveryPair>
 void RunPasses(benchmark::State& state, cField& field)
 {
+    // The first pass sizes the pass's buffers; later ones should reuse them.
+    field.level.Collide();
+    for (cBenchObject* mover : field.movers)
+        mover->contacts = 0;
+    const long before = orv_bench::g_nAllocations.load();
     for (auto _ : state)
     {
         for (cBenchObject* mover : field.movers)
@@ -157,8 +164,10 @@ void RunPasses(benchmark::State& state, cField& field)
     long contacts = 0;
     for (cBenchObject* mover : field.movers)
         contacts += mover->contacts;
-    state.counters["contacts per pass"] =
-        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations()));
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["contacts per pass"] = benchmark::Counter(static_cast<double>(contacts) / passes);
+    state.counters["allocations per pass"] =
+        benchmark::Counter(static_cast<double>(orv_bench::g_nAllocations.load() - before) / passes);
 }
 
 template <bool kEveryPair, bool kPlain>
