@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -247,6 +248,11 @@ TEST_F(CollisionPassTest, AnObjectTellsWhereItsTestReaches)
 
     box->m_Frames.front().SetScaling(2, 2, 2);
     EXPECT_FALSE(turned.GetCollisionReach(&reach)) << "a scaled box's tests do not stay inside its corners";
+    // A size grown past a float's range has no box (its depth times the zero terms of a turn is not
+    // a number, which a minimum would pass over).
+    box->m_Frames.front().SetRotationZ(0.7853982f);
+    box->m_Sizes = vec3(2, 2, std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(turned.GetCollisionReach(&reach));
 
     cFieldObject* none = new cFieldObject(m_pLevel, cObject::e_ListNone, nullptr);
     ASSERT_TRUE(none->GetCollisionReach(&reach));
