@@ -59,6 +59,7 @@ public:
         }
     }
     cBound* GetBound(int index) override { return m_Body.GetBound(static_cast<unsigned>(index)); }
+    // A response moves only the mover that makes it.
     bool CollideChangesOnlyParties() const override { return true; }
     // A mover steps back to where the step began and turns round, as a ball leaves what it met.
     void Collide(cObject*) override

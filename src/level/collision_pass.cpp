@@ -38,7 +38,8 @@ bool IsNear(float value)
     return std::fabs(value) <= c_fFar;
 }
 
-// Told, not empty and near; an empty box (min above max) stays placed and meets no placed object.
+// A told reach the grid can hold: near the origin, or empty (min above max), which meets no placed
+// object.
 bool IsPlaceable(const cCollisionReach& reach)
 {
     const float* box = reach.box;
