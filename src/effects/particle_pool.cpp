@@ -120,17 +120,25 @@ inline void Put(orv::cParticleVertex& v, const vec3& p, uint32_t color, float u,
     v.v = tv;
 }
 
-// The corners of a camera-facing square about p, half-edge s, and of a rectangle of texture space.
+// A camera-facing square about p, half-edge s, over the cell (u0, v0)-(u1, v1) of texture space, cut
+// to the part of the cell that can show: the corners move in by the cell's offsets and the texture
+// coordinates by the same fractions, so every pixel keeps the texel it had on the whole square.
 inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, const vec3& right, const vec3& up,
-                      uint32_t color, float u0, float v0, float u1, float v1)
+                      uint32_t color, const cCellShape& cell, float u0, float v0, float u1, float v1)
 {
-    const vec3 a = (right + up) * s, b = (right - up) * s;
-    Put(q[0], p - a, color, u0, v0);
-    Put(q[1], p + b, color, u1, v0);
-    Put(q[2], p - b, color, u0, v1);
-    Put(q[3], p - b, color, u0, v1);
-    Put(q[4], p + b, color, u1, v0);
-    Put(q[5], p + a, color, u1, v1);
+    const vec3 r = right * s, t = up * s;
+    const vec3 left = p + r * cell.x0, rightSide = p + r * cell.x1;
+    const float du = u1 - u0, dv = v1 - v0;
+    const float ua = u0 + du * cell.a0, ub = u0 + du * cell.a1, va = v0 + dv * cell.b0,
+                vb = v0 + dv * cell.b1;
+    const vec3 p0 = left + t * cell.y0, p1 = rightSide + t * cell.y0, p2 = left + t * cell.y1,
+               p5 = rightSide + t * cell.y1;
+    Put(q[0], p0, color, ua, va);
+    Put(q[1], p1, color, ub, va);
+    Put(q[2], p2, color, ua, vb);
+    Put(q[3], p2, color, ua, vb);
+    Put(q[4], p1, color, ub, va);
+    Put(q[5], p5, color, ub, vb);
 }
 
 } // namespace
@@ -256,6 +264,7 @@ void cAtlasPool::SetAtlas(int columns, int rows)
     m_nRows = rows > 1 ? rows : 1;
     m_fInvColumns = 1.0f / static_cast<float>(m_nColumns);
     m_fInvRows = 1.0f / static_cast<float>(m_nRows);
+    m_Shape.SetGrid(m_nColumns, m_nRows);
 }
 
 void cParticlePool::Update(float dt)
@@ -280,6 +289,7 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
     const unsigned columns = static_cast<unsigned>(m_nColumns);
+    const cCellShape& picture = m_Shape.Cell(0, 0);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -303,15 +313,15 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
             }
             orv::cParticleVertex* q = NextQuad();
             if (Kind == e_Plain)
-                Billboard(q, p.vPos, p.fSize, right, up, ParticleColor(p), 0.0f, 0.0f, 1.0f, 1.0f);
+                Billboard(q, p.vPos, p.fSize, right, up, ParticleColor(p), picture, 0.0f, 0.0f, 1.0f, 1.0f);
             else
             {
                 // 25 frames per second of age.
                 const unsigned frame = TruncUnsigned((p.fLife - p.fTimeLeft) * 25.0f);
                 const float u = static_cast<float>(frame % columns) * m_fInvColumns;
                 const float v = 1.0f - (m_fInvRows + static_cast<float>(frame / columns) * m_fInvRows);
-                Billboard(q, p.vPos, p.fSize, right, up, 0xFFFFFFFFu, u, v, u + m_fInvColumns,
-                          v + m_fInvRows);
+                Billboard(q, p.vPos, p.fSize, right, up, 0xFFFFFFFFu, m_Shape.Frame(frame), u, v,
+                          u + m_fInvColumns, v + m_fInvRows);
             }
             last = i;
         }
@@ -369,6 +379,7 @@ void cShinePool::Update(float dt)
     m_nQuads = 0;
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
+    const cCellShape& shape = m_Shape.Cell(0, 0);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -396,18 +407,19 @@ void cShinePool::Update(float dt)
             const float g = s.fTimeLeft * 4.0f;
             const uint32_t grey = TruncUnsigned((g > 1.0f ? 1.0f : g) * 255.0f);
             const uint32_t color = 0xFF000000u | grey * 0x010101u;
-            // From the emitter outwards at the angle, 2 w wide and l long, in the camera plane.
-            const vec3 p0 = s.vPos + right * (w * sn) + up * (-w * cs);
-            const vec3 p1 = s.vPos + right * (w * sn + l * cs) + up * (-w * cs + l * sn);
-            const vec3 p2 = s.vPos + right * (-w * sn) + up * (w * cs);
-            const vec3 p5 = s.vPos + right * (-w * sn + l * cs) + up * (w * cs + l * sn);
+            // From the emitter outwards at the angle, 2 w wide and l long, in the camera plane: u runs
+            // along the streak, v across; cut to the part of the picture that can show.
+            const vec3 along = right * (l * cs) + up * (l * sn),
+                       across = right * (-2.0f * w * sn) + up * (2.0f * w * cs);
+            const vec3 start = s.vPos + right * (w * sn) + up * (-w * cs);
+            const vec3 inner = start + along * shape.a0, outer = start + along * shape.a1;
             orv::cParticleVertex* q = NextQuad();
-            Put(q[0], p0, color, 0.0f, 0.0f);
-            Put(q[1], p1, color, 1.0f, 0.0f);
-            Put(q[2], p2, color, 0.0f, 1.0f);
-            Put(q[3], p2, color, 0.0f, 1.0f);
-            Put(q[4], p1, color, 1.0f, 0.0f);
-            Put(q[5], p5, color, 1.0f, 1.0f);
+            Put(q[0], inner + across * shape.b0, color, shape.a0, shape.b0);
+            Put(q[1], outer + across * shape.b0, color, shape.a1, shape.b0);
+            Put(q[2], inner + across * shape.b1, color, shape.a0, shape.b1);
+            q[3] = q[2];
+            q[4] = q[1];
+            Put(q[5], outer + across * shape.b1, color, shape.a1, shape.b1);
             last = i;
         }
         else if (!m_Pending.empty())
