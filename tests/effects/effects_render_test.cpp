@@ -148,7 +148,7 @@ TEST_F(EffectsRenderTest, EachTextureIsReadAtItsFirstDrawAndTheNextQuadsCoverWha
     std::unique_ptr<cEmitterHandle> fire = CreateFireTailEmitter(&m_Holder, 10.0f);
     EmitExplosion(&m_Holder, 2, 0.0f, 1.0f, 1.0f, vec3());
     system.Update(1.0f);
-    Render().SetTransform(orv::cRender::e_View, mat4().SetRotationZ(0.5f).SetRotationX(0.3f));
+    Render().SetTransform(orv::cRender::e_View, mat4().SetRotationZ(0.5f) * mat4().SetRotationX(0.3f));
     Calls().Clear();
     system.Render();
     // Each texture with alpha in bytes once, empty pools' too (the speck and the four pictures of the
