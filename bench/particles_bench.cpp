@@ -136,6 +136,15 @@ bool LoadParticleTextures()
     return true;
 }
 
+const cParticle& Record(const cParticlePool& pool, unsigned i)
+{
+    return pool.GetParticle(i);
+}
+const cSparkle& Record(const cShinePool& pool, unsigned i)
+{
+    return pool.GetSparkle(i);
+}
+
 // The area of the quads the last update built, and of the whole squares (streaks) of the same records.
 struct cAreas
 {
@@ -156,20 +165,22 @@ double QuadsArea(const cQuadArray& pool)
     return area;
 }
 // The camera axes are orthonormal here, so a square of half-edge s covers 4 s^2 and a streak 2 w l.
-cAreas Areas(const cParticlePool& pool)
+double WholeArea(const cParticle& p)
 {
-    cAreas a{QuadsArea(pool), 0};
-    for (unsigned i = 0; i <= pool.GetHighWater() && i < pool.GetCapacity(); ++i)
-        if (pool.GetParticle(i).fTimeLeft > 0.0f)
-            a.whole += 4.0 * pool.GetParticle(i).fSize * pool.GetParticle(i).fSize;
-    return a;
+    return 4.0 * p.fSize * p.fSize;
 }
-cAreas Areas(const cShinePool& pool)
+double WholeArea(const cSparkle& s)
+{
+    return 2.0 * s.fSize * s.fLength;
+}
+template <class TPool> cAreas Areas(const TPool& pool)
 {
     cAreas a{QuadsArea(pool), 0};
     for (unsigned i = 0; i <= pool.GetHighWater() && i < pool.GetCapacity(); ++i)
-        if (pool.GetSparkle(i).fTimeLeft > 0.0f)
-            a.whole += 2.0 * pool.GetSparkle(i).fSize * pool.GetSparkle(i).fLength;
+    {
+        const auto& record = Record(pool, i);
+        if (record.fTimeLeft > 0.0f) a.whole += WholeArea(record);
+    }
     return a;
 }
 
