@@ -124,15 +124,15 @@ inline void Put(orv::cParticleVertex& v, const vec3& p, uint32_t color, float u,
 // to the part of the cell that can show: the corners move in by the cell's offsets and the texture
 // coordinates by the same fractions, so every pixel keeps the texel it had on the whole square.
 inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, const vec3& right, const vec3& up,
-                      uint32_t color, const cCellShape& cell, float u0, float v0, float u1, float v1)
+                      uint32_t color, const cCellShape cell, float u0, float v0, float u1, float v1)
 {
-    const vec3 r = right * s, t = up * s;
-    const vec3 left = p + r * cell.x0, rightSide = p + r * cell.x1;
+    // The cell by value: its fields stay in registers across the vertex stores.
+    const vec3 r0 = right * (s * cell.x0), r1 = right * (s * cell.x1), t0 = up * (s * cell.y0),
+               t1 = up * (s * cell.y1);
     const float du = u1 - u0, dv = v1 - v0;
     const float ua = u0 + du * cell.a0, ub = u0 + du * cell.a1, va = v0 + dv * cell.b0,
                 vb = v0 + dv * cell.b1;
-    const vec3 p0 = left + t * cell.y0, p1 = rightSide + t * cell.y0, p2 = left + t * cell.y1,
-               p5 = rightSide + t * cell.y1;
+    const vec3 p0 = p + r0 + t0, p1 = p + r1 + t0, p2 = p + r0 + t1, p5 = p + r1 + t1;
     Put(q[0], p0, color, ua, va);
     Put(q[1], p1, color, ub, va);
     Put(q[2], p2, color, ua, vb);
@@ -289,7 +289,7 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
     const unsigned columns = static_cast<unsigned>(m_nColumns);
-    const cCellShape& picture = m_Shape.Cell(0, 0);
+    const cCellShape picture = m_Shape.Cell(0, 0);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -379,7 +379,7 @@ void cShinePool::Update(float dt)
     m_nQuads = 0;
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
-    const cCellShape& shape = m_Shape.Cell(0, 0);
+    const cCellShape shape = m_Shape.Cell(0, 0);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
