@@ -120,25 +120,35 @@ inline void Put(orv::cParticleVertex& v, const vec3& p, uint32_t color, float u,
     v.v = tv;
 }
 
-// A camera-facing square about p, half-edge s, over the cell (u0, v0)-(u1, v1) of texture space, cut
-// to the part of the cell that can show: the corners move in by the cell's offsets and the texture
-// coordinates by the same fractions, so every pixel keeps the texel it had on the whole square.
-inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, const vec3& right, const vec3& up,
-                      uint32_t color, const cCellShape cell, float u0, float v0, float u1, float v1)
+// A cell's quad for the camera of an update: the corners per unit of size about the particle, cut to
+// the part of the cell (u0, v0) + (du, dv) of texture space that can show, and the texture rectangle
+// cut by the same fractions, so every pixel keeps the texel it had on the whole square.
+inline cParticlePool::cCorners CellCorners(const cCellShape& cell, const vec3& right, const vec3& up,
+                                           float u0, float v0, float du, float dv)
 {
-    // The cell by value: its fields stay in registers across the vertex stores.
-    const vec3 r0 = right * (s * cell.x0), r1 = right * (s * cell.x1), t0 = up * (s * cell.y0),
-               t1 = up * (s * cell.y1);
-    const float du = u1 - u0, dv = v1 - v0;
-    const float ua = u0 + du * cell.a0, ub = u0 + du * cell.a1, va = v0 + dv * cell.b0,
-                vb = v0 + dv * cell.b1;
-    const vec3 p0 = p + r0 + t0, p1 = p + r1 + t0, p2 = p + r0 + t1, p5 = p + r1 + t1;
-    Put(q[0], p0, color, ua, va);
-    Put(q[1], p1, color, ub, va);
-    Put(q[2], p2, color, ua, vb);
-    Put(q[3], p2, color, ua, vb);
-    Put(q[4], p1, color, ub, va);
-    Put(q[5], p5, color, ub, vb);
+    cParticlePool::cCorners k;
+    k.c00 = right * cell.x0 + up * cell.y0;
+    k.c10 = right * cell.x1 + up * cell.y0;
+    k.c01 = right * cell.x0 + up * cell.y1;
+    k.c11 = right * cell.x1 + up * cell.y1;
+    k.ua = u0 + du * cell.a0;
+    k.ub = u0 + du * cell.a1;
+    k.va = v0 + dv * cell.b0;
+    k.vb = v0 + dv * cell.b1;
+    return k;
+}
+
+// A camera-facing square about p, half-edge s.
+inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, uint32_t color,
+                      const cParticlePool::cCorners& k)
+{
+    const vec3 p0 = p + k.c00 * s, p1 = p + k.c10 * s, p2 = p + k.c01 * s, p5 = p + k.c11 * s;
+    Put(q[0], p0, color, k.ua, k.va);
+    Put(q[1], p1, color, k.ub, k.va);
+    Put(q[2], p2, color, k.ua, k.vb);
+    Put(q[3], p2, color, k.ua, k.vb);
+    Put(q[4], p1, color, k.ub, k.va);
+    Put(q[5], p5, color, k.ub, k.vb);
 }
 
 } // namespace
@@ -254,8 +264,18 @@ template class cEmitterPool<cShineEmitter>;
 // --- Particles ---
 
 cParticlePool::cParticlePool(unsigned capacity, eKind kind)
-    : cEmitterPool<cEmitter>(capacity), m_nKind(kind), m_pParticles(new cParticle[capacity]())
+    : cEmitterPool<cEmitter>(capacity), m_nKind(kind), m_Corners(1), m_pParticles(new cParticle[capacity]())
 {
+}
+
+float cParticlePool::FrameU(unsigned frame) const
+{
+    return static_cast<float>(frame % static_cast<unsigned>(m_nColumns)) * m_fInvColumns;
+}
+
+float cParticlePool::FrameV(unsigned frame) const
+{
+    return 1.0f - (m_fInvRows + static_cast<float>(frame / static_cast<unsigned>(m_nColumns)) * m_fInvRows);
 }
 
 void cAtlasPool::SetAtlas(int columns, int rows)
@@ -265,6 +285,7 @@ void cAtlasPool::SetAtlas(int columns, int rows)
     m_fInvColumns = 1.0f / static_cast<float>(m_nColumns);
     m_fInvRows = 1.0f / static_cast<float>(m_nRows);
     m_Shape.SetGrid(m_nColumns, m_nRows);
+    m_Corners.resize(static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows));
 }
 
 void cParticlePool::Update(float dt)
@@ -288,8 +309,12 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
     m_nQuads = 0;
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
-    const unsigned columns = static_cast<unsigned>(m_nColumns);
-    const cCellShape picture = m_Shape.Cell(0, 0);
+    // Each cell's corners for this camera, once per update rather than once per particle.
+    const unsigned cells = static_cast<unsigned>(m_Corners.size());
+    for (unsigned k = 0; k < cells; ++k)
+        m_Corners[k] = Kind == e_Plain ? CellCorners(m_Shape.Cell(0, 0), right, up, 0.0f, 0.0f, 1.0f, 1.0f)
+                                       : CellCorners(m_Shape.Frame(k), right, up, FrameU(k), FrameV(k),
+                                                     m_fInvColumns, m_fInvRows);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -313,15 +338,18 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
             }
             orv::cParticleVertex* q = NextQuad();
             if (Kind == e_Plain)
-                Billboard(q, p.vPos, p.fSize, right, up, ParticleColor(p), picture, 0.0f, 0.0f, 1.0f, 1.0f);
+                Billboard(q, p.vPos, p.fSize, ParticleColor(p), m_Corners[0]);
             else
             {
-                // 25 frames per second of age.
+                // 25 frames per second of age; a frame past the last cell lies outside the picture and
+                // is drawn whole.
                 const unsigned frame = TruncUnsigned((p.fLife - p.fTimeLeft) * 25.0f);
-                const float u = static_cast<float>(frame % columns) * m_fInvColumns;
-                const float v = 1.0f - (m_fInvRows + static_cast<float>(frame / columns) * m_fInvRows);
-                Billboard(q, p.vPos, p.fSize, right, up, 0xFFFFFFFFu, m_Shape.Frame(frame), u, v,
-                          u + m_fInvColumns, v + m_fInvRows);
+                if (frame < cells)
+                    Billboard(q, p.vPos, p.fSize, 0xFFFFFFFFu, m_Corners[frame]);
+                else
+                    Billboard(q, p.vPos, p.fSize, 0xFFFFFFFFu,
+                              CellCorners(cSpriteShape::c_Whole, right, up, FrameU(frame), FrameV(frame),
+                                          m_fInvColumns, m_fInvRows));
             }
             last = i;
         }

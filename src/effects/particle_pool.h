@@ -118,13 +118,24 @@ public:
     eKind GetKind() const { return m_nKind; }
     const cParticle& GetParticle(unsigned i) const { return m_pParticles[i]; }
 
+    // A cell's quad for the camera of an update: corner offsets per unit of size, texture rectangle.
+    struct cCorners
+    {
+        vec3 c00, c10, c01, c11;
+        float ua, va, ub, vb;
+    };
+
 protected:
     cParticlePool(unsigned capacity, eKind kind);
     template <eKind Kind> void Run(float dt);
+    // The corner of an atlas frame's cell nearest u = 0, v = 0.
+    float FrameU(unsigned frame) const;
+    float FrameV(unsigned frame) const;
 
     eKind m_nKind;
     int m_nColumns = 1, m_nRows = 1;
     float m_fInvColumns = 1.0f, m_fInvRows = 1.0f;
+    std::vector<cCorners> m_Corners; // one per cell, for the camera of the update
     std::unique_ptr<cParticle[]> m_pParticles;
 };
 
