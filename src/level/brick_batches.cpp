@@ -76,7 +76,9 @@ struct cBrickBatches::cBatch
     vec3 eyeLow, eyeHigh;
     float facing = 0.0f;
     size_t frontIndices = 0;     // the indices of the triangles that may face those eyes, first
-    std::vector<uint16_t> away;  // scratch of Trim
+    size_t frontVertices = 0;    // the vertices those use, first
+    std::vector<uint16_t> away, order, remap; // scratch of Trim
+    std::vector<cMesh::cVertex> reordered;
 
     void ReleaseBuffers()
     {
@@ -231,7 +233,7 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         const size_t count = culled ? b->frontIndices : b->indices.size();
         render->SetIndexBuffer(b->indexBuffer, 0);
         render->DrawPrimitives(orv::cRender::e_TriangleList, 0, static_cast<unsigned>(count / 3),
-                               static_cast<unsigned>(b->vertices.size()));
+                               static_cast<unsigned>(culled ? b->frontVertices : b->vertices.size()));
         m_nSentTriangles += static_cast<unsigned>(count / 3);
         m_nTrimmedTriangles += static_cast<unsigned>((b->indices.size() - count) / 3);
         ++m_nDraws;
@@ -268,6 +270,7 @@ void cBrickBatches::Build(cBatch& b)
         }
     b.trimmed = false;
     b.frontIndices = b.indices.size();
+    b.frontVertices = b.vertices.size();
     b.centre = vec3(0, 0, 0);
     for (const cMesh::cVertex& v : b.vertices)
         b.centre = b.centre + v.vPosition;
@@ -326,7 +329,31 @@ void cBrickBatches::Trim(cBatch& b, const vec3& eye, float facing)
     }
     std::copy(b.away.begin(), b.away.end(), b.indices.begin() + static_cast<std::ptrdiff_t>(front));
     b.frontIndices = front;
-    if (b.indexBuffer &&
-        !b.indexBuffer->Write(0, b.indices.data(), static_cast<unsigned>(b.indices.size() * sizeof(uint16_t))))
+    // The vertices in the order the triangles first use them, so that the draw's vertex range ends
+    // with the last one a drawn triangle uses.
+    constexpr uint16_t unused = 0xFFFF;
+    b.remap.assign(b.vertices.size(), unused);
+    b.order.clear();
+    for (size_t i = 0; i < b.indices.size(); ++i)
+    {
+        if (i == front) b.frontVertices = b.order.size();
+        uint16_t& to = b.remap[b.indices[i]];
+        if (to == unused)
+        {
+            to = static_cast<uint16_t>(b.order.size());
+            b.order.push_back(b.indices[i]);
+        }
+        b.indices[i] = to;
+    }
+    if (front == b.indices.size()) b.frontVertices = b.order.size();
+    b.reordered.clear();
+    for (uint16_t from : b.order)
+        b.reordered.push_back(b.vertices[from]);
+    for (size_t v = 0; v < b.vertices.size(); ++v)
+        if (b.remap[v] == unused) b.reordered.push_back(b.vertices[v]); // used by no triangle
+    b.vertices.swap(b.reordered);
+    if (b.vertexBuffer && b.indexBuffer &&
+        !(b.vertexBuffer->Write(0, b.vertices.data(), static_cast<unsigned>(b.vertices.size() * sizeof(cMesh::cVertex))) &&
+          b.indexBuffer->Write(0, b.indices.data(), static_cast<unsigned>(b.indices.size() * sizeof(uint16_t)))))
         b.ReleaseBuffers();
 }

@@ -230,14 +230,15 @@ TEST_F(BrickTrimmingTest, TheSideTurnedAwayIsLeftOutWhereTheDeviceCullsIt)
         vec3 eye;
         bool ortho, trimming, target;
         unsigned sent, trimmed;
-        int firstDrawn; // the first vertex of each brick's drawn surface: 0 the +z one, 3 the -z one; -1 both
+        unsigned vertices; // of the draw's range
+        float drawnFacing; // the z of the drawn triangles' normals: +1 or -1; 0 both kinds
     };
     const cCase cases[] = {
-        {"from +z: the -z faces go", vec3(10, -20, 60), false, true, false, 3, 3, 0},
-        {"from -z: the +z faces go", vec3(10, -20, -60), false, true, false, 3, 3, 3},
-        {"no single eye under a parallel projection", vec3(10, -20, 60), true, true, false, 6, 0, -1},
-        {"trimming off", vec3(10, -20, 60), false, false, false, 6, 0, -1},
-        {"a texture target turns the culling round", vec3(10, -20, 60), false, true, true, 6, 0, -1},
+        {"from +z: the -z faces go", vec3(10, -20, 60), false, true, false, 3, 3, 9, 1},
+        {"from -z: the +z faces go", vec3(10, -20, -60), false, true, false, 3, 3, 9, -1},
+        {"no single eye under a parallel projection", vec3(10, -20, 60), true, true, false, 6, 0, 18, 0},
+        {"trimming off", vec3(10, -20, 60), false, false, false, 6, 0, 18, 0},
+        {"a texture target turns the culling round", vec3(10, -20, 60), false, true, true, 6, 0, 18, 0},
     };
     for (const cCase& c : cases)
     {
@@ -257,9 +258,11 @@ TEST_F(BrickTrimmingTest, TheSideTurnedAwayIsLeftOutWhereTheDeviceCullsIt)
         EXPECT_EQ(sent.first, c.sent);
         EXPECT_EQ(sent.second, c.trimmed);
         // The draw sends as many triangles as counted.
-        EXPECT_EQ(Calls().Count("DrawIndexedPrimitive(4, 0, 18, 0, " + std::to_string(c.sent) + ")"), 1u)
+        EXPECT_EQ(Calls().Count("DrawIndexedPrimitive(4, 0, " + std::to_string(c.vertices) + ", 0, " +
+                                std::to_string(c.sent) + ")"),
+                  1u)
             << Calls().Dump();
-        if (c.firstDrawn < 0) continue;
+        if (c.drawnFacing == 0) continue;
         d3d8gl::IndexBuffer8* ib = nullptr;
         d3d8gl::UINT base = 0;
         d3d8gl::LastRecordDevice()->GetIndices(&ib, &base);
@@ -270,8 +273,22 @@ TEST_F(BrickTrimmingTest, TheSideTurnedAwayIsLeftOutWhereTheDeviceCullsIt)
         std::memcpy(indices, bytes, sizeof(indices));
         ib->Unlock();
         ib->Release();
+        d3d8gl::VertexBuffer8* vb = nullptr;
+        d3d8gl::UINT stride = 0;
+        d3d8gl::LastRecordDevice()->GetStreamSource(0, &vb, &stride);
+        ASSERT_NE(vb, nullptr);
+        ASSERT_EQ(vb->Lock(0, 0, &bytes, d3d8gl::D3DLOCK_READONLY), d3d8gl::D3D_OK);
+        cMesh::cVertex v[18];
+        std::memcpy(v, bytes, sizeof(v));
+        vb->Unlock();
+        vb->Release();
         for (int t = 0; t < 3; ++t)
-            EXPECT_EQ(indices[3 * t] % 6, c.firstDrawn) << "drawn triangle " << t;
+        {
+            ASSERT_LT(*std::max_element(indices + 3 * t, indices + 3 * t + 3), c.vertices);
+            const vec3& a = v[indices[3 * t]].vPosition;
+            const vec3 n = Cross(v[indices[3 * t + 1]].vPosition - a, v[indices[3 * t + 2]].vPosition - a);
+            EXPECT_EQ(n.z * c.drawnFacing, 1.0f) << "drawn triangle " << t;
+        }
     }
 }
 
@@ -284,10 +301,11 @@ TEST_F(BrickTrimmingTest, ACameraThatMovesFarOrdersTheTrianglesAgain)
     Frame();
     EXPECT_EQ(Calls().Count("IndexBuffer::Lock"), 0u) << Calls().Dump();
     EXPECT_EQ(m_Batches.GetTrimmedTriangles(), 3u);
-    // Round to the other side: ordered again, in the same buffer.
+    // Round to the other side: ordered again, in the same buffers.
     LookFrom(vec3(10, -20, -60));
     Frame();
     EXPECT_EQ(Calls().Count("IndexBuffer::Lock"), 1u) << Calls().Dump();
-    EXPECT_EQ(Calls().Count("VertexBuffer::Lock"), 0u);
+    EXPECT_EQ(Calls().Count("VertexBuffer::Lock"), 1u);
+    EXPECT_EQ(Calls().Count("Create"), 0u);
     EXPECT_EQ(m_Batches.GetTrimmedTriangles(), 3u);
 }
