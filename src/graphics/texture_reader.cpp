@@ -9,6 +9,7 @@
 #include "graphics/data_manager.h"
 #include "graphics/data_manager_middle.h"
 #include "graphics/image.h"
+#include "graphics/image_prefetch.h"
 #include "graphics/texture.h"
 
 namespace
@@ -33,21 +34,22 @@ int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
 
 } // namespace
 
+orv::filename cDataManagerMiddle::FindTextureFile(const orv::filename& file)
+{
+    if (!file.ext().empty()) return file;
+    const orv::cFileSystem fs;
+    if (fs.Exist(file.combine(".png"))) return file.combine(".png");
+    if (fs.Exist(file.combine(".jpg"))) return file.combine(".jpg");
+    return orv::filename();
+}
+
 int cDataManagerMiddle::ReadTexture(const orv::filename& file)
 {
-    orv::filename candidate = file;
-    if (file.ext().empty())
-    {
-        const orv::cFileSystem fs;
-        if (fs.Exist(file.combine(".png")))
-            candidate = file.combine(".png");
-        else if (fs.Exist(file.combine(".jpg")))
-            candidate = file.combine(".jpg");
-        else
-            return 2;
-    }
+    const orv::filename candidate = FindTextureFile(file);
+    if (candidate.empty()) return 2;
     orv::cImage image;
-    const int result = orv::cDataManager::ReadImage(candidate, &image);
+    const bool decoded = orv::g_pImagePrefetch && orv::g_pImagePrefetch->Take(candidate, &image);
+    const int result = decoded ? 0 : orv::cDataManager::ReadImage(candidate, &image);
     if (result != 0) return result;
     try
     {

@@ -1,0 +1,106 @@
+#include "graphics/image_prefetch.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "core/log.h"
+#include "graphics/data_manager.h"
+#include "graphics/image.h"
+
+namespace orv
+{
+
+cImagePrefetch* g_pImagePrefetch = nullptr;
+
+cImagePrefetch::cImagePrefetch(const std::vector<filename>& files, unsigned threads)
+{
+    m_Slots.resize(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        m_Slots[i].file = files[i];
+        // A file asked twice is decoded once; the second slot is never taken.
+        if (!m_Index.emplace(files[i].path(), i).second) m_Slots[i].state = e_Dropped;
+    }
+    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
+    for (unsigned i = 0; i < count && !files.empty(); ++i)
+    {
+        try
+        {
+            m_Workers.emplace_back(&cImagePrefetch::Work, this);
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer workers, or none: the main thread reads whatever no worker took.
+            break;
+        }
+    }
+}
+
+cImagePrefetch::~cImagePrefetch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bStop = true;
+    }
+    for (std::thread& worker : m_Workers)
+        worker.join();
+}
+
+unsigned cImagePrefetch::ThreadsFor(unsigned cores)
+{
+    return std::max(1u, std::min(3u, cores / 4));
+}
+
+void cImagePrefetch::Work()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        while (m_nNext < m_Slots.size() && m_Slots[m_nNext].state != e_Waiting)
+            ++m_nNext;
+        if (m_bStop || m_nNext >= m_Slots.size()) return;
+        cSlot& slot = m_Slots[m_nNext++];
+        slot.state = e_Decoding;
+        const filename file = slot.file;
+        lock.unlock();
+
+        std::unique_ptr<cImage> image;
+        bool kept = false;
+        {
+            // The main thread's read of a failing file says why in the log, in its place.
+            const cLogHold hold;
+            try
+            {
+                image = std::make_unique<cImage>();
+                kept = cDataManager::ReadImage(file, image.get()) == 0 && !hold.Held();
+            }
+            catch (const std::bad_alloc&)
+            {
+                kept = false;
+            }
+        }
+
+        lock.lock();
+        slot.state = kept ? e_Ready : e_Dropped;
+        if (kept) slot.image = std::move(image);
+        m_Done.notify_all();
+    }
+}
+
+bool cImagePrefetch::Take(const filename& file, cImage* image)
+{
+    if (!image) return false;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    const auto found = m_Index.find(file.path());
+    if (found == m_Index.end()) return false;
+    cSlot& slot = m_Slots[found->second];
+    m_Done.wait(lock, [&] { return slot.state != e_Decoding; });
+    const bool ready = slot.state == e_Ready;
+    if (ready) *image = std::move(*slot.image);
+    slot.image.reset();
+    slot.state = e_Dropped;
+    return ready;
+}
+
+} // namespace orv
