@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "graphics/data_manager.h"
 #include "graphics/image.h"
+#include "graphics/texture.h"
 
 namespace orv
 {
@@ -74,6 +75,7 @@ void cImagePrefetch::Work()
             {
                 image = std::make_unique<cImage>();
                 kept = cDataManager::ReadImage(file, image.get()) == 0 && !hold.Held();
+                if (kept) cTexture::ToDeviceOrder(*image);
             }
             catch (const std::bad_alloc&)
             {

@@ -1,8 +1,9 @@
 #pragma once
-// Pictures decoded ahead on worker threads while the main thread makes textures of the ones before:
-// on software drawing the loading screen's main thread is busy uploading, and decoding PNG and JPEG
-// is the other half of a texture's cost. Files are decoded in the order given. A decode that fails
-// or has anything to say in the log is dropped, so the main thread's own read logs it in its place.
+// Texture pictures decoded ahead on worker threads while the main thread makes textures of the ones
+// before: on software drawing the loading screen's main thread is busy uploading, and decoding PNG
+// and JPEG and putting the pixels in the device's order is the other half of a texture's cost.
+// Files are decoded in the order given. A decode that fails or has anything to say in the log is
+// dropped, so the main thread's own read logs it in its place.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,8 @@ public:
     cImagePrefetch(const cImagePrefetch&) = delete;
     cImagePrefetch& operator=(const cImagePrefetch&) = delete;
 
-    // The decoded picture of the file (named by its full path) into `image`, waiting while its
+    // The decoded picture of the file (named by its full path) into `image`, in the device's order
+    // (cTexture::ToDeviceOrder), waiting while its
     // decode runs. False when the file was not asked for, was taken before, failed or logged, or
     // when no worker has begun it: the caller then reads it itself rather than wait in line.
     bool Take(const filename& file, cImage* image);

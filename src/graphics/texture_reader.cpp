@@ -15,7 +15,7 @@
 namespace
 {
 
-int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
+int MakeTexture(const orv::filename& candidate, orv::cImage&& image, bool deviceOrder)
 {
     if (!orv::g_pTextureManager)
     {
@@ -25,7 +25,11 @@ int MakeTexture(const orv::filename& candidate, orv::cImage&& image)
         return 4;
     }
     // The reader's picture is handed over, not copied: a big texture is held once, not twice.
-    new orv::cTexture(candidate.name(), std::move(image), false); // owned by the manager
+    // Owned by the manager.
+    if (deviceOrder)
+        new orv::cTexture(candidate.name(), std::move(image), orv::cTexture::cDeviceOrder());
+    else
+        new orv::cTexture(candidate.name(), std::move(image), false);
     orv::filename script = candidate;
     script.replace_ext("tex");
     if (orv::g_pScript && orv::cFileSystem().Exist(script)) orv::g_pScript->LoadFile(script);
@@ -53,7 +57,7 @@ int cDataManagerMiddle::ReadTexture(const orv::filename& file)
     if (result != 0) return result;
     try
     {
-        return MakeTexture(candidate, std::move(image));
+        return MakeTexture(candidate, std::move(image), decoded);
     }
     catch (const std::bad_alloc&)
     {
