@@ -53,6 +53,23 @@ unsigned cImagePrefetch::ThreadsFor(unsigned cores)
     return std::max(1u, std::min(3u, cores / 4));
 }
 
+bool cImagePrefetch::Decode(const filename& file, std::unique_ptr<cImage>& image)
+{
+    // A failing file says why in the log when the main thread reads it again, in its place.
+    const cLogHold hold;
+    try
+    {
+        image = std::make_unique<cImage>();
+        if (cDataManager::ReadImage(file, image.get()) != 0 || hold.Held()) return false;
+        cTexture::ToDeviceOrder(*image);
+        return !hold.Held();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
 void cImagePrefetch::Work()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
@@ -67,22 +84,7 @@ void cImagePrefetch::Work()
         lock.unlock();
 
         std::unique_ptr<cImage> image;
-        bool kept = false;
-        {
-            // The main thread's read of a failing file says why in the log, in its place.
-            const cLogHold hold;
-            try
-            {
-                image = std::make_unique<cImage>();
-                kept = cDataManager::ReadImage(file, image.get()) == 0 && !hold.Held();
-                if (kept) cTexture::ToDeviceOrder(*image);
-            }
-            catch (const std::bad_alloc&)
-            {
-                kept = false;
-            }
-        }
-
+        const bool kept = Decode(file, image);
         lock.lock();
         slot.state = kept ? e_Ready : e_Dropped;
         if (kept) slot.image = std::move(image);
@@ -97,6 +99,16 @@ bool cImagePrefetch::Take(const filename& file, cImage* image)
     const auto found = m_Index.find(file.path());
     if (found == m_Index.end()) return false;
     cSlot& slot = m_Slots[found->second];
+    if (slot.state == e_Waiting)
+    {
+        // No worker got to it yet: decoded here rather than waited for behind the others.
+        slot.state = e_Dropped;
+        lock.unlock();
+        std::unique_ptr<cImage> own;
+        if (!Decode(slot.file, own)) return false;
+        *image = std::move(*own);
+        return true;
+    }
     m_Done.wait(lock, [&] { return slot.state != e_Decoding; });
     const bool ready = slot.state == e_Ready;
     if (ready) *image = std::move(*slot.image);

@@ -29,9 +29,9 @@ public:
     cImagePrefetch& operator=(const cImagePrefetch&) = delete;
 
     // The decoded picture of the file (named by its full path) into `image`, in the device's order
-    // (cTexture::ToDeviceOrder), waiting while its
-    // decode runs. False when the file was not asked for, was taken before, failed or logged, or
-    // when no worker has begun it: the caller then reads it itself rather than wait in line.
+    // (cTexture::ToDeviceOrder), waiting while a worker decodes it and decoding it here when no
+    // worker has begun it. False when the file was not asked for, was taken before, or failed or
+    // logged anything: the caller then reads it itself.
     bool Take(const filename& file, cImage* image);
 
     // Workers for a machine of `cores`: the main thread and the GL driver's threads keep theirs.
@@ -43,7 +43,7 @@ private:
         e_Waiting,
         e_Decoding,
         e_Ready,
-        e_Dropped, // failed, logged, or claimed by the main thread or by Take
+        e_Dropped, // failed, logged, a repeat, or taken
     };
     struct cSlot
     {
@@ -53,6 +53,8 @@ private:
     };
 
     void Work();
+    // Reads and orders the picture with the log held; false when it failed or logged.
+    static bool Decode(const filename& file, std::unique_ptr<cImage>& image);
 
     std::vector<cSlot> m_Slots;
     std::unordered_map<string, size_t> m_Index; // full path -> first slot of it
