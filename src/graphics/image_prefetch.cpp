@@ -14,6 +14,12 @@ namespace orv
 
 cImagePrefetch* g_pImagePrefetch = nullptr;
 
+namespace
+{
+// How far the workers run ahead of the last picture taken: the pictures wait in memory until then.
+constexpr size_t c_nAhead = 12;
+} // namespace
+
 cImagePrefetch::cImagePrefetch(const std::vector<filename>& files, unsigned threads)
 {
     m_Slots.resize(files.size());
@@ -44,6 +50,7 @@ cImagePrefetch::~cImagePrefetch()
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_bStop = true;
     }
+    m_Room.notify_all();
     for (std::thread& worker : m_Workers)
         worker.join();
 }
@@ -78,6 +85,11 @@ void cImagePrefetch::Work()
         while (m_nNext < m_Slots.size() && m_Slots[m_nNext].state != e_Waiting)
             ++m_nNext;
         if (m_bStop || m_nNext >= m_Slots.size()) return;
+        if (m_nNext >= m_nFront + c_nAhead)
+        {
+            m_Room.wait(lock);
+            continue;
+        }
         cSlot& slot = m_Slots[m_nNext++];
         slot.state = e_Decoding;
         const filename file = slot.file;
@@ -99,6 +111,11 @@ bool cImagePrefetch::Take(const filename& file, cImage* image)
     const auto found = m_Index.find(file.path());
     if (found == m_Index.end()) return false;
     cSlot& slot = m_Slots[found->second];
+    if (found->second + 1 > m_nFront)
+    {
+        m_nFront = found->second + 1;
+        m_Room.notify_all();
+    }
     if (slot.state == e_Waiting)
     {
         // No worker got to it yet: decoded here rather than waited for behind the others.

@@ -2,8 +2,6 @@
 // each file handed out once, and every failure left to the main thread's read, which logs it.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include "core/file_system.h"
 #include "graphics/data_manager.h"
 #include "graphics/data_manager_middle.h"
@@ -23,26 +21,10 @@ protected:
     // A 4 x 4 colour PNG whose channels differ, so a missed or doubled red-blue swap shows.
     void WritePicture(const std::string& relative, unsigned char seed)
     {
-        const std::string path = Data(relative);
-        MakeDirs(path.substr(0, path.find_last_of('/')));
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, f);
-        png_set_IHDR(png, info, 4, 4, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < 4; ++y)
-        {
-            png_byte row[12];
-            for (int i = 0; i < 12; ++i)
-                row[i] = static_cast<png_byte>(seed + 20 * y + 7 * i);
-            png_write_row(png, row);
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        std::vector<unsigned char> rows(4 * 12);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = static_cast<unsigned char>(seed + 20 * (i / 12) + 7 * (i % 12));
+        WritePng(relative, true, rows);
     }
     static orv::filename File(const std::string& relative) { return orv::filename("{StaticPath}/" + relative); }
     // What the main thread makes of the file on its own.
