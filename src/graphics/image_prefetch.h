@@ -58,8 +58,8 @@ private:
 
     std::vector<cSlot> m_Slots;
     std::unordered_map<string, size_t> m_Index; // full path -> first slot of it
-    size_t m_nNext = 0;                          // the next slot a worker takes
-    size_t m_nFront = 0;                         // one past the last slot taken
+    size_t m_nNext = 0;                         // the next slot a worker takes
+    size_t m_nFront = 0;                        // one past the last slot taken
     bool m_bStop = false;
     std::mutex m_Mutex;
     std::condition_variable m_Done; // a decode ended

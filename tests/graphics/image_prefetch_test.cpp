@@ -26,7 +26,10 @@ protected:
             rows[i] = static_cast<unsigned char>(seed + 20 * (i / 12) + 7 * (i % 12));
         WritePng(relative, true, rows);
     }
-    static orv::filename File(const std::string& relative) { return orv::filename("{StaticPath}/" + relative); }
+    static orv::filename File(const std::string& relative)
+    {
+        return orv::filename("{StaticPath}/" + relative);
+    }
     // What the main thread makes of the file on its own.
     static std::vector<unsigned char> MainThreadPixels(const std::string& relative)
     {

@@ -21,7 +21,10 @@ class LoaderTest : public cLoaderTest
 {
 protected:
     // A 4 x 4 grey PNG.
-    void WriteImage(const std::string& relative) { WritePng(relative, false, std::vector<unsigned char>(16, 90)); }
+    void WriteImage(const std::string& relative)
+    {
+        WritePng(relative, false, std::vector<unsigned char>(16, 90));
+    }
     void Write3DS(const std::string& relative, const file3ds::cFileDesc& desc)
     {
         const std::string path = Data(relative);
