@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
 #include "bench_util.h"
 #include "effects/particle_creators.h"
 #include "effects/particle_system.h"
