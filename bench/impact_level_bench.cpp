@@ -17,6 +17,7 @@
 #include "../tests/fixtures/brick_resource_maps.h"
 #include "../tests/fixtures/fake_game_services.h"
 #include "../tests/fixtures/alloc_counter.h"
+#include "bench_util.h"
 #include "core/engine_managers.h"
 #include "core/input.h"
 #include "core/paths.h"
@@ -69,26 +70,11 @@ public:
     void SetProgress(float) override {}
 };
 
-bool OpenWindow()
-{
-    wnd::cWindowClass wc;
-    wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
-    { return wnd::DefWindowProc(h, m, w, l); };
-    wc.className = "ImpactBench";
-    if (wnd::RegisterClass(wc) == 0) return false;
-    for (int attempt = 0; !orv::g_hWnd && d3d8gl::PrepareWindowAttributes(32, true, false, 0, attempt);
-         ++attempt)
-        orv::g_hWnd =
-            wnd::CreateWindowEx(0, "ImpactBench", "impact", wnd::WS_CAPTION, 0, 0, c_nWidth, c_nHeight);
-    if (!orv::g_hWnd) return false;
-    wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
-    return true;
-}
-
 void BM_ImpactLevel(benchmark::State& state)
 {
     static const bool opened =
-        std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow();
+        std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
+        orv_bench::OpenBenchWindow("ImpactBench", c_nWidth, c_nHeight);
     if (!opened)
     {
         state.SkipWithError("no display");
