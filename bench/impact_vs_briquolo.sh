@@ -153,10 +153,11 @@ for _ in $(seq "${rounds}"); do
   if [ "${status}" -ne 0 ] || [ -z "${figures}" ]; then
     echo "the level benchmark program: no figures (exit ${status}):" >&2
     tail -5 "${work}/level_bench.err" >&2
-    figures="- - 0"
+    figures="- - -"
   fi
   read -r a s f <<<"${figures}"
-  alloc_runs+=("${a}") steady_alloc_runs+=("${s}") bench_fps_runs+=("$(printf '%.1f' "${f}")")
+  [ "${f}" = "-" ] || f="$(printf '%.1f' "${f}")"
+  alloc_runs+=("${a}") steady_alloc_runs+=("${s}") bench_fps_runs+=("${f}")
 done
 kill "${xvfb}" 2>/dev/null || true
 wait "${xvfb}" 2>/dev/null || true
@@ -170,26 +171,32 @@ cat >"${keys}" <<'KEYS'
 for k in Return Return Return Down Down Return; do xdotool key "$k"; sleep 1; done
 xdotool click 1
 KEYS
-# One run of the tool: its median rate, or 0 with the reason on standard error (the tool's own words
-# and, for our program, the end of its log), so that one failed run does not end the others.
+# One run of the tool: its median rate, or "-" with the reason on standard error (the tool's own words
+# and, for our program, the end of its log), so that one failed run does not end the others. A failed
+# run is tried once more (Briquolo's start crashes now and then before its window opens).
 measure() { # LABEL COMMAND...
-  local label="$1" status=0 fps
+  local label="$1" status fps attempt
   shift
-  "$@" >"${work}/fps.out" 2>"${work}/fps.err" || status=$?
-  fps="$(awk '/median_fps/ {print $2}' "${work}/fps.out")"
-  if [ "${status}" -ne 0 ] || [ -z "${fps}" ]; then
-    echo "${label}: no frame rate (exit ${status}):" >&2
+  for attempt in 1 2; do
+    status=0
+    "$@" >"${work}/fps.out" 2>"${work}/fps.err" || status=$?
+    fps="$(awk '/median_fps/ {print $2}' "${work}/fps.out")"
+    if [ "${status}" -eq 0 ] && [ -n "${fps}" ]; then
+      printf '%.1f\n' "${fps}"
+      return 0
+    fi
+    echo "${label}: no frame rate (exit ${status}, attempt ${attempt} of 2):" >&2
     tail -5 "${work}/fps.err" >&2
     case "${label}" in our*) [ -f "${game_log}" ] && log_tail ;; esac
-    fps=0
-  fi
-  printf '%.1f\n' "${fps}"
+  done
+  echo "-"
 }
 # From the main menu: Start, the chooser's selection (the first level of the first theme), the
 # level's tip closed with Enter; the ball stays on the bat, so the level runs the whole time.
 first_level_script='1 await main\n21 key 28\n22 await startN\n42 key 28\n43 await impact\n44 await messagebox\n74 key 28\n'
 first_name=""
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print 0 }'; }
+# A ratio of two rates, "-" where either run failed.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b != "-" && a > 0 && b > 0) printf "%.2f", a / b; else print "-" }'; }
 # Every run lasts 8 s longer than measured, so the median over the second half sees the level only.
 first_runs=() dense_runs=() theirs_runs=() empty_runs=() first_ratios=() dense_ratios=() frame_ratios=()
 for _ in $(seq "${rounds}"); do
@@ -200,13 +207,13 @@ for _ in $(seq "${rounds}"); do
   if [ -z "${started}" ] || ! grep -q "window &#39;messagebox&#39; shown" "${game_log}"; then
     echo "our first level: the level or its tip was not reached; the log's end:" >&2
     log_tail
-    first=0
+    first="-"
   fi
   first_name="${started:-${first_name}}"
   theirs="$(measure "briquolo" "${gl_fps}" -s $((secs + 8)) -g 1024x768 -k "${keys}" -- "${briquolo}")"
   # From the main menu: Enter starts the only theme's first level, Space launches the ball.
   dense="$(measure "our dense level" run_game bench '30 key 28\n60 key 57\n' "${gl_fps}" -s $((secs + 8)) -g 1024x768 --)"
-  grep -q "Start level &#39;Bench&#39;" "${game_log}" || { echo "our dense level: the bench level did not start" >&2; log_tail; dense=0; }
+  grep -q "Start level &#39;Bench&#39;" "${game_log}" || { echo "our dense level: the bench level did not start" >&2; log_tail; dense="-"; }
   empty="$(measure "the empty frame" "${gl_fps}" -s $((secs + 8)) -g 1024x768 -- "${empty_bench}")"
   first_runs+=("${first}") theirs_runs+=("${theirs}") dense_runs+=("${dense}") empty_runs+=("${empty}")
   first_ratios+=("$(ratio "${first}" "${theirs}")")
@@ -229,7 +236,8 @@ while read -r name; do
   collision_lines+=("${name}|${times}")
 done < <(awk -F, '/^"CollisionPass/ { gsub(/"/, "", $1); if ($1 !~ /_/ && !seen[$1]++) print $1 }' "${work}/collision.csv")
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+# The median of the figures that are there ("-" marks a failed run); "-" when none is.
+median() { printf '%s\n' "$@" | { grep -v '^-$' || true; } | sort -g | awk '{a[NR]=$1} END { print NR ? a[int((NR + 1) / 2)] : "-" }'; }
 line() { # LABEL TARGET FIGURES...: the figures, their median and the target
   local label="$1" target="$2"
   shift 2
@@ -249,7 +257,7 @@ line "first level ms / empty frame ms:" "<= 2" "${frame_ratios[@]}"
 for entry in "${collision_lines[@]}"; do
   name="${entry%%|*}"
   read -r -a times <<<"${entry#*|}"
-  [ ${#times[@]} -gt 0 ] || times=(0)
+  [ ${#times[@]} -gt 0 ] || times=(-)
   case "${name}" in
     CollisionPass/*) line "collision, 500 objects, ${name#*/} balls (ms):" "< 1" "${times[@]}" ;;
     *) line "collision, ${name#*/} mixed objects (ms):" "none" "${times[@]}" ;;
