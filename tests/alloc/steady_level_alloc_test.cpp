@@ -30,6 +30,7 @@ protected:
         if (auto* device = dynamic_cast<d3d8gl::cDeviceCore*>(orv::g_pRender->GetDevice()))
             device->SetCallLog(nullptr);
         m_Services.sounds.reserve(1 << 16); // the stand-in's own log
+        m_Balls.reserve(64);
     }
     void TearDown() override
     {
@@ -43,7 +44,7 @@ protected:
     void Frame()
     {
         cObject* lowest = nullptr;
-        for (cBall* ball : BallsNoAlloc())
+        for (cBall* ball : BallsInPlay())
             if (!lowest || ball->GetPos().y < lowest->GetPos().y) lowest = ball;
         if (lowest) Bat()->SetPosXYZ(lowest->GetPos().x, m_pLevel->GetBottom(), 0.0f);
         m_pLevel->Tick();
@@ -60,7 +61,7 @@ protected:
         return n;
     }
     // The balls in play, into a list kept between frames.
-    const std::vector<cBall*>& BallsNoAlloc()
+    const std::vector<cBall*>& BallsInPlay()
     {
         m_Balls.clear();
         for (cObject* o = m_pLevel->FindFirst(cObject::e_Ball); o != m_pLevel->GetNullObject();
@@ -70,7 +71,7 @@ protected:
     }
 
     d3d8gl::Direct3DFactory m_OldFactory = nullptr;
-    std::vector<cBall*> m_Balls = std::vector<cBall*>(64);
+    std::vector<cBall*> m_Balls;
 };
 
 TEST_F(SteadyLevelAllocTest, FramesWithoutObjectsMadeOrRemovedAllocateNothing)
@@ -94,7 +95,7 @@ TEST_F(SteadyLevelAllocTest, FramesWithoutObjectsMadeOrRemovedAllocateNothing)
 
     for (int i = 0; i < 300; ++i)
         Frame(); // warm-up: lists, pools and buffers reach their size
-    ASSERT_GE(BallsNoAlloc().size(), 3u);
+    ASSERT_GE(BallsInPlay().size(), 3u);
 
     long steady = 0, allocations = 0, hits = 0;
     int first = -1; // the first frame that allocated
