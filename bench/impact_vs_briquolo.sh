@@ -204,10 +204,12 @@ for _ in $(seq "${rounds}"); do
   cp -a "${work}/fresh_player" "${share}/vantor/Kelvaro2"
   first="$(measure "our first level" run_game shipped "${first_level_script}" "${gl_fps}" -s $((secs + 8)) -g 1024x768 --)"
   started="$(sed -n 's/.*Start level &#39;\(.*\)&#39;(0) from theme &#39;\(.*\)&#39;.*/"\1" of theme "\2"/p' "${game_log}" | head -1)"
-  if [ -z "${started}" ] || ! grep -q "window &#39;messagebox&#39; shown" "${game_log}"; then
-    echo "our first level: the level or its tip was not reached; the log's end:" >&2
+  if [ -z "${started}" ]; then
+    echo "our first level: the level did not start; the log's end:" >&2
     log_tail
     first="-"
+  elif ! grep -q "window &#39;messagebox&#39; shown" "${game_log}"; then
+    echo "our first level: no tip was shown (measured without one)" >&2
   fi
   first_name="${started:-${first_name}}"
   theirs="$(measure "briquolo" "${gl_fps}" -s $((secs + 8)) -g 1024x768 -k "${keys}" -- "${briquolo}")"
