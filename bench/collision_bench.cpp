@@ -2,12 +2,15 @@
 // the grid and, for comparison, trying every pair. Reported per pass, with the responses of movers a
 // pass makes; most pairs miss, a few touch, and a mover that touches turns back.
 //   - "balls over a wall": 500 objects, 50, 100 or 200 of them balls moving over a wall of bricks.
+//   - "balls through a wall": the same counts, everything meeting everything and nothing turning:
+//     balls side by side touch their neighbours and pass through the bricks, many contacts a pass.
 //   - "mixed": 500 or 1,000 objects of one tick: bricks, balls, bullets (small and fast) and robots
 //     (boxes walking slowly), 60 % of them bricks.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "alloc_counter.h"
 #include "bench_util.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
@@ -32,7 +35,8 @@ public:
         e_BenchRobot,
     };
 
-    cBenchObject(cLevel* level, eKind kind, vec3 size, int listKind) : cObject(level), m_Kind(kind)
+    cBenchObject(cLevel* level, eKind kind, vec3 size, int listKind, bool plain = false)
+        : cObject(level), m_Kind(kind), m_bPlain(plain)
     {
         const bool box = kind == e_BenchBrick || kind == e_BenchRobot;
         if (box)
@@ -44,6 +48,7 @@ public:
     int GetBoundCount() const override { return static_cast<int>(m_Body.GetBoundCount()); }
     bool CanCollide(cObject* other) override
     {
+        if (m_bPlain) return true;
         const eKind them = static_cast<cBenchObject*>(other)->m_Kind;
         switch (m_Kind)
         {
@@ -54,11 +59,14 @@ public:
         }
     }
     cBound* GetBound(int index) override { return m_Body.GetBound(static_cast<unsigned>(index)); }
+    // A response moves only the mover that makes it.
+    bool CollideChangesOnlyParties() const override { return true; }
     // A mover steps back to where the step began and turns round, as a ball leaves what it met.
     void Collide(cObject*) override
     {
         if (GetListKind() != e_ListMoving) return;
         ++contacts;
+        if (m_bPlain) return;
         Move(-velocity);
         velocity = -velocity;
     }
@@ -71,6 +79,7 @@ public:
     }
 
     eKind m_Kind;
+    bool m_bPlain; // meets everything, and a contact changes nothing
     cBody m_Body;
     vec3 velocity;
     int contacts = 0;
@@ -81,9 +90,9 @@ struct cField
     cLevel level{"bench"};
     std::vector<cBenchObject*> movers;
 
-    cBenchObject* AddMover(cBenchObject::eKind kind, vec3 size, vec3 pos, vec3 velocity)
+    cBenchObject* AddMover(cBenchObject::eKind kind, vec3 size, vec3 pos, vec3 velocity, bool plain = false)
     {
-        cBenchObject* mover = new cBenchObject(&level, kind, size, cObject::e_ListMoving);
+        cBenchObject* mover = new cBenchObject(&level, kind, size, cObject::e_ListMoving, plain);
         mover->SetPosXYZ(pos.x, pos.y, pos.z);
         mover->velocity = velocity;
         movers.push_back(mover);
@@ -91,19 +100,23 @@ struct cField
     }
 };
 
-// 500 objects: a grid of bricks 6 apart from the top, the rest balls in rows below it.
-void BuildWall(cField& field, int moving)
+// 500 objects: a grid of bricks 6 apart from the top, the rest balls in rows below it (rows 3 apart
+// when nothing turns, as the balls were first laid out).
+void BuildWall(cField& field, int moving, bool plain)
 {
     const int total = 500;
     for (int i = 0; i < total - moving; ++i)
     {
-        cBenchObject* brick = new cBenchObject(&field.level, cBenchObject::e_BenchBrick, vec3(5.0f, 2.5f, 5.0f), cObject::e_ListStatic);
+        cBenchObject* brick =
+            new cBenchObject(&field.level, cBenchObject::e_BenchBrick, vec3(5.0f, 2.5f, 5.0f), cObject::e_ListStatic, plain);
         brick->SetPosXYZ(-57.0f + 6.0f * static_cast<float>(i % 20), 60.0f - 4.0f * static_cast<float>(i / 20), 0.0f);
     }
+    const float firstRow = plain ? -30.0f : -39.0f;
+    const float rowStep = plain ? 3.0f : 2.5f;
     for (int i = 0; i < moving; ++i)
         field.AddMover(cBenchObject::e_BenchBall, vec3(1.0f, 0.0f, 0.0f),
-                       vec3(-50.0f + static_cast<float>(i % 50) * 2.0f, -39.0f + static_cast<float>(i / 50) * 2.5f, 0.0f),
-                       vec3(0.7f + 0.01f * static_cast<float>(i % 7), 1.3f - 0.02f * static_cast<float>(i % 5), 0.0f));
+                       vec3(-50.0f + static_cast<float>(i % 50) * 2.0f, firstRow + static_cast<float>(i / 50) * rowStep, 0.0f),
+                       vec3(0.7f + 0.01f * static_cast<float>(i % 7), 1.3f - 0.02f * static_cast<float>(i % 5), 0.0f), plain);
 }
 
 // 60 % bricks in rows of 30 from the top, 20 % balls, 15 % bullets, 5 % robots.
@@ -135,6 +148,11 @@ void BuildMixed(cField& field, int total)
 template <bool kEveryPair>
 void RunPasses(benchmark::State& state, cField& field)
 {
+    // The first pass sizes the pass's buffers; later ones should reuse them.
+    field.level.Collide();
+    for (cBenchObject* mover : field.movers)
+        mover->contacts = 0;
+    const long before = orv_bench::g_nAllocations.load();
     for (auto _ : state)
     {
         for (cBenchObject* mover : field.movers)
@@ -147,18 +165,20 @@ void RunPasses(benchmark::State& state, cField& field)
     long contacts = 0;
     for (cBenchObject* mover : field.movers)
         contacts += mover->contacts;
-    state.counters["contacts per pass"] =
-        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(state.iterations()));
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["contacts per pass"] = benchmark::Counter(static_cast<double>(contacts) / passes);
+    state.counters["allocations per pass"] =
+        benchmark::Counter(static_cast<double>(orv_bench::g_nAllocations.load() - before) / passes);
 }
 
-template <bool kEveryPair>
+template <bool kEveryPair, bool kPlain>
 void BallsOverAWall(benchmark::State& state)
 {
     orv_bench::cSilentSink sink;
     orv::SetLogSink(&sink);
     {
         cField field;
-        BuildWall(field, static_cast<int>(state.range(0)));
+        BuildWall(field, static_cast<int>(state.range(0)), kPlain);
         RunPasses<kEveryPair>(state, field);
     }
     orv::SetLogSink(nullptr);
@@ -177,8 +197,10 @@ void Mixed(benchmark::State& state)
     orv::SetLogSink(nullptr);
 }
 
-void CollisionPass(benchmark::State& state) { BallsOverAWall<false>(state); }
-void CollisionPassEveryPair(benchmark::State& state) { BallsOverAWall<true>(state); }
+void CollisionPass(benchmark::State& state) { BallsOverAWall<false, false>(state); }
+void CollisionPassEveryPair(benchmark::State& state) { BallsOverAWall<true, false>(state); }
+void CollisionPassThrough(benchmark::State& state) { BallsOverAWall<false, true>(state); }
+void CollisionPassThroughEveryPair(benchmark::State& state) { BallsOverAWall<true, true>(state); }
 void CollisionPassMixed(benchmark::State& state) { Mixed<false>(state); }
 void CollisionPassMixedEveryPair(benchmark::State& state) { Mixed<true>(state); }
 
@@ -187,6 +209,8 @@ void CollisionPassMixedEveryPair(benchmark::State& state) { Mixed<true>(state); 
 // Balls moving: 50, 100 and 200 of the 500 objects.
 BENCHMARK(CollisionPass)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollisionPassEveryPair)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollisionPassThrough)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CollisionPassThroughEveryPair)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 // All objects: 500 and 1,000.
 BENCHMARK(CollisionPassMixed)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CollisionPassMixedEveryPair)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -227,7 +227,7 @@ done
 # --- 3. The collision benchmark, CPU time of one pass (the grid the level uses) in each field.
 collision_lines=()
 status=0
-"${collision_bench}" --benchmark_filter='^CollisionPass(Mixed)?/' --benchmark_repetitions="${rounds}" \
+"${collision_bench}" --benchmark_filter='^CollisionPass(Through|Mixed)?/' --benchmark_repetitions="${rounds}" \
   --benchmark_format=csv >"${work}/collision.csv" 2>"${work}/collision.err" || status=$?
 if [ "${status}" -ne 0 ]; then
   echo "the collision benchmark failed (exit ${status}):" >&2
@@ -261,6 +261,7 @@ for entry in "${collision_lines[@]}"; do
   read -r -a times <<<"${entry#*|}"
   [ ${#times[@]} -gt 0 ] || times=(-)
   case "${name}" in
+    CollisionPassThrough/*) line "collision, 500 through, ${name#*/} balls (ms):" "< 1" "${times[@]}" ;;
     CollisionPass/*) line "collision, 500 objects, ${name#*/} balls (ms):" "< 1" "${times[@]}" ;;
     *) line "collision, ${name#*/} mixed objects (ms):" "none" "${times[@]}" ;;
   esac

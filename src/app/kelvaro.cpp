@@ -120,6 +120,7 @@ cKelvaro::cKelvaro()
     m_Settings.strCoderChain = DefaultCoderChain();
     SetGameServices(this);
     SetScreenHost(this);
+    SetScreenGame(this);
     m_bInstalled = true;
 }
 
@@ -151,6 +152,8 @@ cKelvaro::~cKelvaro()
     g_BrickMeshes.clear();
     g_BrickMaterials.clear();
     DeleteUnqueuedLoaders();
+    // The screens reach the game as long as g_pKelvaro does.
+    if (GetScreenGame() == this) SetScreenGame(nullptr);
     if (g_pKelvaro == this) g_pKelvaro = nullptr;
 }
 

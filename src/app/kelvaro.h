@@ -2,14 +2,14 @@
 // The game application: the application base with the game's resources (brick stages, bats,
 // backgrounds, the game sound table), the balance records, the themes and the flow of levels and the
 // screens after them, the menu and level widgets, the cursor and message boxes. It is the level's game
-// services, the players' host and the screens' host; g_pKelvaro reaches it while it exists.
+// services, the players' host and the screens' host and game; g_pKelvaro reaches it while it exists.
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "app/locale_kv.h"
 #include "app/middle.h"
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "level/game_services.h"
 #include "level/theme.h"
 
@@ -17,11 +17,15 @@ class cLevel;
 class cHudSink;
 class cMenuWidget;
 
-class cKelvaro : public cMiddle, public cGameServices, public cPlayerHost, public cScreenHost
+class cKelvaro : public cMiddle,
+                 public cGameServices,
+                 public cPlayerHost,
+                 public cScreenHost,
+                 public cScreenGame
 {
 public:
     // Three default balance records, the coder chain of the online exchange; installed as the game
-    // services, the screens' host and g_pKelvaro.
+    // services, the screens' host and game, and g_pKelvaro.
     cKelvaro();
     // Ends the menu's previews, clears both levels and cuts them from the HUD, writes the settings
     // when there is a player, and removes itself from the seams before the base saves the rest.
@@ -45,8 +49,8 @@ public:
     const cDifficultyTexts* GetDifficultyTexts() const override { return &g_LocaleKV; }
     // Icon by the first flag of 0x100 error, 0x200 warning, 0x400 info, 0x800 the game's; bit 1 adds
     // "cancel".
-    virtual void ShowMessage(const orv::string& text, const orv::string& header, unsigned flags,
-                             const orv::string& name);
+    void ShowMessage(const orv::string& text, const orv::string& header, unsigned flags,
+                     const orv::string& name) override;
     void ShowInfo(const orv::string& text) override;
     virtual void InitBalance();
 
@@ -59,25 +63,25 @@ public:
     // Themes.
     void LoadThemes();
     int LoadTheme(const orv::string& name);
-    unsigned GetThemeCount() const { return static_cast<unsigned>(m_Themes.size()); }
+    unsigned GetThemeCount() const override { return static_cast<unsigned>(m_Themes.size()); }
     // "unnamed" with no levels for an index past the end.
-    const cTheme& GetThemeAt(unsigned index) const;
+    const cTheme& GetThemeAt(unsigned index) const override;
     // "unnamed", with a warning, for a theme not loaded.
     const cTheme& GetTheme(const orv::string& name) const;
     const cThemeLevel& GetLevel(const orv::string& theme, unsigned index) const;
 
     // The level flow. 0 started; 1 for a level the theme does not have, with nothing changed.
-    int StartLevel(const orv::string& theme, unsigned index);
+    int StartLevel(const orv::string& theme, unsigned index) override;
     // The level editor's request: a theme name of [a-z0-9_-]{1,64} only; cheat mode on, the theme
     // read again, the level started. 1 for a refused name or a level the theme does not have.
     int StartLevelFromHook(const orv::string& theme, unsigned index);
     int EndLevel();
     void EndLevel(cLevel* level) override;
-    void SetRpgLevel(unsigned level, int kind);
+    void SetRpgLevel(unsigned level, int kind) override;
     // Points earned by the score (-1: the player's) against the difficulty's thresholds.
-    int GetRpgPoints(int score) const;
-    int GetRpgScore(unsigned n) const;
-    void SetPlayerBat(const orv::string& name);
+    int GetRpgPoints(int score) const override;
+    int GetRpgScore(unsigned n) const override;
+    void SetPlayerBat(const orv::string& name) override;
     int AddPlayerHighscore(const orv::string& theme, int level);
     // The string GetSettingsConst gives for the key; "" when it fails or gives no string.
     orv::string GetSetting(const orv::string& key) const;
@@ -111,6 +115,39 @@ public:
     cHudBonusList* GetBonusList(const orv::string& windowName) override;
     cHudRobotsLife* GetRobotsLifeEffect(const orv::string& windowName) override;
     float GetMeanFrameTime() const override;
+
+    // cScreenGame. The application base's answers are passed on: the screens' interface and the base
+    // each declare them, and one override serves both.
+    cPlayer* GetCurrentPlayer() const override { return m_pPlayer; }
+    const orv::string& GetPlayerName() const override { return cMiddle::GetPlayerName(); }
+    int GetPlayerCount() const override { return cMiddle::GetPlayerCount(); }
+    cPlayer* GetPlayerAt(int index) override { return cMiddle::GetPlayerAt(index); }
+    cPlayer* GetFirstPlayer() override { return cMiddle::GetFirstPlayer(); }
+    cPlayer* GetNextPlayer() override { return cMiddle::GetNextPlayer(); }
+    cPlayer* FindPlayer(const orv::string& name) override { return cMiddle::FindPlayer(name); }
+    int AddPlayer(cPlayer* player) override { return cMiddle::AddPlayer(player); }
+    int ChangePlayerTo(cPlayer* player) override { return cMiddle::ChangePlayerTo(player); }
+    int DeletePlayerAt(cPlayer* player) override { return cMiddle::DeletePlayerAt(player); }
+    int GetWindowParam() const override { return cMiddle::GetWindowParam(); }
+    orv::cWindow* AddWindow(const orv::string& name, const orv::filename& file,
+                            orv::cWindowFunction* function) override
+    {
+        return cMiddle::AddWindow(name, file, function);
+    }
+    cMessageBoxWF* GetMessageBox() const override { return m_pMessageBox; }
+    const cLocaleKV& GetTexts() const override { return m_Texts; }
+    std::vector<orv::string> GetHighscores() const override { return cMiddle::GetHighscores(); }
+    int GetLastHighscorePlace() const override { return cMiddle::GetLastHighscorePlace(); }
+    bool SendOnlineHighscores() override { return cMiddle::SendOnlineHighscores(); }
+    bool IsTransferStarted() override { return cMiddle::IsTransferStarted(); }
+    bool IsTransferFinished() override { return cMiddle::IsTransferFinished(); }
+    std::vector<orv::string> ReceiveOnlineHighscores() override { return cMiddle::ReceiveOnlineHighscores(); }
+    void ResetTransfer() override { cMiddle::ResetTransfer(); }
+    cMenuWidget* GetMenu() const override { return m_pMenu; }
+    int GetLevelNumber() const override { return m_LevelNumber; }
+    int GetStartScore() const override { return m_StartScore; }
+    float GetLevelTime() const override { return m_LevelTime; }
+    const std::vector<orv::string>& GetBats() const override { return m_Bats; }
 
     // cPlayerHost.
     orv::string GetFirstBat() const override;

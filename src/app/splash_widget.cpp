@@ -1,5 +1,6 @@
 #include "app/splash_widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <lua.hpp>
@@ -117,6 +118,23 @@ void cSplashWidget::Tick()
         if (m_pGame) m_pGame->EndSplash();
         return;
     }
+    Step();
+}
+
+void cSplashWidget::Update(float dt)
+{
+    // Frame time minus the steps run is what the engine still holds for its next ticks plus what
+    // its at-most-one-tick rule dropped; the dropped steps are run here. The hand-over stays with
+    // the engine's tick.
+    if (std::isfinite(dt) && dt > 0.0f) m_fBehind += dt;
+    const float pending = std::max(orv::g_fStepAccumulator, 0.0f);
+    while (m_fBehind - pending >= orv::c_fFixedStep * 0.999f && m_nNode < m_Nodes.size())
+        Step();
+}
+
+void cSplashWidget::Step()
+{
+    m_fBehind -= orv::c_fFixedStep;
     cNode& node = m_Nodes[m_nNode];
     m_Fade.Update(orv::c_fFixedStep);
     node.fTime -= orv::c_fFixedStep;

@@ -40,6 +40,9 @@ public:
     void Render() override;
     // Advances the current picture by one fixed step; once all were shown, ends the splash.
     void Tick() override;
+    // Runs the steps a slow frame cost beyond the one tick the engine gives a frame, so each picture
+    // lasts its seconds of real time on a loaded machine too: every start waits for the splash.
+    void Update(float dt) override;
 
     // The application's back colour becomes (r, g, b, 1).
     virtual void SetBackColor(float r, float g, float b);
@@ -61,6 +64,7 @@ public:
 private:
     void LoadPictures();
     void RunScript();
+    void Step();
 
     cMiddle* m_pGame;
     std::deque<cNode> m_Nodes; // a deque: nodes handed to scripts never move
@@ -68,6 +72,7 @@ private:
     fader<float> m_Fade{0.0f, 2.0f};
     bool m_bFadeOut = false;
     int m_nFlashTexture = 0; // 0 until PlayFlash made the texture
+    float m_fBehind = 0.0f;  // frame time not yet stepped through
 };
 
 struct lua_State;

@@ -62,6 +62,15 @@ private:
 
 cDefaultSink g_DefaultSink;
 cLogSink* g_pSink = &g_DefaultSink;
+thread_local cLogHold* t_pHold = nullptr;
+
+// True when the thread holds its entries back; the hold notes that one came.
+bool HeldBack()
+{
+    if (!t_pHold) return false;
+    t_pHold->Note();
+    return true;
+}
 
 // Null texts reach the formatter and the HTML writer as empty texts.
 const char* Text(const char* s)
@@ -121,9 +130,20 @@ void DestroyLog()
     delete log;
 }
 
+cLogHold::cLogHold() : m_pOuter(t_pHold)
+{
+    t_pHold = this;
+}
+
+cLogHold::~cLogHold()
+{
+    t_pHold = m_pOuter;
+}
+
 void LogMessage(const char* color, const char* format, const char* level, const char* sender,
                 const cFormatArg* a1, const cFormatArg* a2, const cFormatArg* a3, const cFormatArg* a4)
 {
+    if (HeldBack()) return;
     g_pSink->Message(Text(color), Text(format), Text(level), Text(sender), Arg(a1), Arg(a2), Arg(a3),
                      Arg(a4));
 }
@@ -137,6 +157,7 @@ void LogPrint(const char* format, const cFormatArg* a1, const cFormatArg* a2, co
               const cFormatArg* a4, const cFormatArg* a5, const cFormatArg* a6, const cFormatArg* a7,
               const cFormatArg* a8)
 {
+    if (HeldBack()) return;
     const cFormatArg* const a[8] = {Arg(a1), Arg(a2), Arg(a3), Arg(a4), Arg(a5), Arg(a6), Arg(a7), Arg(a8)};
     g_pSink->Print(Text(format), a);
 }

@@ -64,6 +64,24 @@ template <class... T> void LogText(const char* sender, const char* format, const
     detail::LogLevel("^6", "text", sender, format, args...);
 }
 
+// While one lives on a thread, that thread's entries are not written but noted: work done ahead on
+// a worker thread that would have logged is dropped and done again where its entries belong.
+class cLogHold
+{
+public:
+    cLogHold();
+    ~cLogHold();
+    cLogHold(const cLogHold&) = delete;
+    cLogHold& operator=(const cLogHold&) = delete;
+    // Whether an entry was held back since construction.
+    bool Held() const { return m_bHeld; }
+    void Note() { m_bHeld = true; }
+
+private:
+    bool m_bHeld = false;
+    cLogHold* m_pOuter;
+};
+
 // Where entries go. The default sink writes each entry to the log object (console and HTML log)
 // and, while no log object exists, to standard error so that tools and tests still show problems.
 // Tests install their own sink to see the entries.

@@ -120,17 +120,35 @@ inline void Put(orv::cParticleVertex& v, const vec3& p, uint32_t color, float u,
     v.v = tv;
 }
 
-// The corners of a camera-facing square about p, half-edge s, and of a rectangle of texture space.
-inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, const vec3& right, const vec3& up,
-                      uint32_t color, float u0, float v0, float u1, float v1)
+// A cell's quad for the camera of an update: the corners per unit of size about the particle, cut to
+// the part of the cell (u0, v0) + (du, dv) of texture space that can show, and the texture rectangle
+// cut by the same fractions, so every pixel keeps the texel it had on the whole square.
+inline cParticlePool::cCorners CellCorners(const cCellShape& cell, const vec3& right, const vec3& up,
+                                           float u0, float v0, float du, float dv)
 {
-    const vec3 a = (right + up) * s, b = (right - up) * s;
-    Put(q[0], p - a, color, u0, v0);
-    Put(q[1], p + b, color, u1, v0);
-    Put(q[2], p - b, color, u0, v1);
-    Put(q[3], p - b, color, u0, v1);
-    Put(q[4], p + b, color, u1, v0);
-    Put(q[5], p + a, color, u1, v1);
+    cParticlePool::cCorners k;
+    k.c00 = right * cell.x0 + up * cell.y0;
+    k.c10 = right * cell.x1 + up * cell.y0;
+    k.c01 = right * cell.x0 + up * cell.y1;
+    k.c11 = right * cell.x1 + up * cell.y1;
+    k.ua = u0 + du * cell.a0;
+    k.ub = u0 + du * cell.a1;
+    k.va = v0 + dv * cell.b0;
+    k.vb = v0 + dv * cell.b1;
+    return k;
+}
+
+// A camera-facing square about p, half-edge s.
+inline void Billboard(orv::cParticleVertex* q, const vec3& p, float s, uint32_t color,
+                      const cParticlePool::cCorners& k)
+{
+    const vec3 p0 = p + k.c00 * s, p1 = p + k.c10 * s, p2 = p + k.c01 * s, p5 = p + k.c11 * s;
+    Put(q[0], p0, color, k.ua, k.va);
+    Put(q[1], p1, color, k.ub, k.va);
+    Put(q[2], p2, color, k.ua, k.vb);
+    Put(q[3], p2, color, k.ua, k.vb);
+    Put(q[4], p1, color, k.ub, k.va);
+    Put(q[5], p5, color, k.ub, k.vb);
 }
 
 } // namespace
@@ -249,8 +267,18 @@ template class cEmitterPool<cShineEmitter>;
 // --- Particles ---
 
 cParticlePool::cParticlePool(unsigned capacity, eKind kind)
-    : cEmitterPool<cEmitter>(capacity), m_nKind(kind), m_pParticles(new cParticle[capacity]())
+    : cEmitterPool<cEmitter>(capacity), m_nKind(kind), m_Corners(1), m_pParticles(new cParticle[capacity]())
 {
+}
+
+float cParticlePool::FrameU(unsigned frame) const
+{
+    return static_cast<float>(frame % static_cast<unsigned>(m_nColumns)) * m_fInvColumns;
+}
+
+float cParticlePool::FrameV(unsigned frame) const
+{
+    return 1.0f - (m_fInvRows + static_cast<float>(frame / static_cast<unsigned>(m_nColumns)) * m_fInvRows);
 }
 
 void cAtlasPool::SetAtlas(int columns, int rows)
@@ -259,6 +287,8 @@ void cAtlasPool::SetAtlas(int columns, int rows)
     m_nRows = rows > 1 ? rows : 1;
     m_fInvColumns = 1.0f / static_cast<float>(m_nColumns);
     m_fInvRows = 1.0f / static_cast<float>(m_nRows);
+    m_Shape.SetGrid(m_nColumns, m_nRows);
+    m_Corners.resize(static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows));
 }
 
 void cParticlePool::Update(float dt)
@@ -282,7 +312,12 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
     m_nQuads = 0;
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
-    const unsigned columns = static_cast<unsigned>(m_nColumns);
+    // Each cell's corners for this camera, once per update rather than once per particle.
+    const unsigned cells = static_cast<unsigned>(m_Corners.size());
+    for (unsigned k = 0; k < cells; ++k)
+        m_Corners[k] = Kind == e_Plain ? CellCorners(m_Shape.Cell(0, 0), right, up, 0.0f, 0.0f, 1.0f, 1.0f)
+                                       : CellCorners(m_Shape.Frame(k), right, up, FrameU(k), FrameV(k),
+                                                     m_fInvColumns, m_fInvRows);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -306,15 +341,18 @@ template <cParticlePool::eKind Kind> void cParticlePool::Run(float dt)
             }
             orv::cParticleVertex* q = NextQuad();
             if (Kind == e_Plain)
-                Billboard(q, p.vPos, p.fSize, right, up, ParticleColor(p), 0.0f, 0.0f, 1.0f, 1.0f);
+                Billboard(q, p.vPos, p.fSize, ParticleColor(p), m_Corners[0]);
             else
             {
-                // 25 frames per second of age.
+                // 25 frames per second of age; a frame past the last cell lies outside the picture and
+                // is drawn whole.
                 const unsigned frame = TruncUnsigned((p.fLife - p.fTimeLeft) * 25.0f);
-                const float u = static_cast<float>(frame % columns) * m_fInvColumns;
-                const float v = 1.0f - (m_fInvRows + static_cast<float>(frame / columns) * m_fInvRows);
-                Billboard(q, p.vPos, p.fSize, right, up, 0xFFFFFFFFu, u, v, u + m_fInvColumns,
-                          v + m_fInvRows);
+                if (frame < cells)
+                    Billboard(q, p.vPos, p.fSize, 0xFFFFFFFFu, m_Corners[frame]);
+                else
+                    Billboard(q, p.vPos, p.fSize, 0xFFFFFFFFu,
+                              CellCorners(cSpriteShape::c_Whole, right, up, FrameU(frame), FrameV(frame),
+                                          m_fInvColumns, m_fInvRows));
             }
             last = i;
         }
@@ -372,6 +410,7 @@ void cShinePool::Update(float dt)
     m_nQuads = 0;
     PrepareEmitters(dt);
     const vec3 right = m_vRight, up = m_vUp;
+    const cCellShape shape = m_Shape.Cell(0, 0);
     unsigned last = 0;
     for (unsigned i = 0; i < m_nCapacity; ++i)
     {
@@ -399,18 +438,19 @@ void cShinePool::Update(float dt)
             const float g = s.fTimeLeft * 4.0f;
             const uint32_t grey = TruncUnsigned((g > 1.0f ? 1.0f : g) * 255.0f);
             const uint32_t color = 0xFF000000u | grey * 0x010101u;
-            // From the emitter outwards at the angle, 2 w wide and l long, in the camera plane.
-            const vec3 p0 = s.vPos + right * (w * sn) + up * (-w * cs);
-            const vec3 p1 = s.vPos + right * (w * sn + l * cs) + up * (-w * cs + l * sn);
-            const vec3 p2 = s.vPos + right * (-w * sn) + up * (w * cs);
-            const vec3 p5 = s.vPos + right * (-w * sn + l * cs) + up * (w * cs + l * sn);
+            // From the emitter outwards at the angle, 2 w wide and l long, in the camera plane: u runs
+            // along the streak, v across; cut to the part of the picture that can show.
+            const vec3 along = right * (l * cs) + up * (l * sn),
+                       across = right * (-2.0f * w * sn) + up * (2.0f * w * cs);
+            const vec3 start = s.vPos + right * (w * sn) + up * (-w * cs);
+            const vec3 inner = start + along * shape.a0, outer = start + along * shape.a1;
             orv::cParticleVertex* q = NextQuad();
-            Put(q[0], p0, color, 0.0f, 0.0f);
-            Put(q[1], p1, color, 1.0f, 0.0f);
-            Put(q[2], p2, color, 0.0f, 1.0f);
-            Put(q[3], p2, color, 0.0f, 1.0f);
-            Put(q[4], p1, color, 1.0f, 0.0f);
-            Put(q[5], p5, color, 1.0f, 1.0f);
+            Put(q[0], inner + across * shape.b0, color, shape.a0, shape.b0);
+            Put(q[1], outer + across * shape.b0, color, shape.a1, shape.b0);
+            Put(q[2], inner + across * shape.b1, color, shape.a0, shape.b1);
+            q[3] = q[2];
+            q[4] = q[1];
+            Put(q[5], outer + across * shape.b1, color, shape.a1, shape.b1);
             last = i;
         }
         else if (!m_Pending.empty())

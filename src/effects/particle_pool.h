@@ -10,6 +10,7 @@
 #include "core/vec.h"
 #include "effects/effect_formats.h"
 #include "effects/particle_emitter.h"
+#include "effects/sprite_shape.h"
 
 namespace orv
 {
@@ -37,6 +38,10 @@ public:
     const orv::cParticleVertex* GetVertices() const { return m_pVertices.get(); }
     // The quads as a triangle list; nothing when there are none.
     void Draw() const;
+    // Learns what of the texture can show through an alpha test of `alphaRef` (once per texture), so
+    // that the next update's quads cover only that.
+    void FitShape(float alphaRef) { m_Shape.Fit(m_pTexture, alphaRef); }
+    const cSpriteShape& GetShape() const { return m_Shape; }
 
     orv::cTexture* m_pTexture = nullptr;
     vec3 m_vRight, m_vUp; // zero until the first draw
@@ -47,6 +52,7 @@ protected:
     unsigned m_nCapacity;
     std::unique_ptr<orv::cParticleVertex[]> m_pVertices;
     int m_nQuads = 0;
+    cSpriteShape m_Shape; // the texture's grid: one cell, or the atlas
 };
 
 // The emitter list and the bookkeeping shared by every kind.
@@ -114,13 +120,24 @@ public:
     eKind GetKind() const { return m_nKind; }
     const cParticle& GetParticle(unsigned i) const { return m_pParticles[i]; }
 
+    // A cell's quad for the camera of an update: corner offsets per unit of size, texture rectangle.
+    struct cCorners
+    {
+        vec3 c00, c10, c01, c11;
+        float ua, va, ub, vb;
+    };
+
 protected:
     cParticlePool(unsigned capacity, eKind kind);
     template <eKind Kind> void Run(float dt);
+    // The corner of an atlas frame's cell nearest u = 0, v = 0.
+    float FrameU(unsigned frame) const;
+    float FrameV(unsigned frame) const;
 
     eKind m_nKind;
     int m_nColumns = 1, m_nRows = 1;
     float m_fInvColumns = 1.0f, m_fInvRows = 1.0f;
+    std::vector<cCorners> m_Corners; // one per cell, for the camera of the update
     std::unique_ptr<cParticle[]> m_pParticles;
 };
 

@@ -11,6 +11,8 @@ namespace
 {
 
 const char* const kSender = "cParticleSystem";
+// Fragments with no more alpha than this are thrown away, so quads need not cover the texels below it.
+constexpr float c_AlphaRef = 0.05f;
 
 // The shared head of every particle pass: white material, alpha above 0.05, no depth writes, no
 // lighting, the particle vertices, blended by source alpha. Null without a renderer.
@@ -19,7 +21,7 @@ const mat4* BeginParticles()
     if (!g_pRender) return nullptr;
     const mat4* view = g_pRender->GetWorldView();
     g_pRender->SetMaterialColor(1.0f, 1.0f, 1.0f, 1.0f);
-    g_pRender->SetAlphaTest(d3d8gl::D3DCMP_GREATER, 0.05f);
+    g_pRender->SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_AlphaRef);
     g_pRender->SetDepthWrite(false);
     g_pRender->SetLighting(false);
     g_pRender->SetVertexFormat(orv::ParticleVertexFormat());
@@ -27,11 +29,13 @@ const mat4* BeginParticles()
     return view;
 }
 
-// The camera axes come from the world-view matrix of this draw and serve the next update's quads.
+// The camera axes come from the world-view matrix of this draw and serve the next update's quads, as
+// does the shape of the texture, read at its first draw.
 void DrawPool(cQuadArray& pool, const mat4& m)
 {
     pool.m_vRight = vec3(m(0, 0), m(1, 0), m(2, 0));
     pool.m_vUp = vec3(m(0, 1), m(1, 1), m(2, 1));
+    pool.FitShape(c_AlphaRef);
     if (pool.GetQuadCount() <= 0) return; // nothing to draw, so nothing to bind
     g_pRender->SetTexture(pool.m_pTexture ? pool.m_pTexture->GetDeviceTexture() : nullptr);
     pool.Draw();

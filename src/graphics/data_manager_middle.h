@@ -22,6 +22,8 @@ public:
     // A texture from an image file; a name without extension tries ".png", then ".jpg". Runs the
     // texture script beside the image (extension "tex") when there is one.
     static int ReadTexture(const orv::filename& file);
+    // The image file ReadTexture reads for that name; empty when a name without extension has none.
+    static orv::filename FindTextureFile(const orv::filename& file);
     // Fills the material from the file's first material and the mesh from its mesh objects, with normals
     // and bounds from the model cache or computed and cached. 2 when the file cannot be opened.
     static int ReadModel(const orv::filename& file, cMesh* mesh, cMaterial* material);

@@ -80,6 +80,8 @@ cLoadData::~cLoadData() = default;
 
 void cLoadData::Read() {}
 
+void cLoadData::ListPictures(std::vector<orv::filename>&) const {}
+
 void DeleteUnqueuedLoaders()
 {
     Unqueued().clear();
@@ -90,6 +92,13 @@ cLoadTexture::cLoadTexture(const orv::string& file) : cLoadData(file) {}
 void cLoadTexture::Read()
 {
     if (!Has(orv::g_pTextureManager, GetKey())) cDataManagerMiddle::ReadTexture(m_File);
+}
+
+void cLoadTexture::ListPictures(std::vector<orv::filename>& files) const
+{
+    if (Has(orv::g_pTextureManager, GetKey())) return;
+    const orv::filename file = cDataManagerMiddle::FindTextureFile(m_File);
+    if (!file.empty()) files.push_back(file);
 }
 
 cLoadScene::cLoadScene(const orv::string& file) : cLoadData(file) {}
@@ -197,12 +206,29 @@ void cLoadBrickMesh::Read()
 
 cLoadBrickMaterial::cLoadBrickMaterial(const orv::string& file) : cLoadData(file) {}
 
-void cLoadBrickMaterial::Read()
+orv::string cLoadBrickMaterial::MaterialKey() const
 {
     orv::string key = GetKey();
-    if (key.empty()) return;
     // "brick_" and "brick" name the same material.
-    if (key.back() == '_') key.pop_back();
+    if (!key.empty() && key.back() == '_') key.pop_back();
+    return key;
+}
+
+void cLoadBrickMaterial::ListPictures(std::vector<orv::filename>& files) const
+{
+    const orv::string key = MaterialKey();
+    cMaterialManager* materials = GetMaterials();
+    if (!materials || key.empty() || Has(materials, key)) return;
+    for (const orv::string& name : {key, key + "_"})
+    {
+        const orv::filename file = cDataManagerMiddle::FindTextureFile(Beside(m_File, name));
+        if (!file.empty()) files.push_back(file);
+    }
+}
+
+void cLoadBrickMaterial::Read()
+{
+    const orv::string key = MaterialKey();
     cMaterialManager* materials = GetMaterials();
     if (!materials || key.empty() || Has(materials, key)) return;
 

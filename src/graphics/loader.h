@@ -21,6 +21,9 @@ public:
 
     // Performs the load; the readers it calls log their own failures.
     virtual void Read();
+    // Appends the image files Read will read, as far as they are known before it runs, so they can
+    // be decoded ahead. None by default.
+    virtual void ListPictures(std::vector<orv::filename>& files) const;
 
     const orv::filename& GetFile() const { return m_File; }
     // The file's base name: the name the resource is registered under.
@@ -38,6 +41,7 @@ public:
     explicit cLoadTexture(const orv::string& file);
     // Reads the texture unless one of the key exists.
     void Read() override;
+    void ListPictures(std::vector<orv::filename>& files) const override;
     // Kept for scripts; textures take no parameters.
     virtual void SetParameters(int parameters) { m_nParameters = parameters; }
 
@@ -118,6 +122,11 @@ public:
     explicit cLoadBrickMaterial(const orv::string& file);
     // A material of the key (a trailing "_" dropped) with the textures "key" and "key_" beside the file.
     void Read() override;
+    void ListPictures(std::vector<orv::filename>& files) const override;
+
+private:
+    // The material's name: the key without a trailing "_"; empty when there is none.
+    orv::string MaterialKey() const;
 };
 
 // The loader taken off the queue and not yet run; null when none.

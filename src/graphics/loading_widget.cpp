@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "core/filename.h"
 #include "core/game.h"
 #include "core/log.h"
 #include "core/native_path.h"
 #include "core/script.h"
+#include "graphics/image_prefetch.h"
 #include "graphics/loader.h"
 #include "graphics/loading_host.h"
 #include "graphics/render.h"
@@ -32,6 +35,7 @@ cLoadingWidget::cLoadingWidget(orv::cLoadingHost* host, std::unique_ptr<orv::cLo
 
 cLoadingWidget::~cLoadingWidget()
 {
+    StopPrefetch();
     if (!m_Queue.empty() || g_pCurrentLoader)
         orv::LogWarn("cLoadingWidget", "~cLoadingWidget: not all data was loaded.\n");
     for (cLoadData* loader : m_Queue)
@@ -59,6 +63,7 @@ void cLoadingWidget::Update(float dt)
         {
             // Cleared first: the host may run scripts that update widgets again.
             m_bCompletionPending = false;
+            StopPrefetch();
             if (m_pHost) m_pHost->OnLoadingComplete();
         }
         return;
@@ -114,6 +119,7 @@ void cLoadingWidget::OnActivate()
 {
     m_pView->Open();
     if (orv::g_pScript) orv::g_pScript->LoadFile(orv::filename("{StaticPath}/conf/loading.lua"));
+    StartPrefetch();
     m_fDone = 0.0f;
     m_bCompletionPending = true;
     ++m_nPicture;
@@ -125,4 +131,22 @@ void cLoadingWidget::OnDeactivate()
     m_pView->Close();
     ++m_nPicture;
     m_bRedrawNow = true;
+}
+
+void cLoadingWidget::StartPrefetch()
+{
+    StopPrefetch();
+    std::vector<orv::filename> files;
+    for (const cLoadData* loader : m_Queue)
+        loader->ListPictures(files);
+    if (files.empty()) return;
+    m_pPrefetch = std::make_unique<orv::cImagePrefetch>(
+        files, orv::cImagePrefetch::ThreadsFor(std::thread::hardware_concurrency()));
+    orv::g_pImagePrefetch = m_pPrefetch.get();
+}
+
+void cLoadingWidget::StopPrefetch()
+{
+    if (orv::g_pImagePrefetch == m_pPrefetch.get()) orv::g_pImagePrefetch = nullptr;
+    m_pPrefetch.reset();
 }

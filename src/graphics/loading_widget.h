@@ -12,6 +12,7 @@
 class cLoadData;
 namespace orv
 {
+class cImagePrefetch;
 class cLoadingHost;
 class cLoadingView;
 } // namespace orv
@@ -45,6 +46,10 @@ public:
     bool IsCompletionPending() const { return m_bCompletionPending; }
 
 private:
+    // Decodes the pictures of the queued loaders ahead on worker threads; stopped when done.
+    void StartPrefetch();
+    void StopPrefetch();
+
     orv::cLoadingHost* m_pHost;
     std::unique_ptr<orv::cLoadingView> m_pView;
     std::deque<cLoadData*> m_Queue; // owned, in order of construction
@@ -56,6 +61,7 @@ private:
     unsigned m_nDrawnPicture = 0; // m_nPicture at the last Render
     float m_fSinceDrawn = 0.0f;   // seconds of updates since the last Render
     bool m_bRedrawNow = true;     // opened or closed since the last Render
+    std::unique_ptr<orv::cImagePrefetch> m_pPrefetch; // while the queue is worked off
 };
 
 // The current loading widget, null before the first and after it is destroyed.

@@ -60,6 +60,23 @@ cTexture::cTexture(const string& name, const cImage& image, bool asDefault)
 }
 
 cTexture::cTexture(const string& name, cImage&& image, bool asDefault)
+    : cTexture(name, std::move(image), asDefault, false)
+{
+}
+
+cTexture::cTexture(const string& name, cImage&& image, cDeviceOrder, bool asDefault)
+    : cTexture(name, std::move(image), asDefault, true)
+{
+}
+
+void cTexture::ToDeviceOrder(cImage& image)
+{
+    if (image.m_Format.IsBlock()) return;
+    image.SwapRedBlue();
+    image.ConvertTo32Bit();
+}
+
+cTexture::cTexture(const string& name, cImage&& image, bool asDefault, bool deviceOrder)
     : m_strName(name), m_pImage(std::make_unique<cImage>(std::move(image)))
 {
     if (g_pTextureManager)
@@ -68,13 +85,11 @@ cTexture::cTexture(const string& name, cImage&& image, bool asDefault)
         LogError(kSender, "Constructor '%s'. Texture manager does not exist\n", name);
     if (!IsPowerOfTwo(m_pImage->m_Width)) LogWarn(kSender, "Constructor '%s'. NPOT texture width\n", name);
     if (!IsPowerOfTwo(m_pImage->m_Height)) LogWarn(kSender, "Constructor '%s'. NPOT texture height\n", name);
-    // The device keeps blue, green, red (and alpha or a pad byte) in that order.
-    if (!m_pImage->m_Format.IsBlock())
+    if (!deviceOrder)
     {
-        m_pImage->SwapRedBlue();
         try
         {
-            m_pImage->ConvertTo32Bit();
+            ToDeviceOrder(*m_pImage);
         }
         catch (const std::bad_alloc&)
         {

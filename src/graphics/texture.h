@@ -25,6 +25,14 @@ public:
     cTexture(const string& name, const cImage& image, bool asDefault = false);
     // The same, taking the image's pixels over instead of copying them (a reader's fresh picture).
     cTexture(const string& name, cImage&& image, bool asDefault = false);
+    // The same with an image that ToDeviceOrder has been given already.
+    struct cDeviceOrder
+    {
+    };
+    cTexture(const string& name, cImage&& image, cDeviceOrder, bool asDefault = false);
+    // Puts a picture in the device's byte order and pixel size: blue, green, red, then alpha or a pad
+    // byte. Block formats stay as they are. Throws std::bad_alloc.
+    static void ToDeviceOrder(cImage& image);
     // A render target of kTargetSide x kTargetSide, registered, made when a device exists.
     explicit cTexture(const string& name);
     ~cTexture();
@@ -52,6 +60,7 @@ public:
     int GetAddressMode() const { return m_nAddress; }
 
 private:
+    cTexture(const string& name, cImage&& image, bool asDefault, bool deviceOrder);
     void CreateRenderTarget();
     void CreateDeviceTexture();
 

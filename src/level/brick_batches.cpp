@@ -1,9 +1,11 @@
 #include "level/brick_batches.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/mesh_draw.h"
 #include "graphics/render.h"
+#include "platform/d3d8.h"
 #include "objects/brick.h"
 #include "objects/object_support.h"
 
@@ -22,6 +24,38 @@ vec3 TurnNormal(const vec3& n, const mat4& inverse)
                 inverse(2, 0) * n.x + inverse(2, 1) * n.y + inverse(2, 2) * n.z);
 }
 
+// Where the camera is and how the screen turns what it sees: facing * Dot(Cross(b - a, c - a), eye - a)
+// has the sign of the triangle's area on the screen (y up) while its corners lie before the eye. False
+// for a projection that is not a plain perspective, where no single eye point decides.
+bool EyeFacing(const orv::cRender& render, vec3& eye, float& facing)
+{
+    const mat4& p = render.GetTransform(orv::cRender::e_Projection);
+    if (p(3, 0) != 0.0f || p(3, 1) != 0.0f || p(3, 3) != 0.0f || p(2, 3) == 0.0f) return false;
+    mat4 toWorld = render.GetTransform(orv::cRender::e_View);
+    toWorld.Invert();
+    eye = TransformCoord(vec3(0, 0, 0), toWorld);
+    // A probe triangle before the eye: its area on the screen against its side towards the eye.
+    const float z = p(2, 3);
+    const vec3 q[3] = {vec3(0, 0, z), vec3(1, 0, z), vec3(0, 1, z)};
+    float sx[3], sy[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const float w = q[i].z * p(2, 3);
+        sx[i] = (q[i].x * p(0, 0) + q[i].y * p(1, 0) + q[i].z * p(2, 0) + p(3, 0)) / w;
+        sy[i] = (q[i].x * p(0, 1) + q[i].y * p(1, 1) + q[i].z * p(2, 1) + p(3, 1)) / w;
+    }
+    const float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sy[1] - sy[0]) * (sx[2] - sx[0]);
+    const vec3 a = TransformCoord(q[0], toWorld), b = TransformCoord(q[1], toWorld), c = TransformCoord(q[2], toWorld);
+    const float side = Dot(Cross(b - a, c - a), eye - a);
+    if (area == 0.0f || side == 0.0f || !(area == area) || !(side == side)) return false;
+    facing = (area > 0.0f) == (side > 0.0f) ? 1.0f : -1.0f;
+    return true;
+}
+
+// How far the camera may move from where a batch was ordered before it is ordered again, as a share
+// of its distance to the batch.
+constexpr float c_fEyeRoom = 0.1f;
+
 } // namespace
 
 struct cBrickBatches::cBatch
@@ -37,6 +71,14 @@ struct cBrickBatches::cBatch
     orv::cRender::cBuffer* vertexBuffer = nullptr;
     orv::cRender::cBuffer* indexBuffer = nullptr;
     unsigned vertexCapacity = 0, indexCapacity = 0; // bytes of the buffers
+    vec3 centre;                 // of its vertices
+    bool trimmed = false;        // indices ordered for the eyes in [eyeLow, eyeHigh] seen with `facing`
+    vec3 eyeLow, eyeHigh;
+    float facing = 0.0f;
+    size_t frontIndices = 0;     // the indices of the triangles that may face those eyes, first
+    size_t frontVertices = 0;    // the vertices those use, first
+    std::vector<uint16_t> away, order, remap; // scratch of Trim
+    std::vector<cMesh::cVertex> reordered;
 
     void ReleaseBuffers()
     {
@@ -158,6 +200,10 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
 
     orv::cRender* render = orv::g_pRender;
     bool drew = false;
+    m_nSentTriangles = m_nTrimmedTriangles = 0;
+    vec3 eye;
+    float facing = 0.0f;
+    const bool seen = m_bTrimming && render && !render->IsRenderTargetBound() && EyeFacing(*render, eye, facing);
     for (std::unique_ptr<cBatch>& b : m_Batches)
     {
         b->vertexCount = 0;
@@ -175,9 +221,21 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         SetMeshColor(b->colour.x, b->colour.y, b->colour.z);
         ApplyMaterial(b->material, b->frame);
         render->SetVertexBuffer(b->vertexBuffer);
+        // The device culls the faces turned away (clockwise on the screen) only under this mode.
+        d3d8gl::DWORD cull = d3d8gl::D3DCULL_NONE;
+        const bool culled = seen && render->GetDevice() &&
+                            render->GetDevice()->GetRenderState(d3d8gl::D3DRS_CULLMODE, &cull) == d3d8gl::D3D_OK &&
+                            cull == d3d8gl::D3DCULL_CW;
+        if (culled && (!b->trimmed || b->facing != facing || eye.x < b->eyeLow.x || eye.y < b->eyeLow.y ||
+                       eye.z < b->eyeLow.z || eye.x > b->eyeHigh.x || eye.y > b->eyeHigh.y || eye.z > b->eyeHigh.z))
+            Trim(*b, eye, facing);
+        if (!b->indexBuffer) continue;
+        const size_t count = culled ? b->frontIndices : b->indices.size();
         render->SetIndexBuffer(b->indexBuffer, 0);
-        render->DrawPrimitives(orv::cRender::e_TriangleList, 0, static_cast<unsigned>(b->indices.size() / 3),
-                               static_cast<unsigned>(b->vertices.size()));
+        render->DrawPrimitives(orv::cRender::e_TriangleList, 0, static_cast<unsigned>(count / 3),
+                               static_cast<unsigned>(culled ? b->frontVertices : b->vertices.size()));
+        m_nSentTriangles += static_cast<unsigned>(count / 3);
+        m_nTrimmedTriangles += static_cast<unsigned>((b->indices.size() - count) / 3);
         ++m_nDraws;
         b->drawn = true;
     }
@@ -227,6 +285,11 @@ void cBrickBatches::Build(cBatch& b)
         indexRoom = std::max(indexRoom, indexCount);
         b.vertices.reserve(vertexRoom);
         b.indices.reserve(indexRoom);
+        // Trim's scratch too: its vertices swap with the batch's.
+        b.reordered.reserve(vertexRoom);
+        b.remap.reserve(vertexRoom);
+        b.order.reserve(vertexRoom);
+        b.away.reserve(indexRoom);
     }
     for (const cLook& look : b.members)
         for (const cMesh::cSurface& s : look.mesh->m_Surfaces)
@@ -246,6 +309,13 @@ void cBrickBatches::Build(cBatch& b)
             for (uint16_t i : s.m_Indices)
                 b.indices.push_back(static_cast<uint16_t>(base + i));
         }
+    b.trimmed = false;
+    b.frontIndices = b.indices.size();
+    b.frontVertices = b.vertices.size();
+    b.centre = vec3(0, 0, 0);
+    for (const cMesh::cVertex& v : b.vertices)
+        b.centre = b.centre + v.vPosition;
+    if (!b.vertices.empty()) b.centre = b.centre * (1.0f / static_cast<float>(b.vertices.size()));
     orv::cRender* render = orv::g_pRender;
     if (!render || b.members.empty()) return;
     const unsigned vertexBytes = static_cast<unsigned>(b.vertices.size() * sizeof(cMesh::cVertex));
@@ -266,4 +336,65 @@ void cBrickBatches::Build(cBatch& b)
     if (!b.vertexBuffer->Write(0, b.vertices.data(), vertexBytes) ||
         !b.indexBuffer->Write(0, b.indices.data(), indexBytes))
         b.ReleaseBuffers(); // drawn one by one until the next change
+}
+
+void cBrickBatches::Trim(cBatch& b, const vec3& eye, float facing)
+{
+    const vec3 span = eye - b.centre;
+    const float room = c_fEyeRoom * std::sqrt(Dot(span, span));
+    b.eyeLow = eye - vec3(room, room, room);
+    b.eyeHigh = eye + vec3(room, room, room);
+    b.facing = facing;
+    b.trimmed = true;
+    // A triangle goes last when it turns clockwise on the screen (negative area, y up) for every eye
+    // of the box: the device culls it there.
+    b.away.clear();
+    size_t front = 0;
+    for (size_t i = 0; i + 2 < b.indices.size(); i += 3)
+    {
+        const vec3& p0 = b.vertices[b.indices[i]].vPosition;
+        const vec3 n = Cross(b.vertices[b.indices[i + 1]].vPosition - p0, b.vertices[b.indices[i + 2]].vPosition - p0) *
+                       -facing;
+        // The least of Dot(n, e - p0) over the eyes of the box: above 0, every eye sees it clockwise.
+        const float least = n.x * (n.x > 0 ? b.eyeLow.x : b.eyeHigh.x) + n.y * (n.y > 0 ? b.eyeLow.y : b.eyeHigh.y) +
+                            n.z * (n.z > 0 ? b.eyeLow.z : b.eyeHigh.z) - Dot(n, p0);
+        if (least > 0.0f)
+            b.away.insert(b.away.end(), b.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                          b.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        else
+        {
+            for (size_t k = 0; k < 3; ++k)
+                b.indices[front + k] = b.indices[i + k];
+            front += 3;
+        }
+    }
+    std::copy(b.away.begin(), b.away.end(), b.indices.begin() + static_cast<std::ptrdiff_t>(front));
+    b.frontIndices = front;
+    // The vertices in the order the triangles first use them, so that the draw's vertex range ends
+    // with the last one a drawn triangle uses.
+    constexpr uint16_t unused = 0xFFFF;
+    b.remap.assign(b.vertices.size(), unused);
+    b.order.clear();
+    for (size_t i = 0; i < b.indices.size(); ++i)
+    {
+        if (i == front) b.frontVertices = b.order.size();
+        uint16_t& to = b.remap[b.indices[i]];
+        if (to == unused)
+        {
+            to = static_cast<uint16_t>(b.order.size());
+            b.order.push_back(b.indices[i]);
+        }
+        b.indices[i] = to;
+    }
+    if (front == b.indices.size()) b.frontVertices = b.order.size();
+    b.reordered.clear();
+    for (uint16_t from : b.order)
+        b.reordered.push_back(b.vertices[from]);
+    for (size_t v = 0; v < b.vertices.size(); ++v)
+        if (b.remap[v] == unused) b.reordered.push_back(b.vertices[v]); // used by no triangle
+    b.vertices.swap(b.reordered);
+    if (b.vertexBuffer && b.indexBuffer &&
+        !(b.vertexBuffer->Write(0, b.vertices.data(), static_cast<unsigned>(b.vertices.size() * sizeof(cMesh::cVertex))) &&
+          b.indexBuffer->Write(0, b.indices.data(), static_cast<unsigned>(b.indices.size() * sizeof(uint16_t)))))
+        b.ReleaseBuffers();
 }

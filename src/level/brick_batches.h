@@ -6,6 +6,9 @@
 // that moves (a jump, a group), changes its stage or goes away leaves, and the buffers it was in are
 // built again. Bricks that are not batched draw themselves as before. Allocates nothing per frame once
 // the buffers have their size.
+// Each buffer's triangles that face away from every eye in a box around the camera come last and are
+// left out of the draw while the camera stays in that box and the device culls them anyway: the same
+// picture for less vertex work.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +41,11 @@ public:
     static constexpr unsigned e_SettleFrames = 8;
     // Draws of the last Draw.
     unsigned GetDrawCount() const { return m_nDraws; }
+    // Triangles the last Draw sent, and those it left out as facing away.
+    unsigned GetSentTriangles() const { return m_nSentTriangles; }
+    unsigned GetTrimmedTriangles() const { return m_nTrimmedTriangles; }
+    // Leaving out the far sides (on by default); off, every triangle is drawn.
+    void SetTrimming(bool on) { m_bTrimming = on; }
 private:
     struct cBatch;
     // What a brick shows: equal records draw the same pixels.
@@ -61,6 +69,9 @@ private:
     // Vertices and indices of every brick of this frame that shows the material or may show it at a
     // later stage, within a buffer's reach.
     void Room(const cMaterial* material, size_t& vertices, size_t& indices) const;
+    // Orders the batch's triangles for the eyes around `eye`, seen with `facing` (see EyeFacing), and
+    // writes its index buffer.
+    void Trim(cBatch& batch, const vec3& eye, float facing);
     // Lets go of every buffer.
     void Release();
 
@@ -69,4 +80,6 @@ private:
     std::vector<const cObject*> m_Drawn;
     unsigned m_nBuilds = 0;
     unsigned m_nDraws = 0;
+    unsigned m_nSentTriangles = 0, m_nTrimmedTriangles = 0;
+    bool m_bTrimming = true;
 };

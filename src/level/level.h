@@ -304,6 +304,8 @@ public:
     orv::cTexture* m_pBackOverlay = nullptr;
     // False draws the backgrounds before the objects, as the plain order does (for comparisons).
     bool m_bBackgroundsBehind = true;
+    // The still bricks' buffers (their far sides can be kept in the draw, for comparisons).
+    cBrickBatches& GetBrickBatches() { return *m_pBrickBatches; }
     float m_BombingClock = 0.0f;
     float m_MeteorClock = 0.0f;
     std::vector<cLightningEntry> m_Lightnings;

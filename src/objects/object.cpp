@@ -109,6 +109,11 @@ bool cObject::Intersect(float* dist, int* ownBound, int* otherBound, cObject* ot
 
 void cObject::Collide(cObject*) {}
 
+bool cObject::CollideChangesOnlyParties() const
+{
+    return false;
+}
+
 bool cObject::GetCollisionReach(cCollisionReach* reach)
 {
     float* box = reach->box;
@@ -156,12 +161,14 @@ bool cObject::GetCollisionReach(cCollisionReach* reach)
             continue; // no test meets other kinds
         }
         const vec3 c = m.GetTranslation();
+        // A place or size that is not a finite number has no box to be looked up by; checked here,
+        // as the minimum and maximum below would pass over it.
+        if (!std::isfinite(hx + hy + c.x + c.y + back.x + back.y)) return false;
         box[0] = std::min(box[0], std::min(c.x, c.x + back.x) - hx);
         box[1] = std::min(box[1], std::min(c.y, c.y + back.y) - hy);
         box[2] = std::max(box[2], std::max(c.x, c.x + back.x) + hx);
         box[3] = std::max(box[3], std::max(c.y, c.y + back.y) + hy);
     }
-    // A position that is not a number has no place to be looked up by.
     for (int k = 0; k < 4; ++k)
         if (!std::isfinite(box[k])) return false;
     return std::isfinite(reach->grow);

@@ -144,6 +144,11 @@ public:
     // collision pass then tries the object with every candidate. A kind that overrides Intersect
     // overrides this too. No bounds: true, with an empty box (min above max).
     virtual bool GetCollisionReach(cCollisionReach* reach);
+    // True when this kind's Collide changes the collision reach of no object but the two parties.
+    // Objects it makes, removes or moves between the lists are noticed by the pass anyway. After a
+    // contact whose parties both answer true the pass measures only them again; false, the default,
+    // has it measure every object still to check.
+    virtual bool CollideChangesOnlyParties() const;
 
     vec3 GetPos() const { return m_World.GetTranslation(); }
     const mat4& GetWorld() const { return m_World; }

@@ -125,6 +125,41 @@ TEST_F(SplashWidgetTest, ANodeOfThreeSecondsFadesInShowsAndFadesOutToBlackThenTh
     EXPECT_EQ(m_Host.ends, 1);
 }
 
+TEST_F(SplashWidgetTest, ThePicturesLastTheirSecondsOfFrameTimeHoweverSlowTheFrames)
+{
+    // Through the engine's frame routine, which ticks at most once a frame: a slow frame must not
+    // stretch the splash, and fast frames must not shorten it.
+    // Two seconds of nodes take 63 steps (the float steps leave one over in each node, and the
+    // hand-over takes one), so frames of any length end it within a frame or two of 2.1 s.
+    const float frames[] = {0.005f, 0.030f, 0.050f, 0.200f};
+    for (float frame : frames)
+    {
+        SCOPED_TRACE(frame);
+        m_Host.ends = 0;
+        orv::g_fStepAccumulator = 0.0f;
+        cSplashWidget* splash = MakeSplash("function FillSplash(w)\n"
+                                           "  w:AddNode(1.5):AddImage('title', 0, 0, 800, 600)\n"
+                                           "  w:AddNode(0.5):AddImage('makers', 0, 0, 800, 600)\n"
+                                           "end\n");
+        orv::g_pGame->m_pFocusWidget = splash;
+        float seconds = 0.0f;
+        float fadeAtOneSecond = -1.0f;
+        while (m_Host.ends == 0 && seconds < 10.0f)
+        {
+            orv::g_pGame->m_fFrameTime = frame;
+            orv::g_pGame->Frame();
+            seconds += frame;
+            // Half a second into the first node's full brightness.
+            if (fadeAtOneSecond < 0.0f && seconds >= 0.75f) fadeAtOneSecond = splash->GetFade();
+        }
+        EXPECT_EQ(m_Host.ends, 1);
+        EXPECT_GE(seconds, 63 * c_fStep - 1e-3f) << "never shorter than its steps";
+        EXPECT_LE(seconds, 63 * c_fStep + 2 * frame + 1e-3f);
+        EXPECT_FLOAT_EQ(fadeAtOneSecond, 1.0f) << "the fade follows the same clock";
+        orv::g_pGame->m_pFocusWidget = nullptr;
+    }
+}
+
 TEST_F(SplashWidgetTest, ANodeNamingAnUnknownPictureIsGoneAfterOneTick)
 {
     cSplashWidget* splash = MakeSplash("function FillSplash(w)\n"

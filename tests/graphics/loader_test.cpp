@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <lua.hpp>
-#include <png.h>
 
 #include "core/native_path.h"
 #include "core/script.h"
@@ -24,22 +23,7 @@ protected:
     // A 4 x 4 grey PNG.
     void WriteImage(const std::string& relative)
     {
-        const std::string path = Data(relative);
-        MakeDirs(path.substr(0, path.find_last_of('/')));
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, f);
-        png_set_IHDR(png, info, 4, 4, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        png_byte row[4] = {90, 90, 90, 90};
-        for (int y = 0; y < 4; ++y)
-            png_write_row(png, row);
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        WritePng(relative, false, std::vector<unsigned char>(16, 90));
     }
     void Write3DS(const std::string& relative, const file3ds::cFileDesc& desc)
     {

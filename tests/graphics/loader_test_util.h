@@ -2,8 +2,10 @@
 // The application object with the game's resource managers, run in a temporary work folder whose
 // "data" is {StaticPath}; a recording loading host and view, and a loader that records its runs.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <png.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +123,26 @@ protected:
 
     // A path under the work folder's data folder, {StaticPath}.
     std::string Data(const std::string& relative) const { return At("work/data/" + relative); }
+    // A 4 x 4 PNG under the data folder, grey or RGB; `rows` holds its four rows one after another.
+    void WritePng(const std::string& relative, bool colour, const std::vector<unsigned char>& rows)
+    {
+        const std::string path = Data(relative);
+        MakeDirs(path.substr(0, path.find_last_of('/')));
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << path;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, 4, 4, 8, colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        const size_t rowBytes = colour ? 12 : 4;
+        for (size_t y = 0; y < 4; ++y)
+            png_write_row(png, const_cast<png_bytep>(rows.data() + y * rowBytes));
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
 
     // A widget with a recording view, focused (which runs the loading script).
     cLoadingWidget* MakeWidget(bool label, bool progress, bool focus = true)

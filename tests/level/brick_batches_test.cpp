@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "effects/effect_formats.h"
+#include "graphics/mesh_manager.h"
 #include "fixtures/level_fixtures.h"
 #include "fixtures/test_assets.h"
 #include "objects/brick.h"
@@ -188,3 +189,123 @@ TEST_F(BrickBatchesTest, TheLevelsWalkDrawsOnlyWhatTheBatchesLeft)
 }
 
 } // namespace
+
+// The far sides of still bricks are left out of the draw while the device would cull them: what the
+// camera sees, from where, and under which projection and cull mode decides.
+class BrickTrimmingTest : public BrickBatchesTest
+{
+protected:
+    void SetUp() override
+    {
+        BrickBatchesTest::SetUp();
+        // The second surface turned over: its triangle faces -z.
+        cMesh* mesh = GetMeshes()->GetByName("brick");
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->m_Surfaces.size(), 2u);
+        std::vector<uint16_t>& flipped = mesh->m_Surfaces[1].m_Indices;
+        ASSERT_EQ(flipped.size(), 3u);
+        std::swap(flipped[1], flipped[2]);
+        for (int i = 0; i < 3; ++i)
+            MakeBrick(float(i) * 10, "stone");
+    }
+    void LookFrom(const vec3& eye)
+    {
+        Render().SetTransform(orv::cRender::e_Projection, mat4().SetPerspective(0.8f, 4.0f / 3.0f, 1.0f, 500.0f));
+        Render().SetTransform(orv::cRender::e_View, mat4().SetLookAt(vec3(0, 1, 0), vec3(10, 0, 0), eye));
+    }
+    // Triangles sent and left out by the frame after the bricks settled.
+    std::pair<unsigned, unsigned> Sent()
+    {
+        Frame();
+        Settle();
+        return {m_Batches.GetSentTriangles(), m_Batches.GetTrimmedTriangles()};
+    }
+};
+
+TEST_F(BrickTrimmingTest, TheSideTurnedAwayIsLeftOutWhereTheDeviceCullsIt)
+{
+    struct cCase
+    {
+        const char* what;
+        vec3 eye;
+        bool ortho, trimming, target;
+        unsigned sent, trimmed;
+        unsigned vertices; // of the draw's range
+        float drawnFacing; // the z of the drawn triangles' normals: +1 or -1; 0 both kinds
+    };
+    const cCase cases[] = {
+        {"from +z: the -z faces go", vec3(10, -20, 60), false, true, false, 3, 3, 9, 1},
+        {"from -z: the +z faces go", vec3(10, -20, -60), false, true, false, 3, 3, 9, -1},
+        {"no single eye under a parallel projection", vec3(10, -20, 60), true, true, false, 6, 0, 18, 0},
+        {"trimming off", vec3(10, -20, 60), false, false, false, 6, 0, 18, 0},
+        {"a texture target turns the culling round", vec3(10, -20, 60), false, true, true, 6, 0, 18, 0},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LookFrom(c.eye);
+        if (c.ortho) Render().SetTransform(orv::cRender::e_Projection, mat4().SetOrtho(-40, 40, -30, 30, 1, 500));
+        m_Batches.SetTrimming(c.trimming);
+        std::unique_ptr<orv::cDeviceTexture> target = c.target ? Render().CreateRenderTarget(64, 64) : nullptr;
+        if (c.target)
+        {
+            ASSERT_NE(target, nullptr);
+            Render().SetRenderTarget(target.get());
+            LookFrom(c.eye); // the projection is sent again for the target
+        }
+        const std::pair<unsigned, unsigned> sent = Sent();
+        if (target) Render().SetRenderTarget(nullptr);
+        EXPECT_EQ(sent.first, c.sent);
+        EXPECT_EQ(sent.second, c.trimmed);
+        // The draw sends as many triangles as counted.
+        EXPECT_EQ(Calls().Count("DrawIndexedPrimitive(4, 0, " + std::to_string(c.vertices) + ", 0, " +
+                                std::to_string(c.sent) + ")"),
+                  1u)
+            << Calls().Dump();
+        if (c.drawnFacing == 0) continue;
+        d3d8gl::IndexBuffer8* ib = nullptr;
+        d3d8gl::UINT base = 0;
+        d3d8gl::LastRecordDevice()->GetIndices(&ib, &base);
+        ASSERT_NE(ib, nullptr);
+        d3d8gl::BYTE* bytes = nullptr;
+        ASSERT_EQ(ib->Lock(0, 0, &bytes, d3d8gl::D3DLOCK_READONLY), d3d8gl::D3D_OK);
+        uint16_t indices[9];
+        std::memcpy(indices, bytes, sizeof(indices));
+        ib->Unlock();
+        ib->Release();
+        d3d8gl::VertexBuffer8* vb = nullptr;
+        d3d8gl::UINT stride = 0;
+        d3d8gl::LastRecordDevice()->GetStreamSource(0, &vb, &stride);
+        ASSERT_NE(vb, nullptr);
+        ASSERT_EQ(vb->Lock(0, 0, &bytes, d3d8gl::D3DLOCK_READONLY), d3d8gl::D3D_OK);
+        cMesh::cVertex v[18];
+        std::memcpy(v, bytes, sizeof(v));
+        vb->Unlock();
+        vb->Release();
+        for (int t = 0; t < 3; ++t)
+        {
+            ASSERT_LT(*std::max_element(indices + 3 * t, indices + 3 * t + 3), c.vertices);
+            const vec3& a = v[indices[3 * t]].vPosition;
+            const vec3 n = Cross(v[indices[3 * t + 1]].vPosition - a, v[indices[3 * t + 2]].vPosition - a);
+            EXPECT_EQ(n.z * c.drawnFacing, 1.0f) << "drawn triangle " << t;
+        }
+    }
+}
+
+TEST_F(BrickTrimmingTest, ACameraThatMovesFarOrdersTheTrianglesAgain)
+{
+    LookFrom(vec3(10, -20, 60));
+    EXPECT_EQ(Sent(), std::make_pair(3u, 3u));
+    // A small sway keeps the order: the index buffer is not written again.
+    LookFrom(vec3(10.5f, -19.5f, 60));
+    Frame();
+    EXPECT_EQ(Calls().Count("IndexBuffer::Lock"), 0u) << Calls().Dump();
+    EXPECT_EQ(m_Batches.GetTrimmedTriangles(), 3u);
+    // Round to the other side: ordered again, in the same buffers.
+    LookFrom(vec3(10, -20, -60));
+    Frame();
+    EXPECT_EQ(Calls().Count("IndexBuffer::Lock"), 1u) << Calls().Dump();
+    EXPECT_EQ(Calls().Count("VertexBuffer::Lock"), 1u);
+    EXPECT_EQ(Calls().Count("Create"), 0u);
+    EXPECT_EQ(m_Batches.GetTrimmedTriangles(), 3u);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -28,6 +29,10 @@ enum eResponse
     e_PushOther,   // the other party jumps elsewhere
     e_Spawn,       // a new mover joins next to it
     e_LeaveList,   // it leaves its list, or a mover turns static
+    e_PushThird,   // an object of the field that is neither party jumps elsewhere
+    e_DropThird,   // an object of the field that is neither party leaves its list
+    e_SpawnFar,    // a new mover joins across the field
+    e_ShakeField,  // every object of the field jumps a few units
     e_ResponseCount,
 };
 
@@ -45,6 +50,7 @@ public:
         return everywhere ? false : cObject::GetCollisionReach(reach);
     }
     void Collide(cObject* other) override;
+    bool CollideChangesOnlyParties() const override { return response != e_PushThird && response != e_ShakeField; }
     void CommitMove() override
     {
         if (m_pJournal) m_pJournal->push_back(std::to_string(GetId()) + " commit");
@@ -58,6 +64,12 @@ public:
     bool bare = false;       // no bounds
     bool everywhere = false; // its reach is not told
     std::vector<cFieldObject*>* spawned = nullptr;
+    std::vector<cFieldObject*>* field = nullptr; // the objects made with the field
+
+private:
+    // An object of the field that is neither party, or null; the same in both passes while their
+    // journals agree.
+    cFieldObject* Third(cObject* other) const;
 };
 
 void AddBound(cFieldObject* object, std::mt19937& random)
@@ -94,6 +106,12 @@ cFieldObject* MakeObject(cLevel* level, cJournal* journal, std::mt19937& random,
     return object;
 }
 
+cFieldObject* cFieldObject::Third(cObject* other) const
+{
+    cFieldObject* third = (*field)[(GetId() * 13u + m_pJournal->size()) % field->size()];
+    return third == this || third == other ? nullptr : third;
+}
+
 void cFieldObject::Collide(cObject* other)
 {
     m_pJournal->push_back(std::to_string(GetId()) + " collide " + std::to_string(other->GetId()));
@@ -111,14 +129,26 @@ void cFieldObject::Collide(cObject* other)
         other->SetPosXYZ(-other->GetPos().y, other->GetPos().x + 7.0f, 0.0f);
         break;
     case e_Spawn:
+    case e_SpawnFar:
         if (spawned && spawned->size() < 40)
         {
             std::mt19937 random(GetId() * 7919u + static_cast<unsigned>(spawned->size()));
             cFieldObject* child = MakeObject(m_pLevel, m_pJournal, random, true);
-            child->SetPosXYZ(GetPos().x + 1.0f, GetPos().y, 0.0f);
+            if (response == e_Spawn) child->SetPosXYZ(GetPos().x + 1.0f, GetPos().y, 0.0f);
             child->spawned = spawned;
+            child->field = field;
             spawned->push_back(child);
         }
+        break;
+    case e_PushThird:
+        if (cFieldObject* third = Third(other)) third->SetPosXYZ(-third->GetPos().y, third->GetPos().x + 7.0f, 0.0f);
+        break;
+    case e_ShakeField:
+        for (cFieldObject* object : *field)
+            object->SetPosXYZ(object->GetPos().x + 6.0f, object->GetPos().y - 3.0f, object->GetPos().z);
+        break;
+    case e_DropThird:
+        if (cFieldObject* third = Third(other)) third->SetListKind(e_ListNone);
         break;
     case e_LeaveList:
         SetListKind(GetListKind() == e_ListMoving && GetId() % 2 == 0 ? e_ListStatic : e_ListNone);
@@ -142,6 +172,7 @@ cJournal Play(cLevel* level, unsigned seed, int steps, bool everyPair)
     {
         objects.push_back(MakeObject(level, &journal, random, random() % 3 == 0));
         objects.back()->spawned = &spawned;
+        objects.back()->field = &objects;
     }
     for (int step = 0; step < steps; ++step)
     {
@@ -217,6 +248,11 @@ TEST_F(CollisionPassTest, AnObjectTellsWhereItsTestReaches)
 
     box->m_Frames.front().SetScaling(2, 2, 2);
     EXPECT_FALSE(turned.GetCollisionReach(&reach)) << "a scaled box's tests do not stay inside its corners";
+    // A size grown past a float's range has no box (its depth times the zero terms of a turn is not
+    // a number, which a minimum would pass over).
+    box->m_Frames.front().SetRotationZ(0.7853982f);
+    box->m_Sizes = vec3(2, 2, std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(turned.GetCollisionReach(&reach));
 
     cFieldObject* none = new cFieldObject(m_pLevel, cObject::e_ListNone, nullptr);
     ASSERT_TRUE(none->GetCollisionReach(&reach));

@@ -9,6 +9,7 @@
 #include "fixtures/fake_game_services.h"
 #include "fixtures/loaded_data_gl.h"
 #include "fixtures/test_assets.h"
+#include "level/brick_batches.h"
 #include "level/impact.h"
 #include "level/theme.h"
 #include "level/theme_feed.h"
@@ -25,44 +26,68 @@ class ImpactGLTest : public orv_test::cLoadedDataGLTest
 protected:
     void FreeTestObjects() override { m_pLevel.reset(); }
 
+    // The level of the generated models, played for two seconds: the ball launched, then three of them.
+    void PlayLevel()
+    {
+        Load();
+        m_pServices.reset(new orv_test::cFakeGameServices);
+        orv_test::FillBrickResourcesFromManagers(m_pServices->bricks);
+        m_pLevel.reset(new cImpact);
+
+        cThemeLevel record;
+        record.scene = "level01";
+        record.wall = "-40,-40 -40,40 40,40 40,-40";
+        const char* kinds[] = {"brick01", "brick02", "brick03", "stone"};
+        const char* skins[] = {"red", "blue", "green", "gold"};
+        for (int i = 0; i < 40; ++i)
+            record.bricks.push_back(std::to_string(-24.75f + 4.5f * static_cast<float>(i % 10)) + "," +
+                                    std::to_string(6.0f + 2.6f * static_cast<float>(i / 10)) + ",0," +
+                                    kinds[i % 4] + "," + skins[(i / 4) % 4] + ",16777215,0,1,0");
+        cLevelFeed feed;
+        feed.bat = "bat01";
+        feed.bats = {"bat01"};
+        feed.background = "back02";
+        FeedLevel(*m_pLevel, record, feed);
+        EXPECT_EQ(m_pLevel->m_TargetBricks, 40);
+
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            if (tick == 5) m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
+            if (tick == 20) m_pLevel->OnBonus(3);
+            m_pLevel->Tick();
+            m_pLevel->Update(1.0f / 30.0f);
+        }
+        EXPECT_EQ(m_pLevel->GetState(), e_lvlPlaying);
+        EXPECT_GE(m_pLevel->m_Balls, 3);
+    }
+    // One frame of the level as in play, over a magenta clear.
+    void DrawFrame(orv::cImage& picture)
+    {
+        cRender& render = *orv::g_pRender;
+        ASSERT_EQ(render.Begin(), 0);
+        // The level clears no colour: what the frame before left must not stand in for the layers.
+        render.SetClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        render.Clear(cRender::e_ClearTarget);
+        m_pLevel->Render();
+        render.End();
+        ReadFrame(picture);
+    }
+    static int Differing(const orv::cImage& a, const orv::cImage& b)
+    {
+        int differ = 0;
+        for (unsigned i = 0; i < a.GetLevelBytes(0); ++i)
+            differ += a.GetLevel(0)[i] != b.GetLevel(0)[i];
+        return differ;
+    }
+
     std::unique_ptr<orv_test::cFakeGameServices> m_pServices;
     std::unique_ptr<cImpact> m_pLevel;
 };
 
 TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
 {
-    Load();
-    m_pServices.reset(new orv_test::cFakeGameServices);
-    orv_test::FillBrickResourcesFromManagers(m_pServices->bricks);
-    m_pLevel.reset(new cImpact);
-
-    cThemeLevel record;
-    record.scene = "level01";
-    record.wall = "-40,-40 -40,40 40,40 40,-40";
-    const char* kinds[] = {"brick01", "brick02", "brick03", "stone"};
-    const char* skins[] = {"red", "blue", "green", "gold"};
-    for (int i = 0; i < 40; ++i)
-        record.bricks.push_back(std::to_string(-24.75f + 4.5f * static_cast<float>(i % 10)) + "," +
-                                std::to_string(6.0f + 2.6f * static_cast<float>(i / 10)) + ",0," +
-                                kinds[i % 4] + "," + skins[(i / 4) % 4] + ",16777215,0,1,0");
-    cLevelFeed feed;
-    feed.bat = "bat01";
-    feed.bats = {"bat01"};
-    feed.background = "back02";
-    FeedLevel(*m_pLevel, record, feed);
-    ASSERT_EQ(m_pLevel->m_TargetBricks, 40);
-
-    // Played for two seconds: the ball launched, then three of them.
-    for (int tick = 0; tick < 60; ++tick)
-    {
-        if (tick == 5) m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
-        if (tick == 20) m_pLevel->OnBonus(3);
-        m_pLevel->Tick();
-        m_pLevel->Update(1.0f / 30.0f);
-    }
-    EXPECT_EQ(m_pLevel->GetState(), e_lvlPlaying);
-    EXPECT_GE(m_pLevel->m_Balls, 3);
-
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
     // The overlay as in play, not as in the menu's preview.
     m_pServices->levelPreview = false;
     cRender& render = *orv::g_pRender;
@@ -72,24 +97,37 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     for (bool behind : {false, true})
     {
         m_pLevel->m_bBackgroundsBehind = behind;
-        ASSERT_EQ(render.Begin(), 0);
-        // The level clears no colour: what the frame before left must not stand in for the layers.
-        render.SetClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        render.Clear(cRender::e_ClearTarget);
-        m_pLevel->Render();
-        render.End();
-        ReadFrame(pictures[behind]);
+        DrawFrame(pictures[behind]);
     }
     EXPECT_EQ(orv::cDataManager::WritePNG(&pictures[1], orv::filename(ORV_TEST_BINARY_DIR "/impact_level.png")), 0);
     EXPECT_GT(CountColours(pictures[1]), 30u) << "a lit, textured level shows many colours";
     ASSERT_EQ(pictures[0].GetLevelBytes(0), pictures[1].GetLevelBytes(0));
-    const uint8_t* first = pictures[0].GetLevel(0);
-    const uint8_t* last = pictures[1].GetLevel(0);
-    int differ = 0;
-    for (unsigned i = 0; i < pictures[0].GetLevelBytes(0); ++i)
-        differ += first[i] != last[i];
-    EXPECT_EQ(differ, 0) << "the backgrounds behind the objects show exactly where they did";
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0) << "the backgrounds behind the objects show exactly where they did";
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
+}
+
+TEST_F(ImpactGLTest, TheBricksFarSidesLeftOutChangeNoPixel)
+{
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    m_pServices->levelPreview = false;
+    cBrickBatches& batches = m_pLevel->GetBrickBatches();
+    // Settled: the bricks drawn from their buffers.
+    orv::cImage pictures[2];
+    for (unsigned i = 0; i <= cBrickBatches::e_SettleFrames; ++i)
+        DrawFrame(pictures[1]);
+    ASSERT_GT(batches.GetSentTriangles(), 0u);
+    const unsigned trimmed = batches.GetTrimmedTriangles();
+    EXPECT_GT(trimmed * 4, batches.GetSentTriangles()) << "a good share of a brick faces away";
+    batches.SetTrimming(false);
+    DrawFrame(pictures[0]);
+    EXPECT_EQ(batches.GetTrimmedTriangles(), 0u);
+    batches.SetTrimming(true);
+    DrawFrame(pictures[1]);
+    EXPECT_EQ(batches.GetTrimmedTriangles(), trimmed);
+    ASSERT_EQ(pictures[0].GetLevelBytes(0), pictures[1].GetLevelBytes(0));
+    EXPECT_GT(CountColours(pictures[1]), 30u);
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0) << "the far sides are culled anyway";
 }
 
 } // namespace

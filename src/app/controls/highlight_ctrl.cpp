@@ -1,6 +1,6 @@
 #include "app/controls/highlight_ctrl.h"
 
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "gui/gui.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "app/controls/level_list_ctrl.h"
 
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "core/align.h"
 #include "core/color.h"
 #include "core/format.h"

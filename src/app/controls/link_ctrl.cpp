@@ -1,6 +1,6 @@
 #include "app/controls/link_ctrl.h"
 
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "gui/gui.h"
 
 cLinkCtrl::cLinkCtrl(orv::cWindow* parent, const orv::string& name)

@@ -1,6 +1,6 @@
 #include "app/screens/base_wf.h"
 
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "core/color.h"
 #include "core/log.h"
 #include "core/mat4.h"

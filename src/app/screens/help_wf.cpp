@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/middle.h"
+#include "app/screen_host.h"
 #include "core/file_system.h"
 #include "gui/gui.h"
 #include "gui/window.h"
@@ -29,8 +29,9 @@ int cHelpWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
             char name[24];
             std::snprintf(name, sizeof name, "game_help%02d", i);
             const orv::filename file("{StaticPath}/gui/" + orv::string(name) + ".lua");
-            if (!orv::cFileSystem().Exist(file) || !g_pMiddle) continue;
-            g_pMiddle->AddWindow(name, file, new cBaseWF);
+            cScreenGame* game = GetScreenGame();
+            if (!orv::cFileSystem().Exist(file) || !game) continue;
+            game->AddWindow(name, file, new cBaseWF);
             m_Pages.push_back(name);
         }
         m_Current = 0;
@@ -54,7 +55,7 @@ int cHelpWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
         if (lparam == 0) break;
         if (lparam == window->FindControl("btBack"))
         {
-            if (g_pMiddle) g_pMiddle->OpenWindow("main", 1);
+            if (cScreenGame* game = GetScreenGame()) game->OpenWindow("main", 1);
             break;
         }
         const bool next = lparam == window->FindControl("btNext");

@@ -1,12 +1,13 @@
 #include "app/screens/highscores_wf.h"
 
-#include "app/middle.h"
+#include "app/screen_host.h"
 #include "core/locale.h"
 #include "gui/check_box_ctrl.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/list_sys_ctrl.h"
 #include "gui/window.h"
+#include "level/settings.h"
 
 using orv::cGUI;
 using orv::cWindow;
@@ -29,8 +30,9 @@ int cHighscoresWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
     case cGUI::e_wndShow:
     {
         HideMessage();
+        cScreenGame* game = GetScreenGame();
         const bool offline =
-            !g_pMiddle || g_pMiddle->m_Settings.strLinkHiscores.empty() || g_pMiddle->m_Settings.strCoderChain.empty();
+            !game || game->GetSettings().strLinkHiscores.empty() || game->GetSettings().strCoderChain.empty();
         if (offline)
         {
             m_pPersonal->DisableState(orv::cCtrl::e_Visibility);
@@ -64,13 +66,15 @@ int cHighscoresWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
         Poll(cGUI::ParamToTime(wparam));
         break;
     case cGUI::e_wndHide:
-        if (g_pMiddle) g_pMiddle->ResetTransfer();
+        if (cScreenGame* game = GetScreenGame()) game->ResetTransfer();
         break;
     case cGUI::e_wndKeyDown:
         if (wparam == e_keyEscape || wparam == e_keyEnter) ClickButton(window, "btBack");
         break;
     case cGUI::e_btnClick:
-        if (lparam != 0 && lparam == window->FindControl("btBack") && g_pMiddle) g_pMiddle->OpenWindow("main", 1);
+        if (cScreenGame* game = GetScreenGame();
+            lparam != 0 && lparam == window->FindControl("btBack") && game)
+            game->OpenWindow("main", 1);
         break;
     default:
         break;
@@ -93,12 +97,13 @@ void cHighscoresWF::ShowLocal()
 {
     HideMessage();
     m_pList->DeleteAllItems();
-    if (!g_pMiddle) return;
-    g_pMiddle->ResetTransfer();
-    const std::vector<orv::string> entries = g_pMiddle->GetHighscores();
+    cScreenGame* game = GetScreenGame();
+    if (!game) return;
+    game->ResetTransfer();
+    const std::vector<orv::string> entries = game->GetHighscores();
     for (size_t i = 0; i < entries.size(); ++i)
         m_pList->InsertItem(static_cast<unsigned>(i), entries[i], 0);
-    const int last = g_pMiddle->GetLastHighscorePlace();
+    const int last = game->GetLastHighscorePlace();
     if (last >= 0) m_pList->SelectItem(static_cast<unsigned>(last), true, false);
 }
 
@@ -107,7 +112,8 @@ void cHighscoresWF::StartOnline()
     m_pList->DeleteAllItems();
     m_fPoll = 0.0f;
     // An exchange that cannot start (nothing to send, no address) would otherwise wait for ever.
-    if (!g_pMiddle || !g_pMiddle->SendOnlineHighscores())
+    cScreenGame* game = GetScreenGame();
+    if (!game || !game->SendOnlineHighscores())
         ShowMessage(orv::g_Locale.TransferFailed);
     else
         ShowMessage(orv::g_Locale.TransferWait);
@@ -115,12 +121,13 @@ void cHighscoresWF::StartOnline()
 
 void cHighscoresWF::Poll(float dt)
 {
-    if (!g_pMiddle || !m_pOnline || !m_pOnline->IsChecked() || !g_pMiddle->IsTransferStarted()) return;
+    cScreenGame* game = GetScreenGame();
+    if (!game || !m_pOnline || !m_pOnline->IsChecked() || !game->IsTransferStarted()) return;
     m_fPoll += dt;
     if (m_fPoll < 1.0f) return;
     m_fPoll = 0.0f;
-    if (!g_pMiddle->IsTransferFinished()) return;
-    const std::vector<orv::string> entries = g_pMiddle->ReceiveOnlineHighscores();
+    if (!game->IsTransferFinished()) return;
+    const std::vector<orv::string> entries = game->ReceiveOnlineHighscores();
     if (entries.empty())
     {
         ShowMessage(orv::g_Locale.TransferFailed);

@@ -1,6 +1,7 @@
 #include "app/screens/hud_wf.h"
 
-#include "app/kelvaro.h"
+#include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "core/format.h"
 #include "core/game.h"
 #include "core/scalar.h"
@@ -48,12 +49,14 @@ void cHudLabels::Find(cWindow* window)
 
 void cHudLabels::ShowPlayer()
 {
-    if (m_pPlayer && g_pMiddle) m_pPlayer->SetText(g_pMiddle->GetPlayerName());
+    const cScreenGame* game = GetScreenGame();
+    if (m_pPlayer && game) m_pPlayer->SetText(game->GetPlayerName());
 }
 
 void cHudLabels::Paint()
 {
-    if (const cPlayer* player = g_pMiddle ? g_pMiddle->m_pPlayer : nullptr)
+    const cScreenGame* game = GetScreenGame();
+    if (const cPlayer* player = game ? game->GetCurrentPlayer() : nullptr)
     {
         SetNumber(m_pScore, player->nScore);
         SetNumber(m_pLives, player->nLives);
@@ -74,7 +77,8 @@ void cHudLabels::Paint()
 int cImpactWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
-    const cLevel* level = g_pKelvaro ? g_pKelvaro->m_pLevel : nullptr;
+    const cScreenGame* game = GetScreenGame();
+    const cLevel* level = game ? game->GetCurrentLevel() : nullptr;
     switch (msg)
     {
     case cGUI::e_wndAfterCreate:
@@ -110,7 +114,8 @@ int cImpactWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpa
 int cScrollerWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
-    const cLevel* scroller = g_pKelvaro ? g_pKelvaro->m_pScroller : nullptr;
+    const cScreenGame* game = GetScreenGame();
+    const cLevel* scroller = game ? game->GetScroller() : nullptr;
     switch (msg)
     {
     case cGUI::e_wndAfterCreate:

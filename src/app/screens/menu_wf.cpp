@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/controls/level_list_ctrl.h"
-#include "app/kelvaro.h"
+#include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "core/format.h"
 #include "core/game.h"
 #include "core/log.h"
@@ -15,6 +16,8 @@
 #include "gui/window.h"
 #include "level/level.h"
 #include "level/level_widgets.h"
+#include "level/settings.h"
+#include "level/theme.h"
 #include "platform/window.h"
 
 using orv::cGUI;
@@ -30,7 +33,8 @@ void LowerPause()
 
 cPlayer* CurrentPlayer()
 {
-    return g_pKelvaro ? g_pKelvaro->m_pPlayer : nullptr;
+    cScreenGame* game = GetScreenGame();
+    return game ? game->GetCurrentPlayer() : nullptr;
 }
 
 size_t RecordCount(const cTheme& theme)
@@ -49,6 +53,7 @@ bool IsClickFrom(cWindow* window, unsigned lparam, const char* control)
 
 int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     switch (msg)
     {
@@ -62,12 +67,12 @@ int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
             return ReportMissing(window, "lbProfile or btProfile not found");
         break;
     case cGUI::e_wndActivate:
-        if (g_pMiddle && !g_pMiddle->GetPlayerName().empty())
+        if (game && !game->GetPlayerName().empty())
         {
             if (m_pProfile)
             {
                 // The format comes from a data file: only the typed formatter fills it.
-                const orv::cFormatArg name(g_pMiddle->GetPlayerName());
+                const orv::cFormatArg name(game->GetPlayerName());
                 orv::string text;
                 m_pProfile->SetText(orv::FormatFromString(text, m_Format, &name));
             }
@@ -76,15 +81,15 @@ int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
             ClickButton(window, "btProfile");
         break;
     case cGUI::e_btnClick:
-        if (!g_pMiddle) break;
+        if (!game) break;
         if (IsClickFrom(window, lparam, "btProfile"))
-            g_pMiddle->OpenWindow("profile_select", 1);
+            game->OpenWindow("profile_select", 1);
         else if (IsClickFrom(window, lparam, "btOptions"))
-            g_pMiddle->OpenWindow("options", 1);
+            game->OpenWindow("options", 1);
         else if (IsClickFrom(window, lparam, "btHighscores"))
-            g_pMiddle->OpenWindow("highscores", 1);
+            game->OpenWindow("highscores", 1);
         else if (IsClickFrom(window, lparam, "btHelp"))
-            g_pMiddle->OpenWindow("help", 1);
+            game->OpenWindow("help", 1);
         else if (IsClickFrom(window, lparam, "btExit"))
             wnd::PostQuitMessage(0);
         break;
@@ -99,18 +104,19 @@ int cMainWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpara
 
 int cMainKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     const bool enter = msg == cGUI::e_wndKeyDown && wparam == e_keyEnter && IsReady();
     if (IsReady())
     {
         if (enter)
             ClickButton(window, "btStart");
-        else if (msg == cGUI::e_btnClick && IsClickFrom(window, lparam, "btStart") && g_pKelvaro)
+        else if (msg == cGUI::e_btnClick && IsClickFrom(window, lparam, "btStart") && game)
         {
-            const unsigned themes = g_pKelvaro->GetThemeCount();
-            if (themes == 1 && RecordCount(g_pKelvaro->GetThemeAt(0)) < 2)
-                g_pKelvaro->StartLevel(g_pKelvaro->GetThemeAt(0).name, 0);
+            const unsigned themes = game->GetThemeCount();
+            if (themes == 1 && RecordCount(game->GetThemeAt(0)) < 2)
+                game->StartLevel(game->GetThemeAt(0).name, 0);
             else if (themes > 0)
-                g_pKelvaro->OpenWindow(themes > 1 ? "startN" : "start1", 1);
+                game->OpenWindow(themes > 1 ? "startN" : "start1", 1);
         }
     }
     return Taken(enter, cMainWF::Call(window, msg, wparam, lparam));
@@ -128,10 +134,11 @@ unsigned cStartWF::SelectedLevel() const
 
 void cStartWF::FillLevels(unsigned index)
 {
-    if (!g_pKelvaro) return;
-    const cTheme& theme = g_pKelvaro->GetThemeAt(index);
+    cScreenGame* game = GetScreenGame();
+    if (!game) return;
+    const cTheme& theme = game->GetThemeAt(index);
     const size_t records = RecordCount(theme);
-    const bool cheat = g_pKelvaro->m_Settings.iCheatMode != 0;
+    const bool cheat = game->GetSettings().iCheatMode != 0;
     m_pLevels->DeleteAllItems();
     for (unsigned j = 0; j < theme.levels.size(); ++j)
     {
@@ -157,8 +164,9 @@ unsigned cStartWF::PlayableLevel(unsigned wanted) const
 
 void cStartWF::PreviewLevel(unsigned level)
 {
-    if (!g_pKelvaro) return;
-    const cTheme& theme = g_pKelvaro->GetThemeAt(SelectedTheme());
+    cScreenGame* game = GetScreenGame();
+    if (!game) return;
+    const cTheme& theme = game->GetThemeAt(SelectedTheme());
     if (m_pChoice)
     {
         orv::string text = theme.name;
@@ -166,7 +174,7 @@ void cStartWF::PreviewLevel(unsigned level)
             text += " - " + std::to_string(level + 1) + ". " + theme.levels[level].name;
         m_pChoice->SetText(text);
     }
-    if (g_pKelvaro->m_pMenu) ShowMenuLevel(*g_pKelvaro->m_pMenu, theme.name, level);
+    if (game->GetMenu()) ShowMenuLevel(*game->GetMenu(), theme.name, level);
 }
 
 void cStartWF::ChooseTheme(unsigned theme)
@@ -194,6 +202,7 @@ void cStartWF::FollowThemes()
 
 int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     if (msg == cGUI::e_wndAfterCreate)
     {
@@ -202,13 +211,13 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         if (!m_pThemes || !m_pLevels) return ReportMissing(window, "Themes or(and) Levels control not found!");
         m_pThemeBar = window->FindControlAs<orv::cSliderCtrl>("slThemes");
         m_pChoice = window->FindControlAs<orv::cLabelCtrl>("lbChoice");
-        const unsigned themes = g_pKelvaro ? g_pKelvaro->GetThemeCount() : 0;
+        const unsigned themes = game ? game->GetThemeCount() : 0;
         for (unsigned i = 0; i < themes; ++i)
-            m_pThemes->InsertImage(i, g_pKelvaro->GetThemeAt(i).name, rectf{0.0f, 0.0f, 1.0f, 1.0f}, i);
+            m_pThemes->InsertImage(i, game->GetThemeAt(i).name, rectf{0.0f, 0.0f, 1.0f, 1.0f}, i);
         return cBaseWF::Call(window, msg, wparam, lparam);
     }
-    if (!m_pThemes || !m_pLevels || !g_pKelvaro) return cBaseWF::Call(window, msg, wparam, lparam);
-    const unsigned themes = g_pKelvaro->GetThemeCount();
+    if (!m_pThemes || !m_pLevels || !game) return cBaseWF::Call(window, msg, wparam, lparam);
+    const unsigned themes = game->GetThemeCount();
     bool acted = false;
     switch (msg)
     {
@@ -216,7 +225,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         cPlayer* player = CurrentPlayer();
         unsigned theme = 0;
         for (unsigned i = 0; player && i < themes; ++i)
-            if (g_pKelvaro->GetThemeAt(i).name == player->strTheme)
+            if (game->GetThemeAt(i).name == player->strTheme)
             {
                 theme = i;
                 break;
@@ -237,7 +246,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         break;
     }
     case cGUI::e_wndHide:
-        if (g_pKelvaro->m_pMenu) ShowMenuLevel(*g_pKelvaro->m_pMenu, orv::string(), 0);
+        if (game->GetMenu()) ShowMenuLevel(*game->GetMenu(), orv::string(), 0);
         break;
     case cGUI::e_wndTimer:
         FollowThemes();
@@ -261,16 +270,16 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
         break;
     case cGUI::e_btnClick:
         if (IsClickFrom(window, lparam, "btBack"))
-            g_pKelvaro->OpenWindow("main", 1);
+            game->OpenWindow("main", 1);
         else if (IsClickFrom(window, lparam, "btPlay"))
         {
             const unsigned t = SelectedTheme();
             if (t < themes)
             {
-                const cTheme& theme = g_pKelvaro->GetThemeAt(t);
+                const cTheme& theme = game->GetThemeAt(t);
                 unsigned l = SelectedLevel();
                 if (l >= theme.levels.size()) l = PlayableLevel(~0u);
-                if (l < theme.levels.size()) g_pKelvaro->StartLevel(theme.name, l);
+                if (l < theme.levels.size()) game->StartLevel(theme.name, l);
             }
         }
         else if (IsClickFrom(window, lparam, "btPrev"))
@@ -317,6 +326,7 @@ int cStartWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpar
 
 int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     switch (msg)
     {
@@ -324,8 +334,8 @@ int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpa
         if (orv::g_pGame && orv::g_pGame->m_nPause == 0) orv::g_pGame->m_nPause = 1;
         break;
     case cGUI::e_btnClick:
-        if (IsClickFrom(window, lparam, "btOptions") && g_pMiddle)
-            g_pMiddle->OpenWindow("options", 2);
+        if (IsClickFrom(window, lparam, "btOptions") && game)
+            game->OpenWindow("options", 2);
         else if (IsClickFrom(window, lparam, "btExit"))
             wnd::PostQuitMessage(0);
         break;
@@ -344,14 +354,15 @@ int cEscapeWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lpa
 
 int cEscapeKVWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
-    cLevel* level = g_pKelvaro ? g_pKelvaro->m_pLevel : nullptr;
+    cScreenGame* game = GetScreenGame();
+    cLevel* level = game ? game->GetCurrentLevel() : nullptr;
     // A script may show the menu between levels: with no level there is nothing to resume or end.
     if (IsReady() && msg == cGUI::e_btnClick && level)
     {
         if (IsClickFrom(window, lparam, "btResume"))
         {
             LowerPause();
-            g_pKelvaro->OpenWindow(level->GetWindowName(), 2);
+            game->OpenWindow(level->GetWindowName(), 2);
         }
         else if (IsClickFrom(window, lparam, "btEnd"))
         {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/kelvaro.h"
+#include "app/screen_host.h"
 #include "core/game.h"
 #include "core/sound.h"
 #include "core/system_info.h"
@@ -12,6 +12,7 @@
 #include "gui/list_sys_ctrl.h"
 #include "gui/slider_ctrl.h"
 #include "gui/window.h"
+#include "level/settings.h"
 
 using orv::cGUI;
 using orv::cWindow;
@@ -87,13 +88,14 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
         if (wparam == e_keyEscape) ClickButton(window, "btBack");
         break;
     case cGUI::e_btnClick:
-        if (lparam != 0 && lparam == window->FindControl("btBack") && g_pKelvaro)
+        if (lparam != 0 && lparam == window->FindControl("btBack") && GetScreenGame())
         {
-            const int from = g_pKelvaro->GetWindowParam();
+            cScreenGame* game = GetScreenGame();
+            const int from = game->GetWindowParam();
             if (from == 1)
-                g_pKelvaro->OpenWindow("main", 1);
+                game->OpenWindow("main", 1);
             else if (from == 2)
-                g_pKelvaro->OpenWindow("escape", 2);
+                game->OpenWindow("escape", 2);
         }
         break;
     case cGUI::e_cbChange:
@@ -128,8 +130,8 @@ int cOptionsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lp
         }
         if (lparam == m_pMusic->GetID() && orv::g_pSoundManager)
             orv::g_pSoundManager->SetVolume(orv::cSoundManager::e_Music, m_pMusic->GetValue());
-        if (m_pMouseSpeed && lparam == m_pMouseSpeed->GetID() && g_pKelvaro)
-            g_pKelvaro->GetSettings().fMouseSpeed = m_pMouseSpeed->GetValue();
+        if (m_pMouseSpeed && lparam == m_pMouseSpeed->GetID() && GetScreenGame())
+            GetScreenGame()->GetSettings().fMouseSpeed = m_pMouseSpeed->GetValue();
         break;
     case cGUI::e_wndDestroy:
         m_pTestSound.reset();
@@ -161,5 +163,5 @@ void cOptionsWF::OnShow()
         m_pSound->SetValue(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Sound));
         m_pMusic->SetValue(orv::g_pSoundManager->GetVolume(orv::cSoundManager::e_Music));
     }
-    if (m_pMouseSpeed && g_pKelvaro) m_pMouseSpeed->SetValue(g_pKelvaro->GetSettings().fMouseSpeed);
+    if (cScreenGame* game = GetScreenGame(); m_pMouseSpeed && game) m_pMouseSpeed->SetValue(game->GetSettings().fMouseSpeed);
 }

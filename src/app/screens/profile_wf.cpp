@@ -1,6 +1,8 @@
 #include "app/screens/profile_wf.h"
 
-#include "app/kelvaro.h"
+#include "app/locale_kv.h"
+#include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "app/screens/menu_wf.h"
 #include "app/screens/message_box_wf.h"
 #include "core/format.h"
@@ -18,13 +20,14 @@ using orv::cWindow;
 
 void cProfileSelectWF::Fill(cWindow*)
 {
+    cScreenGame* game = GetScreenGame();
     m_pList->DeleteAllItems();
     unsigned i = 0;
-    for (cPlayer* player = g_pMiddle->GetFirstPlayer(); player; player = g_pMiddle->GetNextPlayer(), ++i)
+    for (cPlayer* player = game->GetFirstPlayer(); player; player = game->GetNextPlayer(), ++i)
     {
         m_pList->InsertItem(i, player->GetDisplayName(), 0);
         // The current player by itself: another may carry its name.
-        if (player == g_pMiddle->m_pPlayer)
+        if (player == game->GetCurrentPlayer())
         {
             m_pList->SelectItem(i, true, false);
             m_pList->EnsureVisible(i);
@@ -37,26 +40,27 @@ void cProfileSelectWF::Fill(cWindow*)
 
 void cProfileSelectWF::AskDelete()
 {
-    cMessageBoxWF* box = g_pMiddle->m_pMessageBox;
+    cScreenGame* game = GetScreenGame();
+    cMessageBoxWF* box = game->GetMessageBox();
     if (!box) return;
     if (m_pList->GetItemCount() < 2)
     {
         m_pDeleting = nullptr;
-        box->SetText(g_pMiddle->GetMessageText(0), orv::g_Locale.Error);
+        box->SetText(game->GetMessageText(0), orv::g_Locale.Error);
         box->SetButtons(orv::g_Locale.Ok, orv::string());
         box->SetImages("icon_error", "icon_head");
         box->SetName(orv::string());
-        g_pMiddle->OpenWindow("messagebox", 1);
+        game->OpenWindow("messagebox", 1);
         return;
     }
     const unsigned s = m_pList->GetSelectedItem(0);
-    cPlayer* player = s < m_pList->GetItemCount() ? g_pMiddle->GetPlayerAt(static_cast<int>(s)) : nullptr;
+    cPlayer* player = s < m_pList->GetItemCount() ? game->GetPlayerAt(static_cast<int>(s)) : nullptr;
     if (!player) return;
     m_pDeleting = player;
     // The confirmation comes from the game texts: only the typed formatter fills it.
     const orv::cFormatArg name(player->GetName());
     orv::string text;
-    orv::FormatFromString(text, g_pMiddle->GetMessageText(1), &name);
+    orv::FormatFromString(text, game->GetMessageText(1), &name);
     box->SetText(text, orv::g_Locale.Warning);
     box->SetButtons(orv::g_Locale.Yes, orv::g_Locale.No);
     box->SetImages("icon_warning", "icon_head");
@@ -64,30 +68,32 @@ void cProfileSelectWF::AskDelete()
     orv::string boxName;
     orv::FormatString(boxName, "delete=%i", &index);
     box->SetName(boxName);
-    g_pMiddle->OpenWindow("messagebox", 1);
+    game->OpenWindow("messagebox", 1);
 }
 
 void cProfileSelectWF::DeleteChosen(unsigned d)
 {
+    cScreenGame* game = GetScreenGame();
     cPlayer* chosen = m_pDeleting;
     m_pDeleting = nullptr;
-    const unsigned count = static_cast<unsigned>(g_pMiddle->GetPlayerCount());
+    const unsigned count = static_cast<unsigned>(game->GetPlayerCount());
     // Only the player the confirmation named, at the index it named, and never the last one.
     if (d >= count || d >= m_pList->GetItemCount() || count < 2 ||
-        g_pMiddle->GetPlayerAt(static_cast<int>(d)) != chosen)
+        game->GetPlayerAt(static_cast<int>(d)) != chosen)
     {
         orv::LogWarn("cProfileSelectWF", "Refused to delete player %i\n", static_cast<int>(d));
         return;
     }
     const unsigned n = d == 0 ? 1 : d - 1;
     m_pList->SelectItem(n, true, false);
-    g_pMiddle->ChangePlayerTo(g_pMiddle->GetPlayerAt(static_cast<int>(n)));
-    g_pMiddle->DeletePlayerAt(chosen);
+    game->ChangePlayerTo(game->GetPlayerAt(static_cast<int>(n)));
+    game->DeletePlayerAt(chosen);
     m_pList->DeleteItem(d);
 }
 
 int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     if (msg == cGUI::e_wndAfterCreate)
     {
@@ -96,7 +102,7 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
         if (!m_pList || !m_pSlider) return ReportMissing(window, "List or Slider not found");
         return cBaseWF::Call(window, msg, wparam, lparam);
     }
-    if (!m_pList || !m_pSlider || !g_pMiddle) return cBaseWF::Call(window, msg, wparam, lparam);
+    if (!m_pList || !m_pSlider || !game) return cBaseWF::Call(window, msg, wparam, lparam);
     switch (msg)
     {
     case cGUI::e_wndActivate:
@@ -108,18 +114,17 @@ int cProfileSelectWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
         break;
     case cGUI::e_btnClick:
         if (IsClickFrom(window, lparam, "btAdd"))
-            g_pMiddle->OpenWindow("profile_add", 1);
+            game->OpenWindow("profile_add", 1);
         else if (IsClickFrom(window, lparam, "btDelete"))
             AskDelete();
         else if (IsClickFrom(window, lparam, "btOk"))
         {
             const unsigned s = m_pList->GetSelectedItem(0);
-            cPlayer* player =
-                s < m_pList->GetItemCount() ? g_pMiddle->GetPlayerAt(static_cast<int>(s)) : nullptr;
+            cPlayer* player = s < m_pList->GetItemCount() ? game->GetPlayerAt(static_cast<int>(s)) : nullptr;
             if (player)
             {
-                g_pMiddle->ChangePlayerTo(player);
-                g_pMiddle->OpenWindow("main", 1);
+                game->ChangePlayerTo(player);
+                game->OpenWindow("main", 1);
             }
         }
         break;
@@ -204,13 +209,14 @@ int cProfileNameWF::ChosenDifficulty(cWindow* window) const
 
 int cProfileAddWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     if (msg == cGUI::e_wndAfterCreate)
     {
         if (!FindControls(window)) return ReportMissing(window, "elements not found");
         return cBaseWF::Call(window, msg, wparam, lparam);
     }
-    if (!m_pName || !g_pKelvaro) return cBaseWF::Call(window, msg, wparam, lparam);
+    if (!m_pName || !game) return cBaseWF::Call(window, msg, wparam, lparam);
     HandleCommon(window, msg, wparam, lparam);
     if (msg == cGUI::e_btnClick)
     {
@@ -218,35 +224,36 @@ int cProfileAddWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
         {
             const orv::string name = TypedName();
             const orv::string* error = nullptr;
-            if (name.empty()) error = &g_pKelvaro->m_Texts.ErrorEmptyPlayerName;
-            if (g_pKelvaro->FindPlayer(name)) error = &g_pKelvaro->m_Texts.ErrorPlayerExist;
+            if (name.empty()) error = &game->GetTexts().ErrorEmptyPlayerName;
+            if (game->FindPlayer(name)) error = &game->GetTexts().ErrorPlayerExist;
             if (error)
-                g_pKelvaro->ShowMessage(*error, orv::g_Locale.Error, 0x100, orv::string());
+                game->ShowMessage(*error, orv::g_Locale.Error, 0x100, orv::string());
             else
             {
-                cPlayer* player = g_pKelvaro->CreatePlayer(orv::string());
+                cPlayer* player = game->CreatePlayer(orv::string());
                 player->strName = name;
                 player->nDifficulty = ChosenDifficulty(window);
-                g_pKelvaro->AddPlayer(player);
-                g_pKelvaro->ChangePlayerTo(player);
-                g_pKelvaro->OpenWindow("profile_select", 1);
+                game->AddPlayer(player);
+                game->ChangePlayerTo(player);
+                game->OpenWindow("profile_select", 1);
             }
         }
         else
-            g_pKelvaro->OpenWindow("profile_select", 1);
+            game->OpenWindow("profile_select", 1);
     }
     return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));
 }
 
 int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
+    cScreenGame* game = GetScreenGame();
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
     if (msg == cGUI::e_wndAfterCreate)
     {
         if (!FindControls(window)) return ReportMissing(window, "elements not found");
         return cBaseWF::Call(window, msg, wparam, lparam);
     }
-    if (!m_pName || !g_pKelvaro) return cBaseWF::Call(window, msg, wparam, lparam);
+    if (!m_pName || !game) return cBaseWF::Call(window, msg, wparam, lparam);
     HandleCommon(window, msg, wparam, lparam);
     if (msg == cGUI::e_btnClick)
     {
@@ -256,11 +263,11 @@ int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
             const orv::string name = TypedName();
             if (name.empty())
             {
-                g_pKelvaro->ShowMessage(g_pKelvaro->m_Texts.ErrorEmptyPlayerName, orv::g_Locale.Error, 0x100,
-                                        orv::string());
+                game->ShowMessage(game->GetTexts().ErrorEmptyPlayerName, orv::g_Locale.Error, 0x100,
+                                  orv::string());
                 leave = false;
             }
-            else if (cPlayer* player = g_pKelvaro->m_pPlayer)
+            else if (cPlayer* player = game->GetCurrentPlayer())
             {
                 player->strName = name;
                 player->nDifficulty = ChosenDifficulty(window);
@@ -269,7 +276,7 @@ int cProfileRenameWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsig
         if (leave)
         {
             if (cGUI* gui = window->GetGUI()) gui->HideWindow(window->GetName());
-            g_pKelvaro->OpenWindow("main", 1);
+            game->OpenWindow("main", 1);
         }
     }
     return Taken(IsEscapeOrEnter(msg, wparam), cBaseWF::Call(window, msg, wparam, lparam));

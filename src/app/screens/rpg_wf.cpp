@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "app/controls/level_list_ctrl.h"
-#include "app/kelvaro.h"
 #include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
 #include "gui/window.h"
 #include "level/level_widgets.h"
+#include "level/settings.h"
 
 using orv::cGUI;
 using orv::cWindow;
@@ -31,12 +32,14 @@ orv::string Int(int value)
 // ends the preview.
 void ShowBatPreview(const orv::string& bat)
 {
-    if (g_pKelvaro && g_pKelvaro->m_pMenu) ShowMenuBat(*g_pKelvaro->m_pMenu, bat);
+    cMenuWidget* menu = GetScreenGame() ? GetScreenGame()->GetMenu() : nullptr;
+    if (menu) ShowMenuBat(*menu, bat);
 }
 
 orv::string PlayerBat()
 {
-    return g_pKelvaro && g_pKelvaro->m_pPlayer ? g_pKelvaro->m_pPlayer->strBat : orv::string();
+    const cPlayer* player = GetScreenGame() ? GetScreenGame()->GetCurrentPlayer() : nullptr;
+    return player ? player->strBat : orv::string();
 }
 
 } // namespace
@@ -44,6 +47,7 @@ orv::string PlayerBat()
 int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam)
 {
     if (!IsReady()) return cBaseWF::Call(window, msg, wparam, lparam);
+    cScreenGame* game = GetScreenGame();
     switch (msg)
     {
     case cGUI::e_wndAfterCreate:
@@ -67,11 +71,11 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
         }
         if (!complete || !m_pPoints || !m_pBats) return ReportMissing(window, "wndAfterCreate");
         m_pBats->DeleteAllItems();
-        if (g_pKelvaro)
-            for (size_t i = 0; i < g_pKelvaro->m_Bats.size(); ++i)
+        if (game)
+            for (size_t i = 0; i < game->GetBats().size(); ++i)
             {
                 char texture[160];
-                std::snprintf(texture, sizeof texture, "%s_shot", g_pKelvaro->m_Bats[i].c_str());
+                std::snprintf(texture, sizeof texture, "%s_shot", game->GetBats()[i].c_str());
                 m_pBats->InsertImage(static_cast<unsigned>(i), texture, rectf{0.0f, 0.0f, 1.0f, 1.0f},
                                      static_cast<unsigned>(i));
             }
@@ -79,18 +83,19 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
     }
     case cGUI::e_wndShow:
     {
-        if (!g_pKelvaro) break;
-        const int earned = g_pKelvaro->GetRpgPoints(-1);
-        m_FreePoints = earned - (g_pKelvaro->m_pPlayer ? g_pKelvaro->m_pPlayer->GetRpgTotal() : 0);
+        if (!game) break;
+        const int earned = game->GetRpgPoints(-1);
+        const cPlayer* player = game->GetCurrentPlayer();
+        m_FreePoints = earned - (player ? player->GetRpgTotal() : 0);
         ShowLevels();
         ShowBatPreview(PlayerBat());
         const unsigned count = m_pBats->GetItemCount();
         const unsigned unlocked =
-            g_pKelvaro->GetSettings().iCheatMode != 0 ? count : static_cast<unsigned>(earned < 0 ? 0 : earned / 3);
+            game->GetSettings().iCheatMode != 0 ? count : static_cast<unsigned>(earned < 0 ? 0 : earned / 3);
         for (unsigned i = 0; i < count; ++i)
         {
             m_pBats->SetItemDisabled(i, i > unlocked);
-            if (i < g_pKelvaro->m_Bats.size() && g_pKelvaro->m_Bats[i] == PlayerBat())
+            if (i < game->GetBats().size() && game->GetBats()[i] == PlayerBat())
                 m_pBats->SelectItem(i, true, false);
         }
         break;
@@ -99,10 +104,10 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
         ShowBatPreview("");
         break;
     case cGUI::e_lstSelChange:
-        if (g_pKelvaro && m_pBats && lparam == m_pBats->GetID() && m_pBats->IsSelectedItem(wparam) &&
-            wparam < g_pKelvaro->m_Bats.size())
+        if (game && m_pBats && lparam == m_pBats->GetID() && m_pBats->IsSelectedItem(wparam) &&
+            wparam < game->GetBats().size())
         {
-            g_pKelvaro->SetPlayerBat(g_pKelvaro->m_Bats[wparam]);
+            game->SetPlayerBat(game->GetBats()[wparam]);
             ShowBatPreview(PlayerBat());
         }
         break;
@@ -112,21 +117,21 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
             if (window->GetGUI()) window->GetGUI()->HideWindow(window->GetName());
             break;
         }
-        if (!g_pKelvaro) break;
+        if (!game) break;
         for (size_t i = 0; i < m_Rows.size(); ++i)
         {
             const int kind = static_cast<int>(i);
-            const int level = g_pKelvaro->GetRpgLevel(kind);
+            const int level = game->GetRpgLevel(kind);
             if (lparam == m_Rows[i].minus && level > 0)
             {
                 ++m_FreePoints;
-                g_pKelvaro->SetRpgLevel(static_cast<unsigned>(level - 1), kind);
+                game->SetRpgLevel(static_cast<unsigned>(level - 1), kind);
             }
             // More than zero, not merely non-zero: a count already below zero must not go further down.
             if (lparam == m_Rows[i].plus && level < c_MaxLevel && m_FreePoints > 0)
             {
                 --m_FreePoints;
-                g_pKelvaro->SetRpgLevel(static_cast<unsigned>(level + 1), kind);
+                game->SetRpgLevel(static_cast<unsigned>(level + 1), kind);
             }
         }
         ShowLevels();
@@ -142,7 +147,8 @@ int cRpgWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned lparam
 
 void cRpgWF::ShowLevels()
 {
+    const cScreenGame* game = GetScreenGame();
     for (size_t i = 0; i < m_Rows.size(); ++i)
-        m_Rows[i].bar->SetValue(g_pKelvaro ? g_pKelvaro->GetRpgLevel(static_cast<int>(i)) * 0.25f : 0.0f);
+        m_Rows[i].bar->SetValue(game ? game->GetRpgLevel(static_cast<int>(i)) * 0.25f : 0.0f);
     m_pPoints->SetText(Int(m_FreePoints > 0 ? m_FreePoints : 0));
 }

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
-#include "app/kelvaro.h"
 #include "app/saves/player.h"
+#include "app/screen_host.h"
 #include "core/sound.h"
 #include "gui/gui.h"
 #include "gui/label_ctrl.h"
 #include "gui/progress_bar_ctrl.h"
 #include "gui/window.h"
+#include "level/balance.h"
+#include "level/game_services.h"
 
 using orv::cGUI;
 using orv::cWindow;
@@ -42,12 +44,17 @@ void Play(const std::unique_ptr<orv::cSound>& sound)
 
 std::unique_ptr<orv::cSound> MakeSound(int number)
 {
-    const int buffer = g_pKelvaro ? g_pKelvaro->GetSoundBuffer(number) : 0;
+    const cScreenGame* game = GetScreenGame();
+    const int buffer = game ? game->GetSoundBuffer(number) : 0;
     if (buffer == 0) return nullptr;
     return std::make_unique<orv::cSound>(static_cast<unsigned>(buffer));
 }
 
-cPlayer* Player() { return g_pKelvaro ? g_pKelvaro->m_pPlayer : nullptr; }
+cPlayer* Player()
+{
+    const cScreenGame* game = GetScreenGame();
+    return game ? game->GetCurrentPlayer() : nullptr;
+}
 
 int FreePoints(int earned)
 {
@@ -128,30 +135,32 @@ int cStatisticsWF::Call(cWindow* window, unsigned msg, unsigned wparam, unsigned
 
 void cStatisticsWF::OnShow()
 {
-    if (!g_pKelvaro) return;
-    const cKelvaro& game = *g_pKelvaro;
+    cScreenGame* game = GetScreenGame();
+    if (!game) return;
     const cPlayer* player = Player();
     const int score = player ? player->nScore : 0;
-    m_pLevel->SetText(Int(game.m_LevelNumber + 1));
+    m_pLevel->SetText(Int(game->GetLevelNumber() + 1));
 
-    m_Score.Set(game.m_StartScore);
+    const int startScore = game->GetStartScore();
+    m_Score.Set(startScore);
     m_bDone = false;
-    const unsigned gained = static_cast<unsigned>(score) - static_cast<unsigned>(game.m_StartScore);
+    const unsigned gained = static_cast<unsigned>(score) - static_cast<unsigned>(startScore);
     m_Score.SetSpeed(gained != 0 ? static_cast<float>(gained) / 1.5f : 3000.0f);
 
-    m_LevelTime = game.m_LevelTime;
+    m_LevelTime = game->GetLevelTime();
     m_Time.Set(0.0f);
     m_Time.SetSpeed(m_LevelTime > 0.0f ? m_LevelTime / 1.5f : 20.0f);
-    m_LevelRobots = game.m_Statistics.m_RobotsDestroyed;
+    const cLevelStatistics& statistics = game->GetStatistics();
+    m_LevelRobots = statistics.m_RobotsDestroyed;
     m_Robots.Set(0);
-    m_LevelBonuses = game.m_Statistics.m_BonusesCaught;
+    m_LevelBonuses = statistics.m_BonusesCaught;
     m_Bonuses.Set(0);
     m_Bonuses.SetSpeed(m_LevelBonuses != 0 ? m_LevelBonuses / 1.5f : 20.0f);
-    m_LevelBricks = game.m_Statistics.m_BricksDestroyed;
+    m_LevelBricks = statistics.m_BricksDestroyed;
     m_Bricks.Set(0);
     m_Bricks.SetSpeed(m_LevelBricks != 0 ? m_LevelBricks / 1.5f : 100.0f);
 
-    m_pPoints->SetText(Int(FreePoints(game.GetRpgPoints(game.m_StartScore))));
+    m_pPoints->SetText(Int(FreePoints(game->GetRpgPoints(startScore))));
     m_pBar->SetValue(0.0f);
 
     m_BaseScore = score;
@@ -159,14 +168,15 @@ void cStatisticsWF::OnShow()
     m_bScoreStage = true;
     m_bTimeStage = m_bRobotStage = m_bBonusStage = m_bBrickStage = false;
 
-    const cBalance& gb = g_pKelvaro->GetBalance(game.GetDifficulty());
+    const cBalance& gb = game->GetBalance(game->GetDifficulty());
     m_FinalTotal = score + m_LevelBonuses * gb.nScoreForBonus + m_LevelRobots * gb.nScoreForRobot;
 }
 
 void cStatisticsWF::OnTimer(float dt)
 {
-    if (!g_pKelvaro || !m_pTotal) return;
-    const cBalance& gb = g_pKelvaro->GetBalance(g_pKelvaro->GetDifficulty());
+    cScreenGame* game = GetScreenGame();
+    if (!game || !m_pTotal) return;
+    const cBalance& gb = game->GetBalance(game->GetDifficulty());
     if (m_bScoreStage && m_Score.Update(dt) != 1)
     {
         m_Time.Start(m_LevelTime);
@@ -215,7 +225,8 @@ void cStatisticsWF::OnTimer(float dt)
 
 void cStatisticsWF::ShowValues()
 {
-    const cKelvaro& game = *g_pKelvaro;
+    // Only after OnTimer found the game.
+    cScreenGame& game = *GetScreenGame();
     const int value = m_Score.Get();
     if (Show(m_pTotal, Int(value)))
     {
@@ -227,7 +238,7 @@ void cStatisticsWF::ShowValues()
         const float target =
             hi > lo && lo <= value && value < hi ? static_cast<float>(value - lo) / static_cast<float>(hi - lo) : 0.0f;
         if (m_pBar->GetValue() != target) m_pBar->SetValue(target);
-        if (Show(m_pPoints, Int(FreePoints(p)))) g_pKelvaro->PlaySound(c_SoundLife);
+        if (Show(m_pPoints, Int(FreePoints(p)))) game.PlaySound(c_SoundLife);
     }
     if (Show(m_pTime, FormatPlayingTime(m_Time.Get()))) Play(m_pNumberSound);
     if (Show(m_pRobots, Int(m_Robots.Get()))) Play(m_pNumberSound);

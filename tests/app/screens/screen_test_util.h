@@ -4,7 +4,7 @@
 // that drive the GUI by its fixed step.
 #include <functional>
 
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 #include "core/game.h"
 #include "core/game_test_util.h"
 #include "gui/gui.h"

@@ -1,11 +1,12 @@
-#include "app/screens/screen_host.h"
+#include "app/screen_host.h"
 
 #include "core/sound.h"
 
 namespace
 {
 cScreenHost* g_pScreenHost = nullptr;
-}
+cScreenGame* g_pScreenGame = nullptr;
+} // namespace
 
 void SetScreenHost(cScreenHost* host)
 {
@@ -15,6 +16,16 @@ void SetScreenHost(cScreenHost* host)
 cScreenHost* GetScreenHost()
 {
     return g_pScreenHost;
+}
+
+void SetScreenGame(cScreenGame* game)
+{
+    g_pScreenGame = game;
+}
+
+cScreenGame* GetScreenGame()
+{
+    return g_pScreenGame;
 }
 
 void PlayGUISound(const orv::string& buffer)
