@@ -1,10 +1,13 @@
 #pragma once
 // Shared pieces of the benchmarks.
+#include "core/game.h"
 #include "core/log.h"
 #include "graphics/render.h"
+#include "platform/d3d8.h"
 #include "platform/d3d8_core.h"
 #include "platform/d3d8_record.h"
 #include "platform/heap.h"
+#include "platform/window.h"
 
 namespace orv_bench
 {
@@ -55,5 +58,20 @@ private:
     cSilentSink m_Sink;
     orv::cLogSink* m_pOldSink = nullptr;
 };
+
+// A windowed 1024 x 768 window of the given class made as the program makes its own (the device
+// layer's attributes first, falling back step by step), shown and held in orv::g_hWnd.
+inline bool OpenBenchWindow(const char* className, int width = 1024, int height = 768)
+{
+    wnd::cWindowClass wc;
+    wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l) { return wnd::DefWindowProc(h, m, w, l); };
+    wc.className = className;
+    if (wnd::RegisterClass(wc) == 0) return false;
+    for (int attempt = 0; !orv::g_hWnd && d3d8gl::PrepareWindowAttributes(32, true, false, 0, attempt); ++attempt)
+        orv::g_hWnd = wnd::CreateWindowEx(0, className, className, wnd::WS_CAPTION, 0, 0, width, height);
+    if (!orv::g_hWnd) return false;
+    wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
+    return true;
+}
 
 } // namespace orv_bench

@@ -14,7 +14,7 @@
 #include <new>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
 
 namespace
 {

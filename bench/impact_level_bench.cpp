@@ -1,9 +1,11 @@
 // A normal level in play on the OpenGL device at 1024 x 768: the generated data folder loaded, a level
 // of 200 bricks over the backdrop and its overlay, fed with three balls in flight and sparks, smoke and
 // shines about, ticked at the fixed
-// step and drawn every frame. Reports frames per second and the heap allocations made per frame in
-// steady play, frames with no event of play (expected: 0). Needs a display and build/data (run from the build
-// folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
+// step and drawn every frame. Reports frames per second, the heap allocations made per frame over
+// the whole run after its warm-up (balls lost and added, bricks broken, bonuses, bursts of sparks
+// included) and those of its steady frames, frames with no event of play (expected: 0).
+// ORV_ALLOC_STACKS=1 prints the call stacks of the run's first allocations (addr2line -f -C -e
+// names their addresses). Needs a display and build/data (run from the build folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
 // gl-fps.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,7 +16,8 @@
 
 #include "../tests/fixtures/brick_resource_maps.h"
 #include "../tests/fixtures/fake_game_services.h"
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
+#include "bench_util.h"
 #include "core/engine_managers.h"
 #include "core/input.h"
 #include "core/paths.h"
@@ -67,26 +70,11 @@ public:
     void SetProgress(float) override {}
 };
 
-bool OpenWindow()
-{
-    wnd::cWindowClass wc;
-    wc.proc = [](wnd::HWND h, unsigned m, wnd::WPARAM w, wnd::LPARAM l)
-    { return wnd::DefWindowProc(h, m, w, l); };
-    wc.className = "ImpactBench";
-    if (wnd::RegisterClass(wc) == 0) return false;
-    for (int attempt = 0; !orv::g_hWnd && d3d8gl::PrepareWindowAttributes(32, true, false, 0, attempt);
-         ++attempt)
-        orv::g_hWnd =
-            wnd::CreateWindowEx(0, "ImpactBench", "impact", wnd::WS_CAPTION, 0, 0, c_nWidth, c_nHeight);
-    if (!orv::g_hWnd) return false;
-    wnd::ShowWindow(orv::g_hWnd, wnd::SW_SHOWNORMAL);
-    return true;
-}
-
 void BM_ImpactLevel(benchmark::State& state)
 {
     static const bool opened =
-        std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindow();
+        std::getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 &&
+        orv_bench::OpenBenchWindow("ImpactBench", c_nWidth, c_nHeight);
     if (!opened)
     {
         state.SkipWithError("no display");
@@ -131,6 +119,7 @@ void BM_ImpactLevel(benchmark::State& state)
     }
     orv_test::cFakeGameServices services;
     services.lives = 1000000;
+    services.sounds.reserve(1 << 16); // the stand-in's own log of sounds, not the game's
     orv_test::FillBrickResourcesFromManagers(services.bricks);
     {
         cImpact level;
@@ -139,11 +128,13 @@ void BM_ImpactLevel(benchmark::State& state)
         record.wall = "-40,-40 -40,40 40,40 40,-40";
         const char* kinds[] = {"brick01", "brick02", "brick03", "stone", "metal"};
         const char* skins[] = {"red", "blue", "green", "gold", "steel"};
-        // 200 bricks, 20 rows of 10 that nearly fill the upper half.
+        // 200 bricks, 20 rows of 10 that nearly fill the upper half. The balls break the lowest row
+        // during the run (two hits each), and its bricks drop score bonuses.
         for (int i = 0; i < 200; ++i)
             record.bricks.push_back(std::to_string(-33.75f + 7.5f * static_cast<float>(i % 10)) + "," +
                                     std::to_string(-2.0f + 2.0f * static_cast<float>(i / 10)) + ",0," +
-                                    kinds[i % 5] + "," + skins[(i / 5) % 5] + ",16777215,0,1000,0");
+                                    kinds[i % 5] + "," + skins[(i / 5) % 5] +
+                                    (i < 10 ? ",16777215,10,2,0" : ",16777215,0,1000,0"));
         cLevelFeed feed;
         // The backdrop and its overlay the game draws behind every level.
         feed.background = "back01";
@@ -180,7 +171,7 @@ void BM_ImpactLevel(benchmark::State& state)
                 if (!lowest || b->GetPos().y < lowest->GetPos().y) lowest = b;
             if (cBat* bat = level.GetBat())
                 if (lowest) bat->SetPosXYZ(lowest->GetPos().x, level.GetBottom(), 0.0f);
-            const int balls = level.m_Balls;
+            const int balls = level.m_Balls, bricks = level.m_TargetBricks;
             const size_t sounds = services.sounds.size();
             event = false;
             if (level.m_Balls < 3) level.OnBonus(3), event = true;
@@ -208,11 +199,14 @@ void BM_ImpactLevel(benchmark::State& state)
             ++frame;
             // A ball lost on the way, new balls, a burst, or a hit that plays a sound (its sparks) are
             // events of play, not its steady state.
-            event = event || level.m_Balls != balls || services.sounds.size() != sounds;
+            event = event || level.m_Balls != balls || level.m_TargetBricks != bricks ||
+                    services.sounds.size() != sounds;
         };
         for (int i = 0; i < 300; ++i)
             Frame(); // warm up: pools and lists reach their steady size
-        long frames = 0, steadyFrames = 0, steadyAllocations = 0;
+        const bool stacks = std::getenv("ORV_ALLOC_STACKS") != nullptr;
+        if (stacks) orv_bench::StartRecording();
+        long frames = 0, steadyFrames = 0, steadyAllocations = 0, allAllocations = 0;
         double draws = 0, primitives = 0;
         for (auto _ : state)
         {
@@ -221,15 +215,25 @@ void BM_ImpactLevel(benchmark::State& state)
             ++frames;
             draws += orv::g_pRender->GetLastFrameStats().nCalls;
             primitives += orv::g_pRender->GetLastFrameStats().nPrimitives;
+            const long made = orv_bench::g_nAllocations.load() - before;
+            allAllocations += made;
             if (!event)
             {
                 ++steadyFrames;
-                steadyAllocations += orv_bench::g_nAllocations.load() - before;
+                steadyAllocations += made;
             }
         }
+        if (stacks)
+        {
+            orv_bench::StopRecording();
+            orv_bench::PrintRecordedStacks();
+        }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        // Every frame after the warm-up, events of play included, and the frames without any.
         state.counters["allocs_per_frame"] =
-            static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames ? steadyFrames : 1);
+            static_cast<double>(allAllocations) / static_cast<double>(frames ? frames : 1);
+        state.counters["allocs"] = static_cast<double>(allAllocations);
+        state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
         state.counters["draws_per_frame"] = draws / static_cast<double>(frames ? frames : 1);
         state.counters["primitives_per_frame"] = primitives / static_cast<double>(frames ? frames : 1);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
 #include "bench_util.h"
 #include "core/engine_managers.h"
 #include "effects/particle_creators.h"

@@ -3,7 +3,7 @@
 // sprite (characters count as sprites) and as heap allocations per frame, which must stay 0.
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
 #include "bench_util.h"
 #include "graphics/sprite_batch.h"
 

@@ -187,10 +187,13 @@ void cQuadArray::Draw() const
 
 template <class TEmitter> cEmitterPool<TEmitter>::cEmitterPool(unsigned capacity) : cQuadArray(capacity)
 {
-    // Room for the emitters of a busy level, so the lists do not grow during play.
+    // Room for the emitters of a busy level, so the lists do not grow during play, and records made
+    // ahead for the bursts a busy moment brings at once (each hit's sparks are an emitter of their own).
     m_Emitters.reserve(256);
     m_Pending.reserve(256);
     m_Spare.reserve(256);
+    for (int i = 0; i < c_nRecordsMadeAhead; ++i)
+        m_Spare.push_back(std::make_unique<TEmitter>());
 }
 
 template <class TEmitter> cEmitterPool<TEmitter>::~cEmitterPool() = default;

@@ -59,6 +59,8 @@ protected:
 template <class TEmitter> class cEmitterPool : public cQuadArray
 {
 public:
+    // Records made with the pool; more are made as a level needs them, and kept.
+    static constexpr int c_nRecordsMadeAhead = 64;
     explicit cEmitterPool(unsigned capacity);
     ~cEmitterPool();
 

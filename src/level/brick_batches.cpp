@@ -245,11 +245,52 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         if (look.batch && look.batch->drawn) m_Drawn.push_back(look.object);
 }
 
+void cBrickBatches::Room(const cMaterial* material, size_t& vertices, size_t& indices) const
+{
+    vertices = indices = 0;
+    for (const cLook& look : m_Previous)
+        if (look.material == material || static_cast<const cBrick*>(look.object)->HasStageMaterial(material))
+            for (const cMesh::cSurface& s : look.mesh->m_Surfaces)
+                if (s.HasGeometry())
+                {
+                    vertices += s.m_Vertices.size();
+                    indices += s.m_Indices.size();
+                }
+    vertices = std::min(vertices, c_MaxVertices);
+    indices = std::min(indices, c_MaxVertices * 3);
+}
+
 void cBrickBatches::Build(cBatch& b)
 {
     ++m_nBuilds;
     b.vertices.clear();
     b.indices.clear();
+    size_t vertexCount = 0, indexCount = 0;
+    for (const cLook& look : b.members)
+        for (const cMesh::cSurface& s : look.mesh->m_Surfaces)
+            if (s.HasGeometry())
+            {
+                vertexCount += s.m_Vertices.size();
+                indexCount += s.m_Indices.size();
+            }
+    // A batch that must grow takes room at once for every brick of its material: bricks move between
+    // the batches of their stages and colours as they are hit, and growing step by step would
+    // allocate now and then all through the level.
+    size_t vertexRoom = vertexCount, indexRoom = indexCount;
+    if (vertexCount > b.vertices.capacity() || indexCount > b.indices.capacity() ||
+        vertexCount * sizeof(cMesh::cVertex) > b.vertexCapacity || indexCount * sizeof(uint16_t) > b.indexCapacity)
+    {
+        Room(b.material, vertexRoom, indexRoom);
+        vertexRoom = std::max(vertexRoom, vertexCount);
+        indexRoom = std::max(indexRoom, indexCount);
+        b.vertices.reserve(vertexRoom);
+        b.indices.reserve(indexRoom);
+        // Trim's scratch too: its vertices swap with the batch's.
+        b.reordered.reserve(vertexRoom);
+        b.remap.reserve(vertexRoom);
+        b.order.reserve(vertexRoom);
+        b.away.reserve(indexRoom);
+    }
     for (const cLook& look : b.members)
         for (const cMesh::cSurface& s : look.mesh->m_Surfaces)
         {
@@ -279,17 +320,17 @@ void cBrickBatches::Build(cBatch& b)
     if (!render || b.members.empty()) return;
     const unsigned vertexBytes = static_cast<unsigned>(b.vertices.size() * sizeof(cMesh::cVertex));
     const unsigned indexBytes = static_cast<unsigned>(b.indices.size() * sizeof(uint16_t));
-    // Grown with room to spare, so bricks coming back do not make new buffers each time.
+    // Made with the room above, so bricks coming to it do not make new buffers each time.
     if (vertexBytes > b.vertexCapacity || !b.vertexBuffer)
     {
         render->DeleteBuffer(b.vertexBuffer);
-        b.vertexCapacity = vertexBytes + vertexBytes / 2;
+        b.vertexCapacity = static_cast<unsigned>(std::max(vertexRoom * sizeof(cMesh::cVertex), size_t(vertexBytes)));
         b.vertexBuffer = render->CreateVertexBuffer(b.vertexCapacity);
     }
     if (indexBytes > b.indexCapacity || !b.indexBuffer)
     {
         render->DeleteBuffer(b.indexBuffer);
-        b.indexCapacity = indexBytes + indexBytes / 2;
+        b.indexCapacity = static_cast<unsigned>(std::max(indexRoom * sizeof(uint16_t), size_t(indexBytes)));
         b.indexBuffer = render->CreateIndexBuffer(b.indexCapacity);
     }
     if (!b.vertexBuffer->Write(0, b.vertices.data(), vertexBytes) ||

@@ -66,6 +66,9 @@ private:
     static bool Describe(cBrick& brick, cLook& look);
     cBatch& BatchFor(const cLook& look);
     void Build(cBatch& batch);
+    // Vertices and indices of every brick of this frame that shows the material or may show it at a
+    // later stage, within a buffer's reach.
+    void Room(const cMaterial* material, size_t& vertices, size_t& indices) const;
     // Orders the batch's triangles for the eyes around `eye`, seen with `facing` (see EyeFacing), and
     // writes its index buffer.
     void Trim(cBatch& batch, const vec3& eye, float facing);

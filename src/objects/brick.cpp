@@ -132,6 +132,13 @@ cMaterial* cBrick::StageMaterial(int stage) const
     return StageOf(m_StageMaterials, m_nMaterialStages, stage, DefaultMaterial());
 }
 
+bool cBrick::HasStageMaterial(const cMaterial* material) const
+{
+    for (size_t i = 0; i < m_StageMaterials.size() && i < m_nMaterialStages; ++i)
+        if (m_StageMaterials[i] == material) return true;
+    return false;
+}
+
 cBound* cBrick::GetBound(int index)
 {
     return m_Body.GetBound(static_cast<unsigned>(index));

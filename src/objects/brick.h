@@ -76,6 +76,9 @@ public:
     // the level may draw the brick together with others of its material.
     virtual bool DrawsMeshOnly() const { return true; }
 
+    // Whether a stage of the brick shows the material: where the brick may go as it is hit.
+    bool HasStageMaterial(const cMaterial* material) const;
+
     const vec3& GetColour() const { return m_Colour; }
     const vec3& GetHitDirection() const { return m_HitDirection; }
     bool IsVisible() const { return m_bVisible; }

@@ -460,6 +460,9 @@ TEST_F(ParticleSystemTest, TheStarPoolStaysEmptyAndASecondSystemIsRefused)
 TEST_F(ParticleSystemTest, FinishedRecordsAreHandedOutAgainAsNew)
 {
     cParticlePool& smoke = System().GetSmoke();
+    // The pool starts with records made ahead; the first emitter takes one of them.
+    const size_t ahead = cParticlePool::c_nRecordsMadeAhead;
+    EXPECT_EQ(smoke.GetSpareCount(), ahead);
     std::unique_ptr<cEmitterHandle> first = CreateSmokeEmitter(&m_Holder, 30.0f);
     const cEmitter* record = first->GetRecord();
     first->SetLife(5.0f, 6.0f);
@@ -468,12 +471,12 @@ TEST_F(ParticleSystemTest, FinishedRecordsAreHandedOutAgainAsNew)
     first->Release(); // the handle lives on, detached once the pool lets the record go
     System().Update(0.1f);
     EXPECT_EQ(smoke.GetEmitterCount(), 0u);
-    EXPECT_EQ(smoke.GetSpareCount(), 1u);
+    EXPECT_EQ(smoke.GetSpareCount(), ahead);
     EXPECT_FALSE(first->IsAttached());
 
     std::unique_ptr<cEmitterHandle> second = CreateSmokeEmitter(&m_Holder, 10.0f);
     ASSERT_EQ(second->GetRecord(), record) << "the finished record is taken again";
-    EXPECT_EQ(smoke.GetSpareCount(), 0u);
+    EXPECT_EQ(smoke.GetSpareCount(), ahead - 1);
     // Nothing of the old emitter is left in it, and the old handle cannot reach it.
     const cEmitter fresh;
     EXPECT_EQ(record->m_fLifeMin, fresh.m_fLifeMin);
@@ -500,5 +503,5 @@ TEST_F(ParticleSystemTest, FinishedRecordsAreHandedOutAgainAsNew)
     }
     System().Clear();
     EXPECT_FALSE(second->IsAttached());
-    EXPECT_EQ(smoke.GetSpareCount(), 1u);
+    EXPECT_EQ(smoke.GetSpareCount(), ahead);
 }
