@@ -21,7 +21,9 @@ public:
     {
         float x, y, z, s, t;
     };
-    static constexpr int e_Grid = 16; // cells along each side of the texture
+    // Cells along each side of the texture: the overlay is mostly thin lines and streaks, so small cells
+    // leave most of the screen out (a 512-texel overlay: 8-texel cells, a quarter of its area drawn).
+    static constexpr int e_Grid = 64;
 
     // Reads the texture's first level (32-bit with alpha only); false leaves no cells, and the caller
     // draws the whole fan. `alphaRef` is the alpha test's reference, 0..1.

@@ -22,9 +22,10 @@ using orv::cRender;
 
 TEST(OverlayCells, ACellCountsWhereTheFilterCanReachAlphaAboveTheTest)
 {
-    // Cells of 16 x 16 texels.
+    // Cells of 4 x 4 texels on this 256-texel picture; the filter's reach is two texels each way.
+    static_assert(cOverlayCells::e_Grid == 64, "the cells below are for cells of 4 texels");
     std::vector<uint8_t> alpha(256 * 256, 0);
-    alpha[40 * 256 + 88] = 200;  // cell (5, 2), well inside
+    alpha[40 * 256 + 88] = 200;  // texels 86..90 and 38..42: two columns and two rows of cells
     alpha[0 * 256 + 255] = 40;   // the corner: its reach wraps to the other three corners
     alpha[168 * 256 + 168] = 11; // below 0.05 even after rounding: no cell
     cOverlayCells cells;
@@ -34,12 +35,14 @@ TEST(OverlayCells, ACellCountsWhereTheFilterCanReachAlphaAboveTheTest)
     for (int row = 0; row < cOverlayCells::e_Grid; ++row)
         for (int col = 0; col < cOverlayCells::e_Grid; ++col)
             shown += cells.IsCellShown(col, row);
-    EXPECT_TRUE(cells.IsCellShown(5, 2));
-    for (int col : {0, 15})
-        for (int row : {0, 15})
+    for (int col : {21, 22})
+        for (int row : {9, 10})
             EXPECT_TRUE(cells.IsCellShown(col, row)) << col << ", " << row;
-    EXPECT_FALSE(cells.IsCellShown(10, 10));
-    EXPECT_EQ(shown, 5);
+    for (int col : {0, 63})
+        for (int row : {0, 63})
+            EXPECT_TRUE(cells.IsCellShown(col, row)) << col << ", " << row;
+    EXPECT_FALSE(cells.IsCellShown(42, 42));
+    EXPECT_EQ(shown, 8);
 
     // Nothing shown: nothing to draw; everything shown: the pieces cover the fan's area.
     std::fill(alpha.begin(), alpha.end(), 0);
