@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "alloc_counter.h"
+#include "../tests/fixtures/alloc_counter.h"
 #include "bench_util.h"
 #include "graphics/body.h"
 #include "graphics/bound.h"
