@@ -18,6 +18,7 @@
 #include "level/collision_pass.h"
 #include "objects/ball.h"
 #include "objects/bat.h"
+#include "objects/bonus.h"
 
 namespace
 {
@@ -156,10 +157,9 @@ std::vector<orv::string> Bricks()
 class CollisionPlayTest : public orv_test::cImpactTest
 {
 protected:
-    // A played level from one start, through the grid or every pair: its journal of contacts.
-    cJournal Play(bool everyPair, int steps)
+    // A fresh level whose passes run through the grid or try every pair.
+    cJournalImpact* Fresh(bool everyPair)
     {
-        const orv_test::cSeededRandom seeded(20261227u);
         cImpact::ResetRunClocks();
         m_pLevel.reset();
         cJournalImpact* level = new cJournalImpact(everyPair);
@@ -167,6 +167,13 @@ protected:
         m_Services.lives = 1000;
         m_Services.score = 0;
         m_Services.endedLevels.clear();
+        return level;
+    }
+    // A played level from one start, through the grid or every pair: its journal of contacts.
+    cJournal PlayedJournal(bool everyPair, int steps)
+    {
+        const orv_test::cSeededRandom seeded(20261227u);
+        cJournalImpact* level = Fresh(everyPair);
         Feed(Record(Bricks()));
         for (int step = 0; step < steps && m_Services.endedLevels.empty(); ++step)
         {
@@ -233,9 +240,9 @@ protected:
 TEST_F(CollisionPlayTest, TheGridMeetsWhatEveryPairMeetsInAPlayedLevel)
 {
     constexpr int c_nSteps = 30 * 60;
-    const cJournal everyPair = Play(true, c_nSteps);
+    const cJournal everyPair = PlayedJournal(true, c_nSteps);
     const std::set<unsigned> met = m_Types;
-    const cJournal grid = Play(false, c_nSteps);
+    const cJournal grid = PlayedJournal(false, c_nSteps);
     for (size_t i = 0; i < std::min(grid.size(), everyPair.size()); ++i)
         ASSERT_EQ(everyPair[i], grid[i]) << "contact " << i;
     ASSERT_EQ(everyPair.size(), grid.size());
@@ -250,6 +257,29 @@ TEST_F(CollisionPlayTest, TheGridMeetsWhatEveryPairMeetsInAPlayedLevel)
     EXPECT_TRUE(std::any_of(met.begin(), met.end(),
                             [](unsigned type) { return (type & cObject::e_Robot) == cObject::e_Robot; }))
         << "no robot met";
+}
+
+TEST_F(CollisionPlayTest, BallsGrownByACaughtCapsuleMeetWithTheirNewSizeInTheSamePass)
+{
+    // The capsule comes before the second ball in the pass; caught, it doubles every ball, and the
+    // ball, too small before to reach the brick above it, now touches it.
+    auto pass = [this](bool everyPair)
+    {
+        cJournalImpact* level = Fresh(everyPair);
+        Play({"0,20,0,brick,stone,16711680,0,1,0"});
+        cBonus* capsule = new cBonus(level, 9);
+        capsule->SetState(cObject::e_Life);
+        capsule->SetPos(Bat()->GetPos());
+        cObject* ball = level->GetObject(static_cast<unsigned>(level->AddBall("")));
+        ball->SetPos(vec3(0.0f, 18.0f, 0.0f));
+        level->journal.clear();
+        level->Collide();
+        EXPECT_GT(Balls().front()->GetBound(0)->GetSize().x, 2.0f) << "the capsule was caught";
+        return level->journal;
+    };
+    const cJournal everyPair = pass(true);
+    ASSERT_EQ(everyPair.size(), 2u) << "the capsule meets the bat, the grown ball the brick";
+    EXPECT_EQ(pass(false), everyPair);
 }
 
 } // namespace
