@@ -2,12 +2,13 @@
 // of 200 bricks over the backdrop and its overlay, fed with three balls in flight and sparks, smoke and
 // shines about, ticked at the fixed
 // step and drawn every frame. Reports frames per second and the heap allocations made per frame in
-// steady play, frames with no event of play (expected: 0). Needs a display and build/data (run from the build
-// folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
-// gl-fps.
+// steady play, frames with no event of play (expected: 0), and the time of its collision pass. Needs a
+// display and build/data (run from the build folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it
+// beside another game's first level under gl-fps.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,6 +55,21 @@ public:
     void OnLoadingComplete() override { done = true; }
     void GetBackgroundColor(float& r, float& g, float& b) const override { r = g = b = 0.0f; }
     bool done = false;
+};
+
+// The normal level timing its collision passes.
+class cTimedImpact : public cImpact
+{
+public:
+    void Collide() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        cImpact::Collide();
+        passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++passes;
+    }
+    double passSeconds = 0.0;
+    long passes = 0;
 };
 
 class cNoView : public orv::cLoadingView
@@ -133,7 +149,7 @@ void BM_ImpactLevel(benchmark::State& state)
     services.lives = 1000000;
     orv_test::FillBrickResourcesFromManagers(services.bricks);
     {
-        cImpact level;
+        cTimedImpact level;
         cThemeLevel record;
         record.scene = "level01";
         record.wall = "-40,-40 -40,40 40,40 40,-40";
@@ -212,6 +228,8 @@ void BM_ImpactLevel(benchmark::State& state)
         };
         for (int i = 0; i < 300; ++i)
             Frame(); // warm up: pools and lists reach their steady size
+        level.passSeconds = 0.0;
+        level.passes = 0;
         long frames = 0, steadyFrames = 0, steadyAllocations = 0;
         double draws = 0, primitives = 0;
         for (auto _ : state)
@@ -233,6 +251,8 @@ void BM_ImpactLevel(benchmark::State& state)
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
         state.counters["draws_per_frame"] = draws / static_cast<double>(frames ? frames : 1);
         state.counters["primitives_per_frame"] = primitives / static_cast<double>(frames ? frames : 1);
+        state.counters["collision_us_per_pass"] =
+            1e6 * level.passSeconds / static_cast<double>(level.passes ? level.passes : 1);
         state.counters["balls"] = level.m_Balls;
         state.counters["bricks"] = level.m_TargetBricks;
         level.Clear();
