@@ -3,13 +3,15 @@
 // shines about, ticked at the fixed
 // step and drawn every frame. Reports frames per second, the heap allocations made per frame over
 // the whole run after its warm-up (balls lost and added, bricks broken, bonuses, bursts of sparks
-// included) and those of its steady frames, frames with no event of play (expected: 0).
-// ORV_ALLOC_STACKS=1 prints the call stacks of the run's first allocations (addr2line -f -C -e
-// names their addresses). Needs a display and build/data (run from the build folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
+// included) and those of its steady frames, frames with no event of play (expected: 0), and the time
+// of its collision pass. ORV_ALLOC_STACKS=1 prints the call stacks of the run's first allocations
+// (addr2line -f -C -e names their addresses). Needs a display and build/data (run from the build
+// folder, or set ORV_DATA). bench/impact_vs_briquolo.sh runs it beside another game's first level under
 // gl-fps.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -57,6 +59,21 @@ public:
     void OnLoadingComplete() override { done = true; }
     void GetBackgroundColor(float& r, float& g, float& b) const override { r = g = b = 0.0f; }
     bool done = false;
+};
+
+// The normal level timing its collision passes.
+class cTimedImpact : public cImpact
+{
+public:
+    void Collide() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        cImpact::Collide();
+        passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++passes;
+    }
+    double passSeconds = 0.0;
+    long passes = 0;
 };
 
 class cNoView : public orv::cLoadingView
@@ -122,7 +139,7 @@ void BM_ImpactLevel(benchmark::State& state)
     services.sounds.reserve(1 << 16); // the stand-in's own log of sounds, not the game's
     orv_test::FillBrickResourcesFromManagers(services.bricks);
     {
-        cImpact level;
+        cTimedImpact level;
         cThemeLevel record;
         record.scene = "level01";
         record.wall = "-40,-40 -40,40 40,40 40,-40";
@@ -206,6 +223,8 @@ void BM_ImpactLevel(benchmark::State& state)
             Frame(); // warm up: pools and lists reach their steady size
         const bool stacks = std::getenv("ORV_ALLOC_STACKS") != nullptr;
         if (stacks) orv_bench::StartRecording();
+        level.passSeconds = 0.0;
+        level.passes = 0;
         long frames = 0, steadyFrames = 0, steadyAllocations = 0, allAllocations = 0;
         double draws = 0, primitives = 0;
         for (auto _ : state)
@@ -237,6 +256,8 @@ void BM_ImpactLevel(benchmark::State& state)
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
         state.counters["draws_per_frame"] = draws / static_cast<double>(frames ? frames : 1);
         state.counters["primitives_per_frame"] = primitives / static_cast<double>(frames ? frames : 1);
+        state.counters["collision_us_per_pass"] =
+            1e6 * level.passSeconds / static_cast<double>(level.passes ? level.passes : 1);
         state.counters["balls"] = level.m_Balls;
         state.counters["bricks"] = level.m_TargetBricks;
         level.Clear();

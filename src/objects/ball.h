@@ -55,6 +55,8 @@ public:
     // Not while held; a living ball passes through receivers and magnettos; never with a ball.
     bool CanCollide(cObject* other) override;
     void Collide(cObject* other) override;
+    // It turns and moves only itself; catching itself on the bat or making an explosion is noticed.
+    bool CollideChangesOnlyParties() const override { return true; }
     bool OnStateChange(int oldState, int newState) override;
     // The tail follows every jump and move.
     void SetPosXYZ(float x, float y, float z) override;

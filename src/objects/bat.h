@@ -67,6 +67,8 @@ public:
     void RenderEffects() override;
     void RenderDebug() override;
     void Collide(cObject* other) override;
+    // Its death loses a life: every ball, shell and robot of the level dies with it.
+    bool CollideChangesOnlyParties() const override { return false; }
     bool OnStateChange(int oldState, int newState) override;
     // Carries the held balls, tilts while moving, and takes the bullets and emitters along.
     void SetPosXYZ(float x, float y, float z) override;

@@ -31,6 +31,8 @@ public:
     // The bat and the wall only.
     bool CanCollide(cObject* other) override;
     void Collide(cObject* other) override;
+    // Caught, it runs its bonus, which may resize, speed up or add balls and change bricks or robots.
+    bool CollideChangesOnlyParties() const override { return false; }
 
     // |x| is raised to at least 0.3, then the direction normalised.
     virtual void SetDirectionXYZ(float x, float y, float z);

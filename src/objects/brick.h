@@ -40,6 +40,8 @@ public:
     // Not while dying, never with robots.
     bool CanCollide(cObject* other) override;
     void Collide(cObject* other) override;
+    // A hit changes the brick alone; its death makes fragments and a capsule, which are new objects.
+    bool CollideChangesOnlyParties() const override { return true; }
     // Death makes the break, the bonus, the score and the sound; a brick in no list refuses it.
     bool OnStateChange(int oldState, int newState) override;
     // The brick parameter line.

@@ -46,6 +46,8 @@ public:
 
     unsigned GetType() const override { return e_KeyBrick; }
     void Collide(cObject* other) override;
+    // Its death unlocks every lock brick of the level.
+    bool CollideChangesOnlyParties() const override { return false; }
     orv::string GetParams() const override;
     bool SetParams(const orv::string& line) override;
 
@@ -102,6 +104,8 @@ public:
     void Tick() override;
     void Update(float dt) override;
     void Collide(cObject* other) override;
+    // Its death sets free the ball it holds, which need not be the other party.
+    bool CollideChangesOnlyParties() const override { return false; }
     bool OnStateChange(int oldState, int newState) override;
     // Strength always 0.
     void SetStrength(float strength) override;
@@ -144,6 +148,8 @@ public:
     void Render() override;
     bool DrawsMeshOnly() const override { return false; }
     void Collide(cObject* other) override;
+    // The ball a hit launches is a new object.
+    bool CollideChangesOnlyParties() const override { return true; }
     bool OnStateChange(int oldState, int newState) override;
 
 private:
@@ -184,6 +190,8 @@ public:
     void Tick() override;
     void Update(float dt) override;
     void Collide(cObject* other) override;
+    // It takes in the ball that hit it; the hand-over to a receiver comes at its tick.
+    bool CollideChangesOnlyParties() const override { return true; }
     bool OnStateChange(int oldState, int newState) override;
     orv::string GetParams() const override;
     bool SetParams(const orv::string& line) override;

@@ -48,6 +48,8 @@ public:
     bool Intersect(float* dist, int* ownBound, int* otherBound, cObject* other) override;
     // The bullets are not where the object stands, and a test restarts their sweeps hit or miss.
     bool GetCollisionReach(cCollisionReach*) override { return false; }
+    // No response of their own: the target takes the hit.
+    bool CollideChangesOnlyParties() const override { return true; }
 
     virtual void Fire(const vec3& position);
     // Every bullet gone and every quad freed.

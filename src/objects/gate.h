@@ -34,6 +34,8 @@ public:
     void Tick() override;
     void Update(float dt) override;
     void Collide(cObject* other) override;
+    // Destroyed, it takes the robots still rising out of it along.
+    bool CollideChangesOnlyParties() const override { return false; }
     bool OnStateChange(int oldState, int newState) override;
     // e_Death becomes e_Destroyed.
     void SetState(int state) override;

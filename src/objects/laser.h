@@ -33,6 +33,8 @@ public:
     // The beam is not where the object stands.
     bool GetCollisionReach(cCollisionReach*) override { return false; }
     void Collide(cObject* other) override;
+    // It only notes what it hit in its own list.
+    bool CollideChangesOnlyParties() const override { return true; }
 
     virtual void SetBeam(float power, float thickness)
     {

@@ -37,6 +37,8 @@ public:
     // Balls only.
     bool CanCollide(cObject* other) override;
     void Collide(cObject* other) override;
+    // Its response is its own death.
+    bool CollideChangesOnlyParties() const override { return true; }
 
     // Stretches the strip from a to b, centred on the middle, turned along the segment.
     virtual void SetSegment(const vec3& a, const vec3& b);

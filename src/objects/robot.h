@@ -45,6 +45,8 @@ public:
     void RenderDebug() override;
     bool CanCollide(cObject* other) override;
     void Collide(cObject* other) override;
+    // A provider's death takes the brick it carries along with it.
+    bool CollideChangesOnlyParties() const override { return false; }
     bool OnStateChange(int oldState, int newState) override;
 
     // The look from the mesh, material and animation set `meshName` (and their "_" effect variants),

@@ -29,6 +29,8 @@ public:
     void RenderDebug() override;
     // Never with the owner.
     bool CanCollide(cObject* other) override;
+    // At most its own death and a new explosion, which blasts at its tick, outside the collision pass.
+    bool CollideChangesOnlyParties() const override { return true; }
     // The trail follows.
     void SetPosXYZ(float x, float y, float z) override;
 

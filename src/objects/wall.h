@@ -16,6 +16,8 @@ public:
     unsigned GetType() const override { return e_Wall; }
     cBound* GetBound(int index) override;
     int GetBoundCount() const override;
+    // No response of its own.
+    bool CollideChangesOnlyParties() const override { return true; }
     void RenderDebug() override;
 
     virtual const std::vector<vec3>& GetPoints() const { return m_Points; }
