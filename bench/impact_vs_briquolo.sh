@@ -68,7 +68,7 @@ load_at_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- The real program's folders: one profile, shared by two working folders. "shipped" holds the
 # build's data as bundled; "bench" holds it with the bench theme alone (so Start plays its first
-# level at once). The display is a windowed 1024 x 768, like Briquolo's.
+# level at once). The display is full screen on the 1024 x 768 screen.
 root="${work}/game"
 share="${root}/share"
 mkdir -p "${root}/home" "${root}/run" "${share}/vantor/Kelvaro2/conf" "${root}/shipped" "${root}/bench"
