@@ -3,6 +3,7 @@
 // the placement it had at the start of the step, the four common states, its collision list, and the
 // swept collision test between two objects' bounds.
 #include "core/mat4.h"
+#include "core/recycling_heap.h"
 #include "core/string.h"
 #include "core/vec.h"
 
@@ -23,7 +24,8 @@ struct cCollisionReach
     float corner[2];
 };
 
-class cObject
+// Objects come from the recycling heap: a level that makes and ends them all the time reuses their storage.
+class cObject : public orv::cRecycled
 {
 public:
     enum eState
