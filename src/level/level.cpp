@@ -70,6 +70,9 @@ cLevel::cLevel(const orv::string& name) : orv::cWidget(name), m_pBrickBatches(st
 cLevel::~cLevel()
 {
     cLevel::Clear();
+    for (cObject* spare : m_SpareBonuses)
+        delete spare;
+    m_SpareBonuses.clear();
     DeleteEffects();
     // The holder stays while another level still draws with it and its objects hold its emitters.
     if (--s_nLevels == 0 && g_pParticles)

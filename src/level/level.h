@@ -164,6 +164,9 @@ public:
     // Deletes every object but the null object (ids start again at 1) and resets the level's
     // bookkeeping; the result, state, music, backgrounds and bottom stay.
     virtual void Clear();
+    // At the start of a built level: room for what play makes, so that frames that make objects
+    // allocate nothing (registry nodes and ids, lists, storage of pieces, spare capsules).
+    virtual void PrepareStorage();
     // In a boss level, the bosses in a row at height 15 between the outline's sides.
     virtual void PlaceBosses();
     // Every dying object calls it once before it removes itself; false for null.
@@ -286,6 +289,8 @@ public:
     cIdList m_Static;
     // Ids queued for deletion (duplicates allowed).
     std::vector<unsigned> m_Removed;
+    // Capsules kept for reuse (cBonus::Make, cBonus::Retire); owned, out of the registry.
+    std::vector<cObject*> m_SpareBonuses;
     cPointerEffect* m_pPointerEffect = nullptr; // owned
     cLightningEffect* m_pLightningEffect = nullptr;
     cTextEffect* m_pTextEffect = nullptr;

@@ -281,7 +281,7 @@ bool cBrick::OnStateChange(int, int newState)
 
     if (m_Bonus != 0)
     {
-        cBonus* bonus = new cBonus(m_pLevel, m_Bonus);
+        cBonus* bonus = cBonus::Make(m_pLevel, m_Bonus);
         bonus->SetPos(pos);
         if (m_pLevel->GetLevelKind() == 2)
         {

@@ -124,6 +124,9 @@ public:
     virtual int GetState() const;
     // Queues the object with the level, which deletes it after the pass.
     virtual void Remove();
+    // The level's flush asks before it deletes a removed object: a kind the level keeps spares of
+    // leaves the registry and its lists, goes to the spares and answers true. False: delete me.
+    virtual bool Retire();
     virtual unsigned GetId() const;
     // Bricks give and read their parameter line; the base gives "" and accepts anything.
     virtual orv::string GetParams() const;
@@ -168,6 +171,12 @@ public:
     }
 
 protected:
+    // For spares: the base as a new object of the level would be (registered last, a new id, the
+    // placements at the origin, no state, in no list), and out of the level again (the level set
+    // to null, so that deleting a spare touches no registry).
+    void Rejoin(cLevel* level);
+    void LeaveLevel();
+
     cLevel* m_pLevel;     // not owned
     unsigned m_Id;
     mat4 m_World;         // translation in row 3
