@@ -304,6 +304,8 @@ public:
     unsigned m_SceneIndex = 0;
     // Parameter lines of destroyed plain bricks, for the providers of the normal level.
     std::vector<orv::string> m_DestroyedBricks;
+    // A string with room for a brick's line (made at the start), or an empty one when none is left.
+    orv::string TakeSpareLine();
     float m_BackOffset[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     orv::cTexture* m_pBackground = nullptr; // not owned; null: plain clear colour
     orv::cTexture* m_pBackOverlay = nullptr;
@@ -366,6 +368,8 @@ protected:
 
 private:
     std::set<orv::string> m_WarnedRobots;
+    // Strings with room for the lines of the bricks that die in play (see TakeSpareLine).
+    std::vector<orv::string> m_SpareLines;
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
     unsigned m_ClearCount = 0;

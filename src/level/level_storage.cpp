@@ -20,6 +20,8 @@ constexpr size_t c_nMostPieces = 128;
 constexpr size_t c_nLeastCapsules = 8;
 constexpr size_t c_nMostCapsules = 64;
 constexpr size_t c_nBalls = 32;
+// Room for a brick's parameter line: coordinates, names, colour, bonus, strength.
+constexpr size_t c_nLineRoom = 128;
 } // namespace
 
 void cLevel::PrepareStorage()
@@ -37,9 +39,15 @@ void cLevel::PrepareStorage()
     m_Objects.Reserve(alive, ids);
     m_Moving.Reserve(alive);
     m_Static.Reserve(alive);
+    m_CollisionPass.Reserve(alive);
     m_Removed.reserve(256);
     m_RemovedMark.reserve(ids);
-    m_DestroyedBricks.reserve(bricks);
+    m_DestroyedBricks.reserve(m_DestroyedBricks.size() + bricks);
+    for (size_t i = m_SpareLines.size(); i < bricks; ++i)
+    {
+        m_SpareLines.emplace_back();
+        m_SpareLines.back().reserve(c_nLineRoom);
+    }
 
     const size_t pieces = std::min(bricks, c_nMostPieces);
     orv::RecycledReserve(sizeof(cMeshBreak), pieces);
@@ -47,4 +55,12 @@ void cLevel::PrepareStorage()
         orv::RecycledReserve(size, pieces);
     orv::RecycledReserve(sizeof(cBall), c_nBalls);
     cBonus::PrepareSpares(this, std::clamp(capsules, c_nLeastCapsules, c_nMostCapsules));
+}
+
+orv::string cLevel::TakeSpareLine()
+{
+    if (m_SpareLines.empty()) return orv::string();
+    orv::string line = std::move(m_SpareLines.back());
+    m_SpareLines.pop_back();
+    return line;
 }
