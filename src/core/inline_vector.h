@@ -1,8 +1,9 @@
 #pragma once
 // A vector whose first N elements live inside it: a short list costs no heap block, and an object
 // that holds one is made without allocating. Beyond N the elements move to the heap for good.
-// Only the few operations its users need; T is default-constructible and copyable.
+// Only the few operations its users need; T is default-constructible and movable.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace orv
@@ -32,7 +33,9 @@ public:
                 m_Inline[i] = T();
         else
         {
-            m_Heap.assign(m_Inline, m_Inline + m_Size);
+            m_Heap.reserve(n);
+            for (std::size_t i = 0; i < m_Size; ++i)
+                m_Heap.push_back(std::move(m_Inline[i]));
             m_Heap.resize(n);
             m_bHeap = true;
         }
