@@ -7,7 +7,11 @@
 #include <sanitizer/asan_interface.h>
 #define ORV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define ORV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+// A block of its own each, so that the leak checker still names an object nobody holds (in a shared
+// chunk every block would count as reachable) and a use after free meets poisoned memory.
+#define ORV_BLOCK_EACH 1
 #else
+#define ORV_BLOCK_EACH 0
 #define ORV_POISON(p, n) static_cast<void>(0)
 #define ORV_UNPOISON(p, n) static_cast<void>(0)
 #endif
@@ -48,12 +52,21 @@ std::size_t ClassOf(std::size_t size)
 void Grow(cSizeClass& c, std::size_t index, std::size_t blocks)
 {
     const std::size_t blockSize = (index + 1) * c_nGrain;
-    char* chunk = static_cast<char*>(::operator new(blockSize * blocks));
-    cHeap& heap = Heap();
-    heap.chunks.push_back(chunk);
     c.made += blocks;
     // Room for every block of the class, so that freeing one never allocates.
     c.free.reserve(c.made);
+    if (ORV_BLOCK_EACH)
+    {
+        for (std::size_t i = 0; i < blocks; ++i)
+        {
+            void* block = ::operator new(blockSize);
+            ORV_POISON(block, blockSize);
+            c.free.push_back(block);
+        }
+        return;
+    }
+    char* chunk = static_cast<char*>(::operator new(blockSize * blocks));
+    Heap().chunks.push_back(chunk);
     for (std::size_t i = blocks; i-- > 0;)
     {
         c.free.push_back(chunk + i * blockSize);
@@ -70,6 +83,7 @@ void* RecycledAllocate(std::size_t size)
     cSizeClass& c = Heap().classes[index];
     if (c.free.empty()) Grow(c, index, c_nChunkBlocks);
     void* p = c.free.back();
+    c.free.back() = nullptr; // the slot beyond the end would still hold it for the leak checker
     c.free.pop_back();
     ORV_UNPOISON(p, (index + 1) * c_nGrain);
     return p;
