@@ -148,6 +148,20 @@ bool cBonus::Retire()
     return true;
 }
 
+void cBonus::ReleaseSpares(cLevel* level)
+{
+    if (!level) return;
+    for (cObject* spare : level->m_SpareBonuses)
+        delete spare;
+    level->m_SpareBonuses.clear();
+    cKindMaterials& table = KindMaterials();
+    if (table.level == level)
+    {
+        table.level = nullptr;
+        table.materials.clear();
+    }
+}
+
 void cBonus::PrepareSpares(cLevel* level, size_t count)
 {
     if (!level) return;

@@ -25,6 +25,9 @@ public:
     // At a level's start: `count` spares ready (their animations and bounds made), and the kinds'
     // materials looked up once for the capsules the level makes.
     static void PrepareSpares(cLevel* level, size_t count);
+    // At a level's end: its spares deleted, and its kinds' materials forgotten (their textures may go
+    // before another level at the same address prepares its own).
+    static void ReleaseSpares(cLevel* level);
     // Goes to the level's spares instead of being deleted.
     bool Retire() override;
 
