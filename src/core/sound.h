@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/container.h"
+#include "core/recycling_heap.h"
 #include "core/string.h"
 
 namespace orv
@@ -96,8 +97,9 @@ bool DestroySoundManager();
 // The output-paused flag set and the output paused, or cleared and started; nothing without a manager.
 void PauseSoundOutput(bool pause);
 
-// A playback of a sample buffer on its own channel.
-class cSound
+// A playback of a sample buffer on its own channel. Objects play sounds of their own as they act (a
+// diving robot), so sounds come from the recycling heap.
+class cSound : public cRecycled
 {
 public:
     // Warns when no buffer has the name (other than the default's "unnamed"); then no channel.

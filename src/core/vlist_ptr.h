@@ -2,6 +2,8 @@
 // An owning registry that hands out ids in sequence and finds elements by them. The first element
 // added is the fallback every failed lookup returns; it survives Clear and goes with the registry.
 // Positions stay valid while other elements come and go, so walks may add elements as they run.
+// The list's nodes are kept for reuse when elements leave, so that a registry that has held as many
+// elements as it holds now (or was given room for them with Reserve) allocates nothing to add one.
 #include <iterator>
 #include <list>
 #include <vector>
@@ -76,7 +78,15 @@ public:
     // Appends the element and gives it the next id.
     unsigned Add(T* element)
     {
-        const auto pos = m_List.insert(m_List.end(), cEntry{element, m_NextId});
+        typename list_type::iterator pos;
+        if (m_Spare.empty())
+            pos = m_List.insert(m_List.end(), cEntry{element, m_NextId});
+        else
+        {
+            pos = m_Spare.begin();
+            *pos = cEntry{element, m_NextId};
+            m_List.splice(m_List.end(), m_Spare, pos);
+        }
         if (m_NextId < m_Index.size())
             m_Index[m_NextId] = pos;
         else
@@ -89,8 +99,17 @@ public:
     void Remove(unsigned id)
     {
         if (m_Clearing || m_List.empty() || id >= m_NextId || m_Index[id] == m_List.end()) return;
-        m_List.erase(m_Index[id]);
+        m_Spare.splice(m_Spare.begin(), m_List, m_Index[id]);
         m_Index[id] = m_List.end();
+    }
+
+    // Room for `count` elements and `ids` ids in all (the first element and removed ones included)
+    // before Add allocates again.
+    void Reserve(size_t count, size_t ids)
+    {
+        for (size_t n = m_List.size() + m_Spare.size(); n < count; ++n)
+            m_Spare.emplace_back();
+        m_Index.reserve(ids);
     }
 
     // The element of the id, the first element for an unknown or removed id, null when empty.
@@ -135,7 +154,7 @@ public:
         for (auto it = std::next(m_List.begin()); it != m_List.end(); it = std::next(m_List.begin()))
         {
             const cEntry entry = *it;
-            m_List.erase(it);
+            m_Spare.splice(m_Spare.begin(), m_List, it);
             if (entry.id < m_Index.size()) m_Index[entry.id] = m_List.end();
             delete entry.pElement;
         }
@@ -147,6 +166,7 @@ public:
 
 private:
     list_type m_List;
+    list_type m_Spare; // nodes of elements gone, for the next ones
     std::vector<typename list_type::iterator> m_Index;
     unsigned m_NextId = 0;
     bool m_Clearing = false;

@@ -3,9 +3,10 @@
 // spins and shrinks every part for a fixed time. The owner sets the parts and the physics, starts the
 // break and advances it from its fixed step, drawing the parts while it is active.
 #include <memory>
-#include <vector>
 
+#include "core/inline_vector.h"
 #include "core/mat4.h"
+#include "core/recycling_heap.h"
 #include "core/vec.h"
 
 namespace orv
@@ -14,8 +15,9 @@ namespace orv
 class cBreak
 {
 public:
-    // How the parts move; the break owns it and deletes it through this base.
-    class cPhysics
+    // How the parts move; the break owns it and deletes it through this base. Every break makes
+    // one, so they come from the recycling heap.
+    class cPhysics : public cRecycled
     {
     public:
         virtual ~cPhysics() = default;
@@ -51,11 +53,19 @@ public:
     // Null for an index without a part.
     const mat4* GetPart(unsigned index) const
     {
-        return index < m_Parts.size() ? m_Parts[index].get() : nullptr;
+        return index < m_Parts.size() && m_Parts[index].bPresent ? &m_Parts[index].matrix : nullptr;
     }
 
+    // Parts a break holds without a heap block of its own: a brick's pieces fit.
+    static constexpr std::size_t c_nInlineParts = 16;
+
 private:
-    std::vector<std::unique_ptr<mat4>> m_Parts;
+    struct cPart
+    {
+        mat4 matrix;
+        bool bPresent = false;
+    };
+    cInlineVector<cPart, c_nInlineParts> m_Parts;
     std::unique_ptr<cPhysics> m_pPhysics;
 };
 

@@ -3,8 +3,7 @@
 // falling (fountain), or drifting and pulled back to the centre at the end (collapse). Every kind
 // shrinks the parts; the constants are tuned to a step of 1/30 s. The draws come from the game's
 // generator, so a break is the same for the same seed.
-#include <vector>
-
+#include "core/inline_vector.h"
 #include "effects/break.h"
 
 class cBreakPhysics : public orv::cBreak::cPhysics
@@ -31,7 +30,7 @@ protected:
     // m = R x m: the part turns about its spin axis in its own frame.
     static void Spin(const cFragment& f, mat4& part);
 
-    std::vector<cFragment> m_Fragments;
+    orv::cInlineVector<cFragment, orv::cBreak::c_nInlineParts> m_Fragments;
 };
 
 class cRadialPhysics : public cBreakPhysics

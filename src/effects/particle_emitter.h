@@ -6,6 +6,7 @@
 // and harmless instead of pointing at freed memory.
 #include <cstdint>
 
+#include "core/recycling_heap.h"
 #include "core/vec.h"
 
 class cParticleHandle;
@@ -68,7 +69,8 @@ inline float IntervalOf(float rate)
 
 // What both handle kinds offer: moving the emitter and setting its radius. A detached handle (null
 // record) ignores every call.
-class cParticleHandle
+// Handles come and go with the objects that trail particles, so they come from the recycling heap.
+class cParticleHandle : public orv::cRecycled
 {
 public:
     cParticleHandle(const cParticleHandle&) = delete;

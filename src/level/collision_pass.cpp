@@ -400,3 +400,13 @@ void cCollisionPass::GatherListed(const std::vector<unsigned>& list, size_t move
             m_Candidates.push_back(*it);
     }
 }
+
+void cCollisionPass::Reserve(size_t objects)
+{
+    m_Entries.reserve(objects);
+    // A listed box covers at most c_nWideCells cells.
+    m_CellItems.reserve(objects * c_nWideCells);
+    for (std::vector<unsigned>* list : {&m_Wide, &m_Loose, &m_Candidates})
+        list->reserve(objects);
+    m_Stamp.reserve(objects);
+}

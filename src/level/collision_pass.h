@@ -19,6 +19,8 @@ public:
     void Run(cLevel& level);
     // The same pass trying every pair: the reference the grid must match.
     static void RunEveryPair(cLevel& level);
+    // Room for passes over that many objects, so that objects made in play grow no list.
+    void Reserve(size_t objects);
 
 private:
     enum eKind : unsigned char

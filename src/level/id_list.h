@@ -15,6 +15,7 @@ public:
     bool Contains(unsigned id) const { return id != 0 && std::find(m_Ids.begin(), m_Ids.end(), id) != m_Ids.end(); }
 
     void Append(unsigned id) { m_Ids.push_back(id); }
+    void Reserve(size_t count) { m_Ids.reserve(count); }
     // Takes out every occurrence of the id.
     void Erase(unsigned id)
     {

@@ -115,7 +115,11 @@ bool cImpact::OnObjectDeath(cObject* object)
     if (object->IsKindOf(cObject::e_Brick) && IsTargetBrick(object))
     {
         if (object->GetListKind() != cObject::e_ListNone && object->GetType() == cObject::e_Brick)
-            m_DestroyedBricks.push_back(object->GetParams());
+        {
+            orv::string line = TakeSpareLine();
+            static_cast<const cBrick*>(object)->WriteParams(line);
+            m_DestroyedBricks.push_back(std::move(line));
+        }
         --m_TargetBricks;
     }
     else if (object->GetType() == cObject::e_Ball)

@@ -11,6 +11,7 @@
 #include "level/brick_batches.h"
 #include "level/game_services.h"
 #include "level/overlay_cells.h"
+#include "objects/bonus.h"
 #include "objects/object.h"
 
 cParticleHolder* g_pParticles = nullptr;
@@ -70,6 +71,7 @@ cLevel::cLevel(const orv::string& name) : orv::cWidget(name), m_pBrickBatches(st
 cLevel::~cLevel()
 {
     cLevel::Clear();
+    cBonus::ReleaseSpares(this);
     DeleteEffects();
     // The holder stays while another level still draws with it and its objects hold its emitters.
     if (--s_nLevels == 0 && g_pParticles)

@@ -164,6 +164,9 @@ public:
     // Deletes every object but the null object (ids start again at 1) and resets the level's
     // bookkeeping; the result, state, music, backgrounds and bottom stay.
     virtual void Clear();
+    // At the start of a built level: room for what play makes, so that frames that make objects
+    // allocate nothing (registry nodes and ids, lists, storage of pieces, spare capsules).
+    virtual void PrepareStorage();
     // In a boss level, the bosses in a row at height 15 between the outline's sides.
     virtual void PlaceBosses();
     // Every dying object calls it once before it removes itself; false for null.
@@ -286,6 +289,8 @@ public:
     cIdList m_Static;
     // Ids queued for deletion (duplicates allowed).
     std::vector<unsigned> m_Removed;
+    // Capsules kept for reuse (cBonus::Make, cBonus::Retire); owned, out of the registry.
+    std::vector<cObject*> m_SpareBonuses;
     cPointerEffect* m_pPointerEffect = nullptr; // owned
     cLightningEffect* m_pLightningEffect = nullptr;
     cTextEffect* m_pTextEffect = nullptr;
@@ -299,6 +304,8 @@ public:
     unsigned m_SceneIndex = 0;
     // Parameter lines of destroyed plain bricks, for the providers of the normal level.
     std::vector<orv::string> m_DestroyedBricks;
+    // A string with room for a brick's line (made at the start), or an empty one when none is left.
+    orv::string TakeSpareLine();
     float m_BackOffset[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     orv::cTexture* m_pBackground = nullptr; // not owned; null: plain clear colour
     orv::cTexture* m_pBackOverlay = nullptr;
@@ -361,6 +368,8 @@ protected:
 
 private:
     std::set<orv::string> m_WarnedRobots;
+    // Strings with room for the lines of the bricks that die in play (see TakeSpareLine).
+    std::vector<orv::string> m_SpareLines;
     // 1 per id queued for removal; cleared by FlushRemoved and Clear.
     std::vector<unsigned char> m_RemovedMark;
     unsigned m_ClearCount = 0;

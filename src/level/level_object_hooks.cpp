@@ -93,7 +93,7 @@ void cLevel::SetGateRobotTimers(float seconds, unsigned robotType)
 
 void cLevel::DropScoreBonus(cObject* robot)
 {
-    cBonus* bonus = new cBonus(this, c_nBonusScore);
+    cBonus* bonus = cBonus::Make(this, c_nBonusScore);
     bonus->SetPos(robot->GetPos());
     bonus->SetDirection(vec3(0.0f, -1.0f, 0.0f));
 }

@@ -88,7 +88,7 @@ void cLevel::FlushRemoved()
         {
             // The search must not stand on the object about to go.
             if (m_SearchPos != End() && *m_SearchPos == object) m_SearchPos = End();
-            delete object;
+            if (!object->Retire()) delete object;
         }
     }
     for (unsigned id : m_Removed)

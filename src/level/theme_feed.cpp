@@ -63,6 +63,7 @@ void FeedLevel(cLevel& level, const cThemeLevel& record, const cLevelFeed& feed)
         SetTimeLeft(level, c_fScrollerTime);
         level.OnBonus(c_bonusGun);
     }
+    level.PrepareStorage();
     level.SetState(e_lvlStart);
 }
 
@@ -73,5 +74,6 @@ void FeedLevelPreview(cLevel& level, const cThemeLevel& record, const orv::strin
     level.SetBackground(background);
     AddRecordObjects(level, record, nullptr, false);
     if (record.scroller) SetTimeLeft(level, c_fPreviewTime);
+    level.PrepareStorage();
     level.SetState(e_lvlPlaying);
 }

@@ -1,6 +1,7 @@
 #include "objects/bonus.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -21,14 +22,53 @@ constexpr float c_fBounceDown = 0.6f;   // taken off y at every wall bounce
 const char* const c_szSurfaces[2] = {"base", "border"};
 } // namespace
 
+namespace
+{
+// The kinds' materials of the level that prepared them last (looking textures up by name allocates).
+struct cKindMaterials
+{
+    const cLevel* level = nullptr;
+    std::vector<cMaterial> materials;
+};
+cKindMaterials& KindMaterials()
+{
+    static cKindMaterials table;
+    return table;
+}
+constexpr int c_nKindMaterials = 40;
+
+void SetKindMaterial(cMaterial& material, const cLevel* level, int kind)
+{
+    if (level) material.SetDiffuse(level->GetBonusName(kind));
+    material.SetReflection("bonus_reflection");
+}
+} // namespace
+
 cBonus::cBonus(cLevel* level, int kind) : cObject(level), m_Kind(kind)
+{
+    Start();
+}
+
+cBonus::cBonus(cSpare) : cObject(nullptr), m_Kind(0)
+{
+    m_pMesh = FindMesh("bonus");
+    if (!IsDefaultMesh(m_pMesh)) CopyAnimationSet(m_Animations, "bonus");
+    if (!IsDefaultMesh(FindMesh("bonus_"))) CopyAnimationSet(m_EffectAnimations, "bonus_");
+    m_pMesh = nullptr;
+    CopyBody();
+}
+
+void cBonus::Start()
 {
     m_RenderOffset.SetTranslationXYZ(0.0f, 0.0f, 5.0f);
     m_fFallFactor = 0.7f + 0.7f * RandomUnit();
     if (m_pLevel && m_pLevel->GetLevelKind() == 2) m_fFallFactor *= 1.5f;
 
-    if (m_pLevel) m_KindMaterial.SetDiffuse(m_pLevel->GetBonusName(kind));
-    m_KindMaterial.SetReflection("bonus_reflection");
+    const cKindMaterials& table = KindMaterials();
+    if (m_pLevel && table.level == m_pLevel && m_Kind >= 0 && m_Kind < static_cast<int>(table.materials.size()))
+        m_KindMaterial = table.materials[static_cast<size_t>(m_Kind)];
+    else
+        SetKindMaterial(m_KindMaterial, m_pLevel, m_Kind);
 
     m_pMaterial = FindMaterial("bonus");
     m_pMesh = FindMesh("bonus");
@@ -49,8 +89,99 @@ cBonus::cBonus(cLevel* level, int kind) : cObject(level), m_Kind(kind)
     m_pEffectMesh = FindMesh("bonus_");
     if (!IsDefaultMesh(m_pEffectMesh)) CopyAnimationSet(m_EffectAnimations, "bonus_");
 
-    if (const cBody* body = FindBody("bonus")) m_Body.Copy(*body);
+    CopyBody();
     SetListKind(e_ListMoving);
+}
+
+void cBonus::CopyBody()
+{
+    const cBody* body = FindBody("bonus");
+    if (body == m_pBodySource) return;
+    if (body)
+        m_Body.Copy(*body);
+    else
+        m_Body.Clear();
+    m_pBodySource = body;
+}
+
+void cBonus::ResetMembers(int kind)
+{
+    static const cMaterial s_Unnamed{"unnamed"};
+    static const cAnimations s_NoAnimations;
+    m_KindMaterial = s_Unnamed;
+    m_pMaterial = nullptr;
+    m_pMesh = nullptr;
+    // Kept for their storage when the mesh has them; Start assigns them anew.
+    if (IsDefaultMesh(FindMesh("bonus"))) m_Animations = s_NoAnimations;
+    if (IsDefaultMesh(FindMesh("bonus_"))) m_EffectAnimations = s_NoAnimations;
+    m_Surfaces[0] = m_Surfaces[1] = -1;
+    m_pEffectMaterial = nullptr;
+    m_TextureFrames = cFrameCounter();
+    m_pEffectMesh = nullptr;
+    m_Kind = kind;
+    m_Direction = vec3();
+    m_fSpeed = 15.0f;
+    m_fSpin = 0.0f;
+    m_RenderMatrix = mat4();
+    m_RenderOffset = mat4();
+    m_fOutsideCheckTime = 0.0f;
+    m_fFallFactor = 0.7f;
+}
+
+cBonus* cBonus::Make(cLevel* level, int kind)
+{
+    if (!level || level->m_SpareBonuses.empty()) return new cBonus(level, kind);
+    cBonus* bonus = static_cast<cBonus*>(level->m_SpareBonuses.back());
+    level->m_SpareBonuses.pop_back();
+    bonus->Rejoin(level);
+    bonus->ResetMembers(kind);
+    bonus->Start();
+    return bonus;
+}
+
+bool cBonus::Retire()
+{
+    cLevel* level = m_pLevel;
+    if (!level || level->m_SpareBonuses.size() >= level->m_SpareBonuses.capacity()) return false;
+    LeaveLevel();
+    level->m_SpareBonuses.push_back(this);
+    return true;
+}
+
+void cBonus::ReleaseSpares(cLevel* level)
+{
+    if (!level) return;
+    for (cObject* spare : level->m_SpareBonuses)
+        delete spare;
+    level->m_SpareBonuses.clear();
+    cKindMaterials& table = KindMaterials();
+    if (table.level == level)
+    {
+        table.level = nullptr;
+        table.materials.clear();
+    }
+}
+
+void cBonus::PrepareSpares(cLevel* level, size_t count)
+{
+    if (!level) return;
+    cKindMaterials& table = KindMaterials();
+    table.level = level;
+    table.materials.assign(c_nKindMaterials, cMaterial("unnamed"));
+    for (int kind = 0; kind < c_nKindMaterials; ++kind)
+        SetKindMaterial(table.materials[static_cast<size_t>(kind)], level, kind);
+
+    std::vector<cObject*>& spares = level->m_SpareBonuses;
+    // Spares of the last level take the bounds of this one's data.
+    for (cObject* spare : spares)
+    {
+        cBonus* bonus = static_cast<cBonus*>(spare);
+        bonus->m_pBodySource = nullptr;
+        bonus->CopyBody();
+    }
+    if (spares.capacity() < count) spares.reserve(count);
+    while (spares.size() < count)
+        spares.push_back(new cBonus(cSpare{}));
 }
 
 cBonus::~cBonus() = default;

@@ -19,6 +19,18 @@ public:
     cBonus(cLevel* level, int kind);
     ~cBonus() override;
 
+    // A capsule as the constructor makes it, from the level's spares when it has one: a capsule
+    // made in play then allocates nothing.
+    static cBonus* Make(cLevel* level, int kind);
+    // At a level's start: `count` spares ready (their animations and bounds made), and the kinds'
+    // materials looked up once for the capsules the level makes.
+    static void PrepareSpares(cLevel* level, size_t count);
+    // At a level's end: its spares deleted, and its kinds' materials forgotten (their textures may go
+    // before another level at the same address prepares its own).
+    static void ReleaseSpares(cLevel* level);
+    // Goes to the level's spares instead of being deleted.
+    bool Retire() override;
+
     unsigned GetType() const override { return e_Bonus; }
     cBound* GetBound(int index) override;
     // The body's bounds in e_Life only: a capsule being born cannot be caught.
@@ -47,6 +59,18 @@ public:
     float GetFallFactor() const { return m_fFallFactor; }
 
 private:
+    struct cSpare
+    {
+    };
+    // A spare out of any level: only what every capsule shares is made, no draw of the generator.
+    explicit cBonus(cSpare);
+    // What the constructor does after the base; a spare runs it as it joins a level.
+    void Start();
+    // The members as they are before Start, the storage of their lists kept.
+    void ResetMembers(int kind);
+    // The shared body copied, unless the copy held is of the same body.
+    void CopyBody();
+
     cMaterial m_KindMaterial{"unnamed"};
     const cMaterial* m_pMaterial = nullptr;
     const cMesh* m_pMesh = nullptr;
@@ -65,4 +89,5 @@ private:
     mat4 m_RenderOffset;
     float m_fOutsideCheckTime = 0.0f;
     float m_fFallFactor = 0.7f;
+    const cBody* m_pBodySource = nullptr; // what m_Body is a copy of
 };

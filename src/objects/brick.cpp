@@ -82,20 +82,6 @@ __attribute__((no_sanitize("vptr"))) float LaserPower(const cObject* laser)
 {
     return static_cast<const cLaser*>(laser)->GetPower();
 }
-
-orv::string FormatFloat(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(value));
-    return text;
-}
-
-orv::string FormatInt(long long value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%lli", value);
-    return text;
-}
 } // namespace
 
 int StageIndex(float value)
@@ -281,7 +267,7 @@ bool cBrick::OnStateChange(int, int newState)
 
     if (m_Bonus != 0)
     {
-        cBonus* bonus = new cBonus(m_pLevel, m_Bonus);
+        cBonus* bonus = cBonus::Make(m_pLevel, m_Bonus);
         bonus->SetPos(pos);
         if (m_pLevel->GetLevelKind() == 2)
         {
@@ -473,19 +459,32 @@ bool cBrick::SetParams(const orv::string& line)
 
 orv::string cBrick::GetParams() const
 {
+    orv::string line;
+    WriteParams(line);
+    return line;
+}
+
+void cBrick::WriteParams(orv::string& out) const
+{
     const mat4& world = GetWorld();
-    std::vector<orv::string> fields;
-    fields.reserve(9);
-    fields.push_back(FormatFloat(world.m[12]));
-    fields.push_back(FormatFloat(world.m[13]));
-    fields.push_back(FormatFloat(GetAngle() * c_fRadToDeg));
-    const cMesh* mesh = m_nMeshStages > 0 ? StageMesh(0) : nullptr;
-    fields.push_back(mesh ? GetNameInfo(mesh->m_strName).name : orv::string());
-    const cMaterial* material = m_nMaterialStages > 0 ? StageMaterial(0) : nullptr;
-    fields.push_back(material ? GetNameInfo(material->m_strName).name : orv::string());
-    fields.push_back(FormatInt(PackColor(m_Colour.x, m_Colour.y, m_Colour.z, 0.0f)));
-    fields.push_back(FormatInt(m_Bonus));
-    fields.push_back(FormatFloat(GetStrength()));
-    fields.push_back("0");
-    return orv::JoinStrings(fields, ",");
+    char number[64];
+    const auto Float = [&](float value)
+    {
+        std::snprintf(number, sizeof(number), "%.3f,", static_cast<double>(value));
+        out.append(number);
+    };
+    out.clear();
+    Float(world.m[12]);
+    Float(world.m[13]);
+    Float(GetAngle() * c_fRadToDeg);
+    if (const cMesh* mesh = m_nMeshStages > 0 ? StageMesh(0) : nullptr) AppendBaseName(mesh->m_strName, out);
+    out.push_back(',');
+    if (const cMaterial* material = m_nMaterialStages > 0 ? StageMaterial(0) : nullptr)
+        AppendBaseName(material->m_strName, out);
+    std::snprintf(number, sizeof(number), ",%lli,%lli,",
+                  static_cast<long long>(PackColor(m_Colour.x, m_Colour.y, m_Colour.z, 0.0f)),
+                  static_cast<long long>(m_Bonus));
+    out.append(number);
+    Float(GetStrength());
+    out.push_back('0');
 }

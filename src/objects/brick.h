@@ -63,6 +63,8 @@ public:
     virtual bool IsJumping() const { return m_Jump.GetTarget() != m_Jump.Get(); }
     // About its own origin, radians.
     virtual void Rotate(float angle);
+    // GetParams into `out`, within its capacity without allocating (a brick's death writes it).
+    void WriteParams(orv::string& out) const;
     virtual float GetAngle() const;
     virtual void SetBase(const orv::string& meshBase, const orv::string& bodyName);
     // Of the current stage; the managers' defaults when out of range.

@@ -40,14 +40,14 @@ void cMeshBreak::Start()
 {
     const unsigned count = m_pMesh ? m_pMesh->GetSurfaceCount() : 0;
     m_Trails.clear();
-    m_Trails.reserve(count);
+    m_Trails.resize(count);
     for (unsigned i = 0; i < count; ++i)
     {
         std::unique_ptr<cEmitterHandle> trail = CreateFireTailEmitter(m_pLevel->GetParticles(), c_fTrailRate);
         trail->SetSize(0.8f, 1.0f);
         trail->SetSizeSpeed(0.1f);
         trail->SetVelocity(vec3(-1.0f, -1.0f, -1.0f), vec3(1.0f, 1.0f, 1.0f));
-        m_Trails.push_back(std::move(trail));
+        m_Trails[i] = std::move(trail);
     }
     const vec3 pos = GetPos();
     SetPosXYZ(pos.x, pos.y, pos.z);

@@ -3,8 +3,8 @@
 // the level moves for one second, drawn in one colour with one material, each optionally trailing
 // fire. It removes itself when the break has run out.
 #include <memory>
-#include <vector>
 
+#include "core/inline_vector.h"
 #include "core/vec.h"
 #include "effects/break.h"
 #include "objects/object.h"
@@ -48,5 +48,6 @@ private:
     const cMesh* m_pMesh;
     const cMaterial* m_pMaterial;
     vec3 m_Colour;
-    std::vector<std::unique_ptr<cEmitterHandle>> m_Trails;
+    // One per fragment, held inline as the break holds its parts.
+    orv::cInlineVector<std::unique_ptr<cEmitterHandle>, orv::cBreak::c_nInlineParts> m_Trails;
 };

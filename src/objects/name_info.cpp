@@ -1,5 +1,6 @@
 #include "objects/name_info.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/log.h"
@@ -44,4 +45,27 @@ cNameInfo GetNameInfo(const orv::string& name)
     cNameInfo info;
     ParseNameInfo(name, info);
     return info;
+}
+
+void AppendBaseName(const orv::string& name, orv::string& out)
+{
+    // The parts as SplitString gives them: runs between separators, empty runs left out.
+    size_t parts = 0, first = 0, firstEnd = 0;
+    for (size_t i = 0; i < name.size();)
+    {
+        if (name[i] == '_')
+        {
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(name.find('_', i), name.size());
+        if (parts++ == 0)
+        {
+            first = i;
+            firstEnd = end;
+        }
+        i = end;
+    }
+    if (parts == 0 || parts > 4) return;
+    out.append(name, first, firstEnd - first);
 }

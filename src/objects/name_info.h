@@ -20,3 +20,6 @@ struct cNameInfo
 void ParseNameInfo(const orv::string& name, cNameInfo& info);
 // A record with the defaults, filled from `name`.
 cNameInfo GetNameInfo(const orv::string& name);
+// Appends GetNameInfo(name).name to `out` without a string of its own: within out's capacity it
+// allocates nothing (a dying brick writes its line with it).
+void AppendBaseName(const orv::string& name, orv::string& out);

@@ -27,9 +27,28 @@ cObject::cObject(cLevel* level) : m_pLevel(level), m_Id(level ? level->m_Objects
 
 cObject::~cObject()
 {
+    LeaveLevel();
+}
+
+void cObject::Rejoin(cLevel* level)
+{
+    LeaveLevel();
+    m_pLevel = level;
+    m_Id = level ? level->m_Objects.Add(this) : 0;
+    m_World = mat4();
+    m_Previous = mat4();
+    m_State = e_None;
+    m_ListKind = e_ListNone;
+    m_bCommit = true;
+}
+
+void cObject::LeaveLevel()
+{
     if (!m_pLevel) return;
     m_pLevel->m_Objects.Remove(m_Id);
     LeaveLists();
+    m_pLevel = nullptr;
+    m_Id = 0;
 }
 
 unsigned cObject::GetType() const
@@ -188,6 +207,11 @@ void cObject::SetState(int state)
 int cObject::GetState() const
 {
     return m_State;
+}
+
+bool cObject::Retire()
+{
+    return false;
 }
 
 void cObject::Remove()

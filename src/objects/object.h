@@ -3,6 +3,7 @@
 // the placement it had at the start of the step, the four common states, its collision list, and the
 // swept collision test between two objects' bounds.
 #include "core/mat4.h"
+#include "core/recycling_heap.h"
 #include "core/string.h"
 #include "core/vec.h"
 
@@ -23,7 +24,8 @@ struct cCollisionReach
     float corner[2];
 };
 
-class cObject
+// Objects come from the recycling heap: a level that makes and ends them all the time reuses their storage.
+class cObject : public orv::cRecycled
 {
 public:
     enum eState
@@ -122,6 +124,9 @@ public:
     virtual int GetState() const;
     // Queues the object with the level, which deletes it after the pass.
     virtual void Remove();
+    // The level's flush asks before it deletes a removed object: a kind the level keeps spares of
+    // leaves the registry and its lists, goes to the spares and answers true. False: delete me.
+    virtual bool Retire();
     virtual unsigned GetId() const;
     // Bricks give and read their parameter line; the base gives "" and accepts anything.
     virtual orv::string GetParams() const;
@@ -166,6 +171,12 @@ public:
     }
 
 protected:
+    // For spares: the base as a new object of the level would be (registered last, a new id, the
+    // placements at the origin, no state, in no list), and out of the level again (the level set
+    // to null, so that deleting a spare touches no registry).
+    void Rejoin(cLevel* level);
+    void LeaveLevel();
+
     cLevel* m_pLevel;     // not owned
     unsigned m_Id;
     mat4 m_World;         // translation in row 3

@@ -145,7 +145,7 @@ void cGuard::Tick()
             m_fBonusTime += c_fTick;
             if (m_fBonusTime >= gb().fTimeRobotScoreDelta)
             {
-                cBonus* bonus = new cBonus(m_pLevel, c_nBonusScore);
+                cBonus* bonus = cBonus::Make(m_pLevel, c_nBonusScore);
                 bonus->SetPos(GetPos());
                 bonus->SetDirection(vec3(0.0f, -1.0f, 0.0f));
                 bonus->SetSpeed(0.0f);

@@ -1,11 +1,13 @@
-// A played level's steady frames (ticks, updates and drawing, no object made or removed) allocate
-// nothing: this program counts every heap allocation (tests/fixtures/alloc_counter.h replaces the
-// global allocation functions for the whole program, so it is a program of its own).
+// A played level's frames (ticks, updates and drawing) allocate nothing, steady ones and those in
+// which bricks break and capsules fall: this program counts every heap allocation
+// (tests/fixtures/alloc_counter.h replaces the global allocation functions for the whole program, so
+// it is a program of its own).
 #include <gtest/gtest.h>
 
 #include "fixtures/alloc_counter.h"
 #include "fixtures/impact_level.h"
 #include "graphics/render.h"
+#include "level/brick_batches.h"
 #include "platform/d3d8_core.h"
 #include "platform/d3d8_record.h"
 
@@ -70,6 +72,14 @@ protected:
         return m_Balls;
     }
 
+    size_t Count(unsigned kind)
+    {
+        size_t n = 0;
+        for (cObject* o = m_pLevel->FindFirst(kind); o != m_pLevel->GetNullObject(); o = m_pLevel->FindNext())
+            ++n;
+        return n;
+    }
+
     d3d8gl::Direct3DFactory m_OldFactory = nullptr;
     std::vector<cBall*> m_Balls;
 };
@@ -114,6 +124,50 @@ TEST_F(SteadyLevelAllocTest, FramesWithoutObjectsMadeOrRemovedAllocateNothing)
     EXPECT_EQ(allocations, 0) << "the first in frame " << first << " of the count";
     EXPECT_GT(steady, 1000);
     EXPECT_GT(hits, 50) << "the balls kept hitting";
+}
+
+TEST_F(SteadyLevelAllocTest, FramesInWhichBricksBreakAndCapsulesFallAllocateNothing)
+{
+    // Rows of bricks that break at the first hit, each with a capsule: the balls break them all
+    // through the run, their pieces fly and their capsules fall to the bat, which follows the lowest
+    // ball and catches some. The run ends before the last bricks, whose end would finish the level.
+    std::vector<orv::string> bricks;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 7; ++column)
+            bricks.push_back(std::to_string(-30 + 10 * column) + "," + std::to_string(-6 + 4 * row) +
+                             ",0,brick,stone,16777215,10,1,0");
+    cThemeLevel record = Record(bricks);
+    record.wall = "-40,-40 -40,40 40,40 40,-40 -40,-40";
+    Feed(record);
+    for (int i = 0; i < 3 && m_pLevel->GetState() != e_lvlPlaying; ++i)
+        Step();
+    ASSERT_EQ(m_pLevel->GetState(), e_lvlPlaying);
+    m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
+    m_pLevel->OnBonus(3);
+
+    m_pLevel->bonuses.reserve(1024); // the recording level's own log
+    const size_t weak = 42;
+    for (unsigned i = 0; i < cBrickBatches::e_SettleFrames + 4; ++i)
+        Frame(); // the first frames size the collision pass and build the still bricks' buffers
+    ASSERT_EQ(Count(cObject::e_Brick), weak) << "no brick broken yet";
+    const long start = orv_bench::g_nAllocations;
+    orv_bench::StartRecording();
+    size_t pieces = 0, capsules = 0;
+    for (int i = 0; i < 3000 && Count(cObject::e_Brick) > 4; ++i)
+    {
+        const size_t piecesBefore = Count(cObject::e_MeshBreak), capsulesBefore = Count(cObject::e_Bonus);
+        Frame();
+        pieces += Count(cObject::e_MeshBreak) > piecesBefore;
+        capsules += Count(cObject::e_Bonus) > capsulesBefore;
+    }
+    orv_bench::StopRecording();
+    const long allocations = orv_bench::g_nAllocations - start;
+    if (allocations) orv_bench::PrintRecordedStacks();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_LE(Count(cObject::e_Brick), weak / 2) << "most bricks broke";
+    EXPECT_GT(pieces, 10u) << "frames that made pieces";
+    EXPECT_GT(capsules, 10u) << "frames that made capsules";
+    EXPECT_GT(m_pLevel->bonuses.size(), 1u) << "capsules caught";
 }
 
 } // namespace

@@ -120,3 +120,54 @@ TEST(VListPtr, ClearKeepsTheFirstRestartsIdsAndUnlinksBeforeDeleting)
 }
 
 } // namespace
+
+TEST(VListPtr, ElementsAddedAfterRemovalsGoLastWithNewIds)
+{
+    // Removed elements' places are reused for the next ones: they must still join at the end, in
+    // registration order, under new ids, with walks and lookups as before.
+    orv::vlist_ptr<cItem> list;
+    list.Reserve(8, 64);
+    EXPECT_EQ(list.Size(), 0u) << "room made, nothing added";
+    std::vector<cItem*> items;
+    for (int i = 0; i <= 5; ++i)
+    {
+        items.push_back(new cItem(nullptr, nullptr, i));
+        items.back()->id = list.Add(items.back());
+    }
+    auto walk = [&]
+    {
+        std::vector<int> tags;
+        for (auto it = list.Begin(); it != list.End(); ++it)
+            tags.push_back((*it)->tag);
+        return tags;
+    };
+    auto standing = list.Begin(); // on item 1
+    ++standing;                   // on item 2
+    for (int i : {1, 3, 4})
+    {
+        list.Remove(items[static_cast<size_t>(i)]->id);
+        delete items[static_cast<size_t>(i)];
+    }
+    for (int tag = 6; tag <= 9; ++tag)
+    {
+        items.push_back(new cItem(nullptr, nullptr, tag));
+        items.back()->id = list.Add(items.back());
+    }
+    EXPECT_EQ(walk(), (std::vector<int>{2, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(*standing, items[2]) << "a position on a live element stays where it was";
+    EXPECT_EQ((*++standing)->tag, 5);
+    for (int tag = 6; tag <= 9; ++tag)
+    {
+        const cItem* item = items[static_cast<size_t>(tag)];
+        EXPECT_EQ(item->id, static_cast<unsigned>(tag));
+        EXPECT_EQ(list.Find(item->id), item);
+    }
+    for (unsigned gone : {1u, 3u, 4u})
+        EXPECT_EQ(list.Find(gone), nullptr) << "a removed id names nothing, though its place serves another";
+    EXPECT_EQ(list.Size(), 7u);
+    list.Clear();
+    items.resize(1);
+    cItem* again = new cItem(nullptr, nullptr, 10);
+    EXPECT_EQ(list.Add(again), 1u);
+    EXPECT_EQ(walk(), (std::vector<int>{10}));
+}

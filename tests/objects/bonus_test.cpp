@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fixtures/level_fixtures.h"
 #include "fixtures/seeded_random.h"
 #include "fixtures/test_assets.h"
 #include "graphics/animation.h"
+#include "graphics/image.h"
+#include "graphics/texture.h"
 
 namespace
 {
@@ -269,6 +272,121 @@ TEST_F(BonusRenderTest, BothSurfacesAndTheEffectOnlyWhileAlive)
     EXPECT_NEAR(world.m[14], 10.0f, 1e-5f);
     bonus->RenderEffects();
     EXPECT_EQ(draws(), 3u);
+}
+
+// Capsules taken from the level's spares, after others lived their lives in them, against capsules made
+// new: the same object in every respect a test can see.
+class BonusSpareTest : public orv_test::cRecordLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        cRecordLevelTest::SetUp();
+        ASSERT_NE(orv::g_pTextureManager, nullptr);
+        // The kinds' pictures differ, so that a capsule drawn with another kind's material shows.
+        for (const char* name : {"bonus_gun", "bonus_laser", "bonus_score", "bonus_reflection", "glow"})
+            new orv::cTexture(name, orv::cImage(orv::cImage::e_RGBA, 4, 4, 1));
+        m_Assets.AddMesh("bonus", {"base", "border"});
+        m_Assets.AddMesh("bonus_", {"glow"});
+        m_Assets.AddMaterial("bonus");
+        m_Assets.AddMaterial("bonus_");
+        m_Assets.AddSphereBody("bonus", 1.0f);
+        Level()->SetState(e_lvlPlaying);
+    }
+    // What a capsule of `kind` made now shows over some ticks, from a generator seeded the same:
+    // where it stands among the level's objects, its fields and states, its bounds and its draws.
+    std::vector<std::string> Life(bool spare, int kind)
+    {
+        orv_test::cSeededRandom random(99);
+        std::vector<std::string> seen;
+        const size_t spares = Level()->m_SpareBonuses.size();
+        const unsigned next = Level()->m_Objects.GetNextId();
+        cBonus* bonus = spare ? cBonus::Make(Level(), kind) : new cBonus(Level(), kind);
+        EXPECT_EQ(Level()->m_SpareBonuses.size(), spare ? spares - 1 : spares);
+        EXPECT_EQ(bonus->GetId(), next) << "the next id, as a new object gets it";
+        EXPECT_EQ(*std::prev(Level()->End()), bonus) << "registered last";
+        EXPECT_TRUE(Level()->m_Moving.Contains(bonus->GetId()));
+        bonus->SetPos(vec3(3.0f, 20.0f, 0.0f));
+        bonus->SetDirection(vec3(0.5f, 1.0f, 0.0f));
+        for (int tick = 0; tick < 6; ++tick)
+        {
+            const vec3 pos = bonus->GetPos(), direction = bonus->GetDirection();
+            char line[256];
+            std::snprintf(line, sizeof(line), "%u %u %d %d %d %.6f %.6f %.6f %.6f %.6f %.6f %.6f %d", bonus->GetType(),
+                          static_cast<unsigned>(bonus->GetKind()), bonus->GetState(), bonus->GetListKind(),
+                          bonus->GetBoundCount(), pos.x, pos.y, pos.z, direction.x, direction.y,
+                          bonus->GetSpeed(), bonus->GetFallFactor(), bonus->GetBound(0)->GetType());
+            seen.push_back(line);
+            Clear();
+            bonus->Update(1.0f / 30.0f);
+            bonus->Render();
+            bonus->RenderEffects();
+            // What is drawn where with what; the states sent depend on what the device held before.
+            for (const std::string& call : Calls().Calls())
+                if (call.rfind("SetTexture(", 0) == 0 || call.rfind("SetTransform(", 0) == 0 ||
+                    call.rfind("SetMaterial(", 0) == 0 || call.rfind("Draw", 0) == 0)
+                    seen.push_back(call);
+            bonus->Tick();
+        }
+        bonus->Remove();
+        Level()->FlushRemoved();
+        return seen;
+    }
+
+    orv_test::cTestAssetPack m_Assets{m_Log};
+};
+
+TEST_F(BonusSpareTest, ACapsuleFromTheSparesStartsAsANewOne)
+{
+    cBonus::PrepareSpares(Level(), 3);
+    ASSERT_EQ(Level()->m_SpareBonuses.size(), 3u);
+    // Capsules of other kinds live in the spares first, in every state: falling, caught by a spin,
+    // dying, and retired again when the level removes them.
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<cBonus*> made;
+        for (int kind : {7, 10, 5})
+        {
+            made.push_back(cBonus::Make(Level(), kind));
+            made.back()->SetPos(vec3(static_cast<float>(kind), -5.0f, 2.0f));
+            made.back()->SetDepth(4.0f);
+        }
+        ASSERT_TRUE(Level()->m_SpareBonuses.empty());
+        for (int tick = 0; tick < 40; ++tick)
+        {
+            Level()->Tick();
+            Level()->Update(1.0f / 30.0f);
+        }
+        made[0]->SetState(cObject::e_Death);
+        for (cBonus* bonus : made)
+            bonus->Remove();
+        Level()->FlushRemoved();
+        ASSERT_EQ(Level()->m_SpareBonuses.size(), 3u) << "back to the spares";
+    }
+    for (int kind : {5, 7, 10})
+    {
+        const std::vector<std::string> reused = Life(true, kind);
+        const std::vector<std::string> fresh = Life(false, kind);
+        EXPECT_EQ(reused, fresh) << "kind " << kind;
+    }
+}
+
+TEST_F(BonusSpareTest, SparesRunOutAndOverflowWithoutLoss)
+{
+    // With no spare left a capsule is made new; one more than the spares can hold is deleted.
+    cBonus::PrepareSpares(Level(), 1);
+    cBonus* first = cBonus::Make(Level(), 5);
+    cBonus* second = cBonus::Make(Level(), 7);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Level()->CountObjects(cObject::e_Bonus), 2);
+    first->Remove();
+    second->Remove();
+    Level()->FlushRemoved();
+    EXPECT_EQ(Level()->m_SpareBonuses.size(), 1u);
+    EXPECT_EQ(Level()->CountObjects(cObject::e_Bonus), 0);
+    cBonus* again = cBonus::Make(Level(), 10);
+    EXPECT_EQ(again, first) << "the spare is the first capsule retired";
+    EXPECT_TRUE(Level()->m_SpareBonuses.empty());
 }
 
 } // namespace

@@ -39,6 +39,9 @@ TEST(NameInfo, PartsOfNames)
     {
         const cNameInfo info = GetNameInfo(c.name);
         EXPECT_EQ(info.name, c.base) << c.name;
+        orv::string appended = "x,";
+        AppendBaseName(c.name, appended);
+        EXPECT_EQ(appended, orv::string("x,") + c.base) << c.name;
         EXPECT_EQ(info.effect, c.effect) << c.name;
         EXPECT_EQ(info.index, c.index) << c.name;
     }
