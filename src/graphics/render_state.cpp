@@ -20,6 +20,9 @@ const char* const c_szStep = "  cRender";
 const cRender::cStageOps c_DefaultOps = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT,
                                          D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT};
 
+const cRender::cStageOps c_StageOff = {D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT,
+                                       D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT};
+
 struct cFilterRow
 {
     D3DTEXTUREFILTERTYPE minMag, mip;
@@ -78,7 +81,12 @@ void cRender::SetHardwareDefaults()
         m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
         m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
         for (DWORD stage = 0; stage < e_MaxStages; ++stage)
+        {
             m_pDevice->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+            // The device starts stage k on coordinate set k; the cache holds every stage on the
+            // vertex's one set.
+            if (stage > 0) m_pDevice->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, 0);
+        }
         if (m_Caps.MaxAnisotropy > 1)
             for (DWORD stage = 0; stage < e_MaxStages; ++stage)
                 m_pDevice->SetTextureStageState(stage, D3DTSS_MAXANISOTROPY, m_Caps.MaxAnisotropy);
@@ -101,8 +109,9 @@ void cRender::SetSoftwareDefaults()
     m_nBlendSrc = m_nBlendDest = 0;
     m_nBlendOp = D3DBLENDOP_ADD;
     m_nStage = 0;
+    // As the device starts: only stage 0 runs.
     for (cStageCache& s : m_Stages)
-        s = cStageCache{nullptr, 0, 1, -1, c_DefaultOps};
+        s = cStageCache{nullptr, 0, 1, -1, &s == m_Stages ? c_DefaultOps : c_StageOff};
     if (m_pDevice) LogText(c_szStep, "Set software defaults - ok\n");
 }
 

@@ -239,6 +239,11 @@ public:
     // The layers after the objects, only where the depth buffer holds the far plane; the scene's
     // transforms and the depth state come back as they were.
     void RenderBackgroundsBehind(orv::cRender& render);
+    // Both layers in the base layer's one fan, the overlay blended over it on texture stage 1; false
+    // (nothing drawn) where the device or the target cannot take it.
+    bool DrawFoldedBackgrounds(orv::cRender& render, float depth);
+    // The overlay on its own over what is drawn: alpha tested and blended, on its shown cells.
+    void DrawOverlayPass(orv::cRender& render, float depth);
 
     // What the bonuses do to object kinds whose code lives with those kinds (level_bonus_hooks.cpp).
     // Each takes an object of its kind's family; kinds that do not exist yet are left alone.
@@ -311,6 +316,9 @@ public:
     orv::cTexture* m_pBackOverlay = nullptr;
     // False draws the backgrounds before the objects, as the plain order does (for comparisons).
     bool m_bBackgroundsBehind = true;
+    // False draws the overlay in a pass of its own even where the device could fold it into the base
+    // layer's (for comparisons).
+    bool m_bFoldOverlay = true;
     // The still bricks' buffers (their far sides can be kept in the draw, for comparisons).
     cBrickBatches& GetBrickBatches() { return *m_pBrickBatches; }
     float m_BombingClock = 0.0f;

@@ -31,6 +31,9 @@ void CentreCursor()
 }
 
 constexpr float c_fAlphaRef = 0.05f;
+// How much of each background picture's height the screen shows, bottom to top.
+constexpr float c_fBaseRange = 0.7f;
+constexpr float c_fOverlayRange = 0.8f;
 
 // The gun's bullets and the laser: one object for many bullets, or for a whole beam.
 bool IsWeaponObject(const cObject* object)
@@ -217,32 +220,70 @@ void cLevel::RenderBackgrounds(orv::cRender& render, float depth)
     // The pictures show as they are: unlit, whatever lights and material the last pass left.
     render.SetLighting(false);
     render.SetTexture(m_pBackground->GetDeviceTexture());
-    DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + 0.7f, depth);
-    if (!IsLevelPreview())
+    if (IsLevelPreview() || !DrawFoldedBackgrounds(render, depth))
     {
-        render.SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
-        render.SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
-        render.SetTexture(m_pBackOverlay->GetDeviceTexture());
-        // Most of the overlay is clear: only the cells where it shows are drawn, when its texture can
-        // be read.
-        if (m_pOverlayCells->GetSource() != m_pBackOverlay) m_pOverlayCells->Read(m_pBackOverlay, c_fAlphaRef);
-        if (m_pOverlayCells->IsRead())
-        {
-            cOverlayCells::cVertex fan[6];
-            BackgroundFan(fan, -1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f, depth);
-            const std::vector<cOverlayCells::cVertex>& cut = m_pOverlayCells->Cut(fan);
-            if (!cut.empty())
-                render.DrawPrimitives(orv::cRender::e_TriangleList, static_cast<unsigned>(cut.size() / 3),
-                                      static_cast<unsigned>(cut.size()), cut.data());
-        }
-        else
-            DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + 0.8f, depth);
-        render.SetBlend(0, 0);
-        render.SetAlphaTest(0, 0.0f);
+        DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + c_fBaseRange, depth);
+        if (!IsLevelPreview()) DrawOverlayPass(render, depth);
     }
     render.SetTexture(nullptr);
     render.SetVertexFormat(orv::cVertexFormat());
     render.SetLighting(true);
+}
+
+void cLevel::DrawOverlayPass(orv::cRender& render, float depth)
+{
+    render.SetAlphaTest(d3d8gl::D3DCMP_GREATER, c_fAlphaRef);
+    render.SetBlend(d3d8gl::D3DBLEND_SRCALPHA, d3d8gl::D3DBLEND_INVSRCALPHA);
+    render.SetTexture(m_pBackOverlay->GetDeviceTexture());
+    // Most of the overlay is clear: only the cells where it shows are drawn, when its texture can be
+    // read.
+    if (m_pOverlayCells->GetSource() != m_pBackOverlay) m_pOverlayCells->Read(m_pBackOverlay, c_fAlphaRef);
+    if (m_pOverlayCells->IsRead())
+    {
+        cOverlayCells::cVertex fan[6];
+        BackgroundFan(fan, -1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + c_fOverlayRange, depth);
+        const std::vector<cOverlayCells::cVertex>& cut = m_pOverlayCells->Cut(fan);
+        if (!cut.empty())
+            render.DrawPrimitives(orv::cRender::e_TriangleList, static_cast<unsigned>(cut.size() / 3),
+                                  static_cast<unsigned>(cut.size()), cut.data());
+    }
+    else
+        DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[1], 1, m_BackOffset[1] + c_fOverlayRange, depth);
+    render.SetBlend(0, 0);
+    render.SetAlphaTest(0, 0.0f);
+}
+
+bool cLevel::DrawFoldedBackgrounds(orv::cRender& render, float depth)
+{
+    // A texture target (the menu's preview) keeps the plain passes, as does a device of one stage.
+    const d3d8gl::D3DCAPS8& caps = render.GetCaps();
+    orv::cDeviceTexture* overlay = m_pBackOverlay->GetDeviceTexture();
+    if (!m_bFoldOverlay || render.IsRenderTargetBound() || caps.MaxSimultaneousTextures < 2 ||
+        caps.MaxTextureBlendStages < 2 || !overlay || !m_pBackground->GetDeviceTexture())
+        return false;
+    // Stage 1 reads the overlay at the base layer's coordinates mapped onto its own range: the fan is
+    // the same, so each pixel samples the overlay where its own fan would. Unlike the alpha test of the
+    // plain pass, texels of alpha at or under the reference blend in too (by at most that much).
+    const float scale = c_fOverlayRange / c_fBaseRange;
+    mat4 toOverlay;
+    toOverlay(1, 1) = scale;
+    toOverlay(3, 1) = m_BackOffset[1] - m_BackOffset[0] * scale;
+    render.SetStage(1);
+    render.SetTexCoordSource(-1);
+    render.SetTransform(orv::cRender::e_Texture, toOverlay);
+    render.SetTextureStageOps({d3d8gl::D3DTOP_BLENDTEXTUREALPHA, d3d8gl::D3DTA_TEXTURE, d3d8gl::D3DTA_CURRENT,
+                               d3d8gl::D3DTOP_SELECTARG1, d3d8gl::D3DTA_CURRENT, d3d8gl::D3DTA_CURRENT});
+    render.SetTexture(overlay);
+    render.SetStage(0);
+    DrawBackgroundQuad(-1, -1, 1, 1, 1.5f, 0, m_BackOffset[0], 1, m_BackOffset[0] + c_fBaseRange, depth);
+    // Stage 1 is left off, as the materials expect it when they do not set it up themselves.
+    render.SetStage(1);
+    render.SetTexture(nullptr);
+    render.SetTextureStageOps({d3d8gl::D3DTOP_DISABLE, d3d8gl::D3DTA_TEXTURE, d3d8gl::D3DTA_CURRENT,
+                               d3d8gl::D3DTOP_DISABLE, d3d8gl::D3DTA_TEXTURE, d3d8gl::D3DTA_CURRENT});
+    render.SetTransform(orv::cRender::e_Texture, mat4());
+    render.SetStage(0);
+    return true;
 }
 
 void cLevel::RenderObjects(orv::cRender* render)

@@ -275,6 +275,31 @@ TEST_F(RenderStateTest, StageOpsAreSentWholeWhenAnyDiffers)
     EXPECT_EQ(Calls().Count("SetRenderState(60, " + std::to_string(0xFFFF0000u) + ")"), 2u);
 }
 
+// The cache starts where the device does, so a stage beyond the first is neither thought to run nor to
+// read another coordinate set than the one the cache says.
+TEST_F(RenderStateTest, LaterStagesStartOffOnTheVertexCoordinates)
+{
+    const cRender::cStageOps off = {D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT,
+                                    D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT};
+    const cRender::cStageOps modulate = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT,
+                                         D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT};
+    for (int stage = 1; stage < cRender::e_MaxStages; ++stage)
+    {
+        SCOPED_TRACE(stage);
+        DWORD index = 99;
+        ASSERT_EQ(LastRecordDevice()->GetTextureStageState(DWORD(stage), D3DTSS_TEXCOORDINDEX, &index), D3D_OK);
+        EXPECT_EQ(index, 0u);
+        Render().SetStage(stage);
+        Calls().Clear();
+        Render().SetTexCoordSource(-1);
+        Render().SetTextureStageOps(off);
+        EXPECT_TRUE(Calls().Calls().empty()) << Calls().Dump();
+        Render().SetTextureStageOps(modulate);
+        EXPECT_EQ(Calls().Count("SetTextureStageState(" + std::to_string(stage) + ", 1, 4)"), 1u) << Calls().Dump();
+    }
+    Render().SetStage(0);
+}
+
 TEST_F(RenderStateTest, ZeroBlendFactorSwitchesBlendingOff)
 {
     Render().SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);

@@ -4,6 +4,9 @@
 // objects it is the picture of the backgrounds drawn first. Needs a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "fixtures/fake_game_services.h"
@@ -104,6 +107,52 @@ TEST_F(ImpactGLTest, AScriptedLevelOfTheGeneratedModelsIsDrawn)
     ASSERT_EQ(pictures[0].GetLevelBytes(0), pictures[1].GetLevelBytes(0));
     EXPECT_EQ(Differing(pictures[0], pictures[1]), 0) << "the backgrounds behind the objects show exactly where they did";
     EXPECT_EQ(m_Log.All().find("not found"), std::string::npos) << m_Log.All();
+}
+
+// The overlay folded into the base layer's fan against its own alpha-tested pass: the same picture,
+// except where the overlay's alpha is above 0 but not above the test, which the own pass leaves out
+// and the fold blends in by at most that much.
+TEST_F(ImpactGLTest, TheOverlayFoldedIntoTheBaseLayerShowsAsItsOwnPassDoes)
+{
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(orv::g_pRender->GetCaps().MaxSimultaneousTextures, 2u);
+    const int faint = static_cast<int>(std::ceil(0.05 * 255));
+    // Scroll offsets of both layers, the last ones across the pictures' repeat.
+    const float offsets[][2] = {{0.0f, 0.0f}, {0.31f, 0.77f}, {0.93f, 0.45f}, {3.5f, 12.25f}};
+    for (const auto& offset : offsets)
+    {
+        SCOPED_TRACE(testing::Message() << "offsets " << offset[0] << ", " << offset[1]);
+        m_pLevel->m_BackOffset[0] = offset[0];
+        m_pLevel->m_BackOffset[1] = offset[1];
+        // The base layer alone (as the preview draws it), its own overlay pass, the fold.
+        orv::cImage base, own, folded;
+        m_pServices->levelPreview = true;
+        DrawFrame(base);
+        m_pServices->levelPreview = false;
+        m_pLevel->m_bFoldOverlay = false;
+        DrawFrame(own);
+        m_pLevel->m_bFoldOverlay = true;
+        DrawFrame(folded);
+        ASSERT_EQ(own.GetLevelBytes(0), folded.GetLevelBytes(0));
+        const uint8_t* b = base.GetLevel(0);
+        const uint8_t* o = own.GetLevel(0);
+        const uint8_t* f = folded.GetLevel(0);
+        int overlaid = 0, beyondStep = 0, beyondFaint = 0;
+        for (unsigned i = 0; i + 2 < own.GetLevelBytes(0); i += 3)
+        {
+            const bool drawn = b[i] != o[i] || b[i + 1] != o[i + 1] || b[i + 2] != o[i + 2];
+            overlaid += drawn;
+            int worst = 0;
+            for (unsigned k = i; k < i + 3; ++k)
+                worst = std::max(worst, std::abs(int(o[k]) - int(f[k])));
+            beyondStep += drawn && worst > 1;
+            beyondFaint += worst > faint;
+        }
+        EXPECT_GT(overlaid, 1000) << "the overlay shows";
+        EXPECT_EQ(beyondStep, 0) << "pixels the own pass drew differ by more than a step";
+        EXPECT_EQ(beyondFaint, 0) << "pixels differ by more than the test's reference";
+    }
 }
 
 TEST_F(ImpactGLTest, TheBricksFarSidesLeftOutChangeNoPixel)

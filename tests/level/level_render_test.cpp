@@ -62,6 +62,8 @@ protected:
         orv_test::MakeTexture("back01", 4, 4);
         m_pLevel = new cLevel("impact");
         m_pProbe = new cDepthProbe(m_pLevel);
+        // The overlay's own pass, unless a test asks for the fold.
+        m_pLevel->m_bFoldOverlay = false;
         Clear();
     }
     void TearDown() override
@@ -153,6 +155,57 @@ TEST_F(LevelRenderTest, BackgroundsGoBehindTheObjectsOnlyOnTheScreen)
         if (late)
             EXPECT_EQ(0, std::memcmp(&m_pProbe->projectionInEffects, &deviceProjection, sizeof deviceProjection))
                 << "the scene's projection is back for the effects";
+    }
+}
+
+// Folded, the overlay rides on the base layer's one fan as texture stage 1, its coordinates mapped
+// from stage 0's onto its own scroll range; stage 1 is off again after it. A texture target and the
+// preview keep the plain passes.
+TEST_F(LevelRenderTest, TheOverlayFoldsIntoTheBaseLayersFanOnlyOnTheScreen)
+{
+    m_pLevel->m_bFoldOverlay = true;
+    m_pLevel->m_BackOffset[0] = 0.25f;
+    m_pLevel->m_BackOffset[1] = 0.5f;
+    std::unique_ptr<orv::cDeviceTexture> target = orv::g_pRender->CreateRenderTarget(64, 64);
+    ASSERT_NE(target, nullptr);
+    struct cCase
+    {
+        bool behind, onTarget, preview, folded;
+    };
+    const cCase cases[] = {{true, false, false, true},
+                           {false, false, false, true},
+                           {true, true, false, false},
+                           {true, false, true, false}};
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "behind " << c.behind << ", on a target " << c.onTarget << ", preview "
+                                        << c.preview);
+        m_pLevel->m_bBackgroundsBehind = c.behind;
+        m_Services.levelPreview = c.preview;
+        if (c.onTarget) orv::g_pRender->SetRenderTarget(target.get());
+        Clear();
+        m_pLevel->Render();
+        if (c.onTarget) orv::g_pRender->SetRenderTarget(nullptr);
+        EXPECT_EQ(Fans(), 1u) << Calls().Dump();
+        EXPECT_EQ(OverlayPieces(), c.folded || c.preview ? 0u : 1u) << Calls().Dump();
+        const int fan = Calls().Find("DrawPrimitiveUP(6, 4, ");
+        const int blend = Calls().Find("SetTextureStageState(1, 1, 13)");
+        if (!c.folded)
+        {
+            EXPECT_LT(blend, 0) << Calls().Dump();
+            continue;
+        }
+        EXPECT_TRUE(blend >= 0 && blend < fan) << Calls().Dump();
+        EXPECT_EQ(Calls().Count("SetTexture(1, tex#"), 1u) << "the overlay on stage 1\n" << Calls().Dump();
+        const int alphaTest = Calls().Find("SetRenderState(15, 1)");
+        EXPECT_TRUE(alphaTest < 0 || alphaTest > fan) << "no alpha test";
+        EXPECT_GT(Calls().Find("SetTextureStageState(1, 1, 1)", static_cast<size_t>(fan)), fan) << "stage 1 off";
+        EXPECT_GT(Calls().Find("SetTexture(1, null)", static_cast<size_t>(fan)), fan);
+        // t' = 0.5 + (t - 0.25) * 0.8 / 0.7: the overlay's range over the base layer's, in the device's
+        // 3 x 3 form for two coordinates (translation in row 2).
+        const std::vector<std::string> matrices = Calls().Matching("SetTransform(17, ");
+        ASSERT_FALSE(matrices.empty()) << Calls().Dump();
+        EXPECT_EQ(matrices.front(), "SetTransform(17, [1 0 0 0 0 1.14286 0 0 0 0.214286 0 0 0 0 0 1])");
     }
 }
 

@@ -391,6 +391,30 @@ TEST_F(GLDevice, SecondStageAddsOrBlendsTheReflection)
     t1->Release();
 }
 
+TEST_F(GLDevice, SecondStageBlendsItsTextureOverThePreviousByTheTexturesAlpha)
+{
+    const std::uint32_t base = 0xFF643200; // (100, 50, 0), opaque
+    const std::uint32_t texels[2] = {0x400064C8, 0x000064C8}; // (0, 100, 200) at alpha 64, and clear
+    Screen2D();
+    Texture8* t0 = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &base);
+    Texture8* t1 = MakeTexture(2, 1, D3DFMT_A8R8G8B8, texels);
+    Stage(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT);
+    Stage(1, D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_CURRENT,
+          D3DTA_CURRENT);
+    m_pDev->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0); // both stages on the quad's one set
+    m_pDev->SetTexture(0, t0);
+    m_pDev->SetTexture(1, t1);
+    Clear(0);
+    DrawQuad(0, 0, 2, 1, 0xFFFFFFFF);
+    ReadBack();
+    EXPECT_RGB_NEAR(At(0, 0), 75, 62, 50, 2);
+    EXPECT_RGB_NEAR(At(1, 0), 100, 50, 0, 1);
+    m_pDev->SetTexture(0, nullptr);
+    m_pDev->SetTexture(1, nullptr);
+    t0->Release();
+    t1->Release();
+}
+
 TEST_F(GLDevice, AlphaTestGreaterThan127)
 {
     const std::uint32_t texels[2] = {0x7FFFFFFF, 0x80FFFFFF};
