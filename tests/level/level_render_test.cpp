@@ -149,12 +149,16 @@ TEST_F(LevelRenderTest, BackgroundsGoBehindTheObjectsOnlyOnTheScreen)
             EXPECT_TRUE(noWrites >= 0 && noWrites < fan);
         }
         else
+        {
             EXPECT_LT(lessEqual, 0) << Calls().Dump();
+        }
         EXPECT_EQ(m_pProbe->depthCompareInEffects, static_cast<d3d8gl::DWORD>(d3d8gl::D3DCMP_LESS));
         EXPECT_FALSE(m_pProbe->depthWritesInEffects);
         if (late)
+        {
             EXPECT_EQ(0, std::memcmp(&m_pProbe->projectionInEffects, &deviceProjection, sizeof deviceProjection))
                 << "the scene's projection is back for the effects";
+        }
     }
 }
 
