@@ -42,6 +42,18 @@ protected:
         d3d8gl::SetDirect3DFactory(m_OldFactory);
         cImpactTest::TearDown();
     }
+    // The bricks in a closed field, in play with the ball launched and two more added.
+    void PlayWithThreeBalls(const std::vector<orv::string>& bricks)
+    {
+        cThemeLevel record = Record(bricks);
+        record.wall = "-40,-40 -40,40 40,40 40,-40 -40,-40";
+        Feed(record);
+        for (int i = 0; i < 3 && m_pLevel->GetState() != e_lvlPlaying; ++i)
+            Step();
+        ASSERT_EQ(m_pLevel->GetState(), e_lvlPlaying);
+        m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
+        m_pLevel->OnBonus(3);
+    }
     // A frame as the program runs it: the bat under the lowest ball, a tick, an update, the drawing.
     void Frame()
     {
@@ -94,14 +106,7 @@ TEST_F(SteadyLevelAllocTest, FramesWithoutObjectsMadeOrRemovedAllocateNothing)
         for (int column = 0; column < 6; ++column)
             bricks.push_back(std::to_string(-30 + 12 * column + 6 * (row % 2)) + "," + std::to_string(-12 + 5 * row) +
                              ",0,brick,stone,16777215,0,1000,0");
-    cThemeLevel record = Record(bricks);
-    record.wall = "-40,-40 -40,40 40,40 40,-40 -40,-40";
-    Feed(record);
-    for (int i = 0; i < 3 && m_pLevel->GetState() != e_lvlPlaying; ++i)
-        Step();
-    ASSERT_EQ(m_pLevel->GetState(), e_lvlPlaying);
-    m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
-    m_pLevel->OnBonus(3);
+    ASSERT_NO_FATAL_FAILURE(PlayWithThreeBalls(bricks));
 
     for (int i = 0; i < 300; ++i)
         Frame(); // warm-up: lists, pools and buffers reach their size
@@ -136,14 +141,7 @@ TEST_F(SteadyLevelAllocTest, FramesInWhichBricksBreakAndCapsulesFallAllocateNoth
         for (int column = 0; column < 7; ++column)
             bricks.push_back(std::to_string(-30 + 10 * column) + "," + std::to_string(-6 + 4 * row) +
                              ",0,brick,stone,16777215,10,1,0");
-    cThemeLevel record = Record(bricks);
-    record.wall = "-40,-40 -40,40 40,40 40,-40 -40,-40";
-    Feed(record);
-    for (int i = 0; i < 3 && m_pLevel->GetState() != e_lvlPlaying; ++i)
-        Step();
-    ASSERT_EQ(m_pLevel->GetState(), e_lvlPlaying);
-    m_pLevel->OnInput(orv::cInput::e_KeyDown, 57);
-    m_pLevel->OnBonus(3);
+    ASSERT_NO_FATAL_FAILURE(PlayWithThreeBalls(bricks));
 
     m_pLevel->bonuses.reserve(1024); // the recording level's own log
     const size_t weak = 42;
