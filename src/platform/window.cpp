@@ -72,6 +72,11 @@ struct cCursorState
     int x = 0, y = 0;
     bool bWarpPending = false;
     int warpX = 0, warpY = 0;
+    // Relative mode: where the system's pointer was at the last pump that asked, in screen
+    // coordinates, and whether it moved since.
+    bool bPointerKnown = false;
+    bool bPointerMoved = false;
+    int pointerX = 0, pointerY = 0;
 };
 cCursorState g_Cursor;
 
@@ -251,6 +256,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
+// Relative mode: the system's pointer moved in this pump.
+void NotePointerMotion(const SDL_SysWMmsg* msg)
+{
+    if (msg && g_Cursor.bRelative && x11::IsPointerMotion(*msg)) g_Cursor.bPointerMoved = true;
+}
+
 // A client message whose type names a registered message becomes that message to the window it
 // was sent to, its first value as lParam.
 void TranslateClientMessage(const SDL_SysWMmsg* msg)
@@ -274,6 +285,7 @@ void Translate(const SDL_Event& e)
         TranslateWindowEvent(e.window);
         return;
     case SDL_SYSWMEVENT:
+        NotePointerMotion(e.syswm.msg);
         TranslateClientMessage(e.syswm.msg);
         return;
     case SDL_TEXTINPUT:
@@ -313,6 +325,55 @@ void Translate(const SDL_Event& e)
     if (g_pInputHook) g_pInputHook(e);
 }
 
+// Relative mode reads the pointing devices' own motion, which a pointer of absolute positions (a
+// tablet, a virtual machine's or a remote desktop's pointer) does not report: the system's pointer
+// moves and the bat would not. In a pump that brought the system pointer's move and no motion, the
+// move is reported as the motion. SDL's warping form of relative mode reports both kinds itself.
+bool FollowsAbsolutePointer()
+{
+    const HWND hwnd = CursorWindow();
+    const char* warp = SDL_GetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP);
+    return g_Cursor.bRelative && hwnd && !(warp && SDL_atoi(warp) != 0) &&
+           (SDL_GetWindowFlags(hwnd->sdl) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS));
+}
+
+void FollowAbsolutePointer(bool sawMotion)
+{
+    const bool moved = g_Cursor.bPointerMoved;
+    g_Cursor.bPointerMoved = false;
+    const HWND hwnd = CursorWindow();
+    // A device's own motion was reported: where the pointer went is asked again only when a move
+    // comes without it, which keeps a mouse's pumps free of the round trip to the server.
+    if (!FollowsAbsolutePointer() || sawMotion)
+    {
+        g_Cursor.bPointerKnown = false;
+        return;
+    }
+    if (!moved && g_Cursor.bPointerKnown) return;
+    int x = 0, y = 0;
+    if (!x11::QueryPointer(hwnd->sdl, &x, &y))
+    {
+        g_Cursor.bPointerKnown = false;
+        return;
+    }
+    const bool known = g_Cursor.bPointerKnown;
+    const int dx = x - g_Cursor.pointerX, dy = y - g_Cursor.pointerY;
+    g_Cursor.bPointerKnown = true;
+    g_Cursor.pointerX = x;
+    g_Cursor.pointerY = y;
+    if (!known || (!dx && !dy)) return;
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.timestamp = SDL_GetTicks();
+    e.motion.windowID = SDL_GetWindowID(hwnd->sdl);
+    e.motion.state = SDL_GetMouseState(nullptr, nullptr);
+    e.motion.x = g_Cursor.x + dx;
+    e.motion.y = g_Cursor.y + dy;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    Translate(e);
+}
+
 void Pump()
 {
     if (g_bCloseSignal)
@@ -331,8 +392,13 @@ void Pump()
     if (SDL_WasInit(SDL_INIT_VIDEO))
     {
         SDL_Event e;
+        bool moved = false;
         while (SDL_PollEvent(&e))
+        {
+            moved = moved || e.type == SDL_MOUSEMOTION;
             Translate(e);
+        }
+        if (g_Cursor.bRelative) FollowAbsolutePointer(moved);
     }
 }
 
@@ -611,6 +677,7 @@ bool SetRelativeMouseMode(bool on)
     g_Cursor.bRelative = true;
     g_Cursor.bKnown = known;
     g_Cursor.bWarpPending = false;
+    g_Cursor.bPointerKnown = false;
     if (known)
     {
         g_Cursor.x = x;

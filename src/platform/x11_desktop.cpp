@@ -8,6 +8,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XI2.h>
 #endif
 
 namespace wnd::x11
@@ -95,6 +96,38 @@ int ReadClientMessage(const SDL_SysWMmsg& msg, const std::vector<std::string>& t
     return -1;
 }
 
+bool IsPointerMotion(const SDL_SysWMmsg& msg)
+{
+    if (msg.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = msg.msg.x11.event;
+    if (event.type == MotionNotify) return true;
+    // SDL selects the input extension's motion on its windows where it has it, and no core motion
+    // comes then. Only the event's kind is read: SDL has freed its data before it reaches us.
+    if (event.type != GenericEvent || event.xcookie.evtype != XI_Motion) return false;
+    static Display* s_pDisplay = nullptr;
+    static int s_nOpcode = -1;
+    if (event.xcookie.display != s_pDisplay)
+    {
+        int first = 0, error = 0;
+        s_pDisplay = event.xcookie.display;
+        if (!XQueryExtension(s_pDisplay, "XInputExtension", &s_nOpcode, &first, &error)) s_nOpcode = -1;
+    }
+    return s_nOpcode >= 0 && event.xcookie.extension == s_nOpcode;
+}
+
+bool QueryPointer(SDL_Window* window, int* x, int* y)
+{
+    Display* display = nullptr;
+    Window own = 0, root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!Handles(window, &display, &own) || !XQueryPointer(display, own, &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    if (x) *x = rx;
+    if (y) *y = ry;
+    return true;
+}
+
 unsigned long WindowOf(SDL_Window* window)
 {
     Display* display = nullptr;
@@ -113,6 +146,16 @@ bool ReadClipboardTarget(SDL_Window*, const char*, std::string* data, int)
 int ReadClientMessage(const SDL_SysWMmsg&, const std::vector<std::string>&, cClientMessage*)
 {
     return -1;
+}
+
+bool IsPointerMotion(const SDL_SysWMmsg&)
+{
+    return false;
+}
+
+bool QueryPointer(SDL_Window*, int*, int*)
+{
+    return false;
 }
 
 unsigned long WindowOf(SDL_Window*)

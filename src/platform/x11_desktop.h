@@ -1,6 +1,7 @@
 #pragma once
 // What the X11 desktop carries between programs that SDL does not: a clipboard target of a
-// program's own on the CLIPBOARD selection, and client messages other programs send to a window.
+// program's own on the CLIPBOARD selection, client messages other programs send to a window, and
+// the system pointer's moves while SDL reads only the devices' own motion.
 // Both go through the X11 connection and window SDL made for the window; under another video
 // system every call fails and nothing arrives.
 #include <string>
@@ -29,6 +30,12 @@ struct cClientMessage
 // The index in `types` of the atom name the client message carries as its type; -1 for every other
 // system event and type.
 int ReadClientMessage(const SDL_SysWMmsg& msg, const std::vector<std::string>& types, cClientMessage* out);
+
+// Whether the system event is a motion of the pointer (its core or its input extension's form).
+bool IsPointerMotion(const SDL_SysWMmsg& msg);
+// Where the system's pointer is now, in screen coordinates (one round trip to the server); false
+// without X11.
+bool QueryPointer(SDL_Window* window, int* x, int* y);
 
 // The X11 window SDL made for the window; 0 when it is not an X11 window.
 unsigned long WindowOf(SDL_Window* window);

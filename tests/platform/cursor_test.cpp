@@ -112,6 +112,47 @@ TEST_F(cCursorTest, RelativeModeTracksDeltasInsideTheClientAreaAndWarpsMakeNoMot
     EXPECT_EQ(g_Seen[0].motion.xrel, 2);
 }
 
+TEST_F(cCursorTest, RelativeModeReportsThePointersMoveWhenNoDeviceMotionCame)
+{
+    // The pointer is followed only over a shown window that has the focus.
+    int sx = 100, sy = 50;
+    ASSERT_TRUE(wnd::ClientToScreen(m_hWnd, &sx, &sy));
+    wnd::ShowWindow(m_hWnd, wnd::SW_SHOWNORMAL);
+    SDL_Window* window = wnd::GetSdlWindow(m_hWnd);
+    const Uint32 focus = SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS;
+    for (int i = 0; i < 200 && !(SDL_GetWindowFlags(window) & focus); ++i)
+    {
+        SDL_WarpMouseGlobal(sx, sy);
+        Pump({});
+        SDL_Delay(10);
+    }
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & focus) << "the shown window got no focus";
+    ORV_SKIP_UNLESS(wnd::SetRelativeMouseMode(true), "the display has no relative mode");
+    ASSERT_TRUE(wnd::SetCursorPos(sx, sy));
+    Pump({});
+    // An absolute pointer moves the system's pointer and brings no motion of its own (a warp is
+    // such a move): the move reaches the devices and the cursor as motion.
+    g_Seen.clear();
+    ASSERT_EQ(SDL_WarpMouseGlobal(sx - 30, sy + 4), 0);
+    Pump({});
+    ASSERT_EQ(g_Seen.size(), 1u);
+    EXPECT_EQ(std::make_pair(g_Seen[0].motion.xrel, g_Seen[0].motion.yrel), std::make_pair(-30, 4));
+    EXPECT_EQ(Cursor(), std::make_pair(70, 54));
+    // A pump that brought a device's motion is not reported twice.
+    g_Seen.clear();
+    SDL_Event device = Motion(0, 0, 5, 0);
+    ASSERT_EQ(SDL_WarpMouseGlobal(sx - 25, sy + 4), 0);
+    ASSERT_EQ(SDL_PushEvent(&device), 1);
+    Pump({});
+    ASSERT_EQ(g_Seen.size(), 1u);
+    EXPECT_EQ(g_Seen[0].motion.xrel, 5);
+    EXPECT_EQ(Cursor(), std::make_pair(75, 54));
+    // Nothing moved: nothing reported.
+    g_Seen.clear();
+    Pump({});
+    EXPECT_TRUE(g_Seen.empty());
+}
+
 TEST_F(cCursorTest, WithoutRelativeModeTheMotionOfOurOwnWarpIsDropped)
 {
     ASSERT_TRUE(wnd::SetRelativeMouseMode(false));
