@@ -64,6 +64,7 @@ struct cBrickBatches::cBatch
     int frame = 0;
     vec3 colour;
     std::vector<cLook> members, next; // drawn last frame; gathered this frame
+    bool changed = false;             // whether `next` holds a look that `members` does not
     bool drawn = false;               // by this frame's Draw
     size_t vertexCount = 0;
     std::vector<cMesh::cVertex> vertices;
@@ -125,8 +126,10 @@ bool cBrickBatches::Describe(cBrick& brick, cLook& look)
     const cMaterial* material = brick.GetMaterial();
     if (!mesh || !material || IsDefaultMesh(mesh) || IsDefaultMaterial(material)) return false;
     size_t vertices = 0;
+    look.vertices = 0;
     for (const cMesh::cSurface& s : mesh->m_Surfaces)
     {
+        look.vertices += s.m_Vertices.size();
         // Animated placements and other primitive kinds keep their own draws.
         if (!s.HasGeometry()) continue;
         if (s.m_nPrimitive != orv::cRender::e_TriangleList || s.m_Frames.size() > 1) return false;
@@ -166,6 +169,7 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
     for (std::unique_ptr<cBatch>& b : m_Batches)
     {
         b->next.clear();
+        b->changed = false;
         b->drawn = false;
     }
 
@@ -183,18 +187,21 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
         while (k < m_Previous.size() && m_Previous[k].object != object)
             ++k;
         if (k == m_Previous.size()) continue; // new this frame
+        const cLook* before = &m_Previous[k];
         cursor = k + 1;
-        if (!(m_Previous[k] == look)) continue;
-        m_Current.back().still = m_Previous[k].still + 1;
-        if (m_Current.back().still < e_SettleFrames) continue;
-        cBatch& batch = BatchFor(look);
-        size_t vertices = 0;
-        for (const cMesh::cSurface& s : look.mesh->m_Surfaces)
-            vertices += s.m_Vertices.size();
-        if (batch.vertexCount + vertices > c_MaxVertices) continue;
-        batch.vertexCount += vertices;
+        if (!(*before == look)) continue;
+        cLook& now = m_Current.back();
+        now.still = before->still + 1;
+        if (now.still < e_SettleFrames) continue;
+        // An unchanged brick finds its batch of the last frame, which holds that look.
+        cBatch& batch = before->batch ? *before->batch : BatchFor(look);
+        if (batch.vertexCount + look.vertices > c_MaxVertices) continue;
+        batch.vertexCount += look.vertices;
+        // The batch's bricks are the same as last frame's while each one comes from it unchanged, in
+        // walk order, and their count is the same.
+        if (before->batch != &batch) batch.changed = true;
         batch.next.push_back(look);
-        m_Current.back().batch = &batch;
+        now.batch = &batch;
     }
     m_Previous.swap(m_Current);
 
@@ -207,7 +214,7 @@ void cBrickBatches::Draw(orv::vlist_ptr<cObject>::iterator begin, orv::vlist_ptr
     for (std::unique_ptr<cBatch>& b : m_Batches)
     {
         b->vertexCount = 0;
-        if (b->next != b->members)
+        if (b->changed || b->next.size() != b->members.size())
         {
             b->members.swap(b->next);
             Build(*b);

@@ -59,6 +59,7 @@ private:
         mat4 world;
         cBatch* batch = nullptr; // where this frame's Draw put it; not part of the look
         unsigned still = 0;      // frames it has looked like this before the current one; neither
+        size_t vertices = 0;     // of the mesh's surfaces; neither
         bool operator==(const cLook& o) const;
     };
 

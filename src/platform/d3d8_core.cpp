@@ -163,6 +163,7 @@ HRESULT cBuffer::LockImpl(UINT offset, UINT size, BYTE** data, DWORD flags)
         if ((flags & D3DLOCK_DISCARD) && (m_Usage & D3DUSAGE_DYNAMIC)) m_bDiscard = true;
     }
     ++m_nLocks;
+    ++m_nLockCount;
     *data = m_Data.data() + offset;
     return D3D_OK;
 }
@@ -1211,9 +1212,14 @@ HRESULT cDeviceCore::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, 
     const std::uint64_t end =
         (std::uint64_t(m_BaseVertex) + minIndex + numVertices - 1) * m_Stride + m_Layout.size;
     if (end > m_pStream->GetSize()) return D3DERR_INVALIDCALL;
-    if (FAILED(CheckIndices(m_pIndices->GetData() + std::size_t(startIndex) * indexSize, indexSize == 4, n,
-                            minIndex, minIndex + numVertices)))
-        return D3DERR_INVALIDCALL;
+    const cIndexBuffer::cCheckedRange range{startIndex, n, minIndex, minIndex + numVertices};
+    if (!m_pIndices->IsChecked(range))
+    {
+        if (FAILED(CheckIndices(m_pIndices->GetData() + std::size_t(startIndex) * indexSize, indexSize == 4, n,
+                                range.low, range.high)))
+            return D3DERR_INVALIDCALL;
+        m_pIndices->SetChecked(range);
+    }
     cDraw d{};
     d.type = type;
     d.primitives = primitiveCount;

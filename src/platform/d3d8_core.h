@@ -74,6 +74,8 @@ public:
     DWORD GetUsage() const { return m_Usage; }
     const BYTE* GetData() const { return m_Data.data(); }
     bool IsLocked() const { return m_nLocks > 0; }
+    // Locks taken so far: changes whenever the contents may have.
+    unsigned GetLockCount() const { return m_nLockCount; }
 
     unsigned m_Object = 0; // backend's buffer name
 
@@ -84,6 +86,7 @@ protected:
     std::vector<BYTE> m_Data;
     DWORD m_Usage;
     int m_nLocks = 0;
+    unsigned m_nLockCount = 0;
     UINT m_DirtyBegin = 0, m_DirtyEnd = 0; // bytes written under the open locks
     bool m_bDiscard = false;
 };
@@ -127,8 +130,27 @@ public:
     D3DFORMAT GetFormat() const { return m_Format; }
     UINT GetIndexSize() const { return m_Format == D3DFMT_INDEX32 ? 4 : 2; }
 
+    // The last index range found within its vertex range, so that a buffer drawn the same way every
+    // frame is read once; any lock forgets it, as the contents may change under one.
+    struct cCheckedRange
+    {
+        UINT start = 0, count = 0, low = 0, high = 0;
+    };
+    bool IsChecked(const cCheckedRange& r) const
+    {
+        return m_nCheckedLocks == GetLockCount() && r.start == m_Checked.start && r.count == m_Checked.count &&
+               r.low == m_Checked.low && r.high == m_Checked.high;
+    }
+    void SetChecked(const cCheckedRange& r)
+    {
+        m_Checked = r;
+        m_nCheckedLocks = GetLockCount();
+    }
+
 private:
     D3DFORMAT m_Format;
+    cCheckedRange m_Checked;
+    unsigned m_nCheckedLocks = ~0u;
 };
 
 // Sampler parameters last applied to a GL texture object, so that a draw sets only what changed.

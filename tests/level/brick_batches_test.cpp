@@ -59,6 +59,27 @@ protected:
             Frame();
         return Frame();
     }
+    // The first vertices of the buffer the last draw read, empty when it holds fewer.
+    static std::vector<cMesh::cVertex> StreamVertices(size_t count)
+    {
+        d3d8gl::VertexBuffer8* vb = nullptr;
+        d3d8gl::UINT stride = 0;
+        d3d8gl::LastRecordDevice()->GetStreamSource(0, &vb, &stride);
+        std::vector<cMesh::cVertex> v;
+        if (!vb) return v;
+        d3d8gl::D3DVERTEXBUFFER_DESC desc{};
+        d3d8gl::BYTE* bytes = nullptr;
+        if (stride == sizeof(cMesh::cVertex) && vb->GetDesc(&desc) == d3d8gl::D3D_OK &&
+            desc.Size >= count * sizeof(cMesh::cVertex) &&
+            vb->Lock(0, 0, &bytes, d3d8gl::D3DLOCK_READONLY) == d3d8gl::D3D_OK)
+        {
+            v.resize(count);
+            std::memcpy(v.data(), bytes, count * sizeof(cMesh::cVertex));
+            vb->Unlock();
+        }
+        vb->Release();
+        return v;
+    }
     static bool Has(const std::vector<const cObject*>& drawn, const cObject* o)
     {
         return std::find(drawn.begin(), drawn.end(), o) != drawn.end();
@@ -153,22 +174,43 @@ TEST_F(BrickBatchesTest, TheBufferHoldsEachMeshPlacedByItsBrick)
     Frame();
     Settle();
     ASSERT_EQ(m_Batches.GetDrawCount(), 1u);
-    d3d8gl::VertexBuffer8* vb = nullptr;
-    d3d8gl::UINT stride = 0;
-    d3d8gl::LastRecordDevice()->GetStreamSource(0, &vb, &stride);
-    ASSERT_NE(vb, nullptr);
-    ASSERT_EQ(stride, 32u);
-    d3d8gl::BYTE* bytes = nullptr;
-    ASSERT_EQ(vb->Lock(0, 0, &bytes, d3d8gl::D3DLOCK_READONLY), d3d8gl::D3D_OK);
     // Two surfaces of three vertices a brick: the second brick's first vertex is the sixth.
-    cMesh::cVertex v[12];
-    std::memcpy(v, bytes, sizeof(v));
-    vb->Unlock();
-    vb->Release();
+    const std::vector<cMesh::cVertex> v = StreamVertices(12);
+    ASSERT_EQ(v.size(), 12u);
     EXPECT_FLOAT_EQ(v[1].vPosition.x, 1.0f);
     EXPECT_FLOAT_EQ(v[6].vPosition.x, 10.0f);
     EXPECT_FLOAT_EQ(v[7].vPosition.x, 11.0f);
     EXPECT_FLOAT_EQ(v[8].vPosition.y, 1.0f);
+}
+
+// One brick leaves a buffer in the frame another joins it: as many bricks as before, yet not the same.
+TEST_F(BrickBatchesTest, ABufferWhoseBricksSwapKeepingTheirCountIsBuiltAgain)
+{
+    cBrick* a = MakeBrick(0, "stone");
+    MakeBrick(10, "stone");
+    Frame();
+    Settle();
+    cBrick* c = MakeBrick(40, "stone");
+    for (unsigned i = 0; i < cBrickBatches::e_SettleFrames; ++i)
+        EXPECT_FALSE(Has(Frame(), c)) << i;
+    const unsigned before = m_Batches.GetBuildCount();
+    a->SetStrike(1.0f);
+    const std::vector<const cObject*> drawn = Frame();
+    EXPECT_FALSE(Has(drawn, a));
+    EXPECT_TRUE(Has(drawn, c));
+    EXPECT_EQ(m_Batches.GetBuildCount(), before + 1);
+    ASSERT_EQ(m_Batches.GetDrawCount(), 1u);
+    // The buffer holds the meshes of the bricks drawn from it: c's, not a's any more.
+    const std::vector<cMesh::cVertex> v = StreamVertices(12);
+    ASSERT_EQ(v.size(), 12u);
+    float least = 1e9f, most = -1e9f;
+    for (const cMesh::cVertex& vertex : v)
+    {
+        least = std::min(least, vertex.vPosition.x);
+        most = std::max(most, vertex.vPosition.x);
+    }
+    EXPECT_GE(least, 10.0f) << "a's mesh at x 0 left the buffer";
+    EXPECT_GE(most, 40.0f) << "c's mesh at x 40 is in it";
 }
 
 TEST_F(BrickBatchesTest, TheLevelsWalkDrawsOnlyWhatTheBatchesLeft)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 using namespace d3d8gl;
@@ -329,6 +330,18 @@ TEST_F(RecordDevice, RefusesDrawsThatWouldReadOutsideTheirBuffers)
                       : m_pDev->DrawPrimitive(D3DPT_TRIANGLELIST, c.start, c.count);
         EXPECT_EQ(c.result, hr);
     }
+    // Indices that passed are read again for a narrower vertex range, and after a lock rewrote them.
+    m_pDev->SetStreamSource(0, vb, 16);
+    m_pDev->SetIndices(ib, 0);
+    EXPECT_EQ(D3D_OK, m_pDev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 2));
+    EXPECT_EQ(D3D_OK, m_pDev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2));
+    BYTE* indexData = nullptr;
+    ASSERT_EQ(D3D_OK, ib->Lock(10, 2, &indexData, 0));
+    const std::uint16_t beyond = 7;
+    std::memcpy(indexData, &beyond, sizeof(beyond));
+    ib->Unlock();
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2));
     // A locked buffer is not drawn from.
     BYTE* data = nullptr;
     m_pDev->SetStreamSource(0, vb, 16);
