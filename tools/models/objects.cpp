@@ -32,7 +32,7 @@ void Ball(cCatalogue& c)
                               [d](const vec3& p) { return d * (0.6f + p.x) + vec3(-d.y, d.x, 0) * p.y + vec3(0, 0, p.z); }));
     }
     spikes.push_back(Cone("spike", 0.22f, 0.45f, 6, AlongZ(vec3(0, 0, 0.6f))));
-    c.Model(kModels, "ball", {MakeSphere("normal", vec3(), 0.75f, 10, 16), Named("explos", spikes)}, "ball.png",
+    c.Model(kModels, "ball", {MakeSphere("normal", vec3(), 0.75f, 8, 14), Named("explos", spikes)}, "ball.png",
             "chrome_.jpg");
     c.Bounds(kModels, "ball", {MakeBoundSphere("ball", vec3(), 0.75f)});
     c.Animations(kModels, "ball", {{"idle", 1, 0, {"normal"}, {"ball"}}});
