@@ -1,4 +1,4 @@
-// The generated models as light as their size on the screen allows: each shipped surface against its
+// The generated models as light as their size on the screen allows: each shipped model against its
 // denser former build, both drawn at the largest size the model reaches in play (the nearest place of
 // the field under the nearest level camera, enlarged by its bonus where it has one) with the level's
 // lights and the model's own material on the OpenGL device. The silhouettes agree within a pixel and
@@ -22,6 +22,7 @@
 #include "graphics/model_cache.h"
 #include "effects/effect_formats.h"
 #include "graphics/model_shapes.h"
+#include "catalogue.h"
 
 namespace
 {
@@ -53,12 +54,12 @@ protected:
     }
     void FreeTestObjects() override { m_Built.clear(); }
 
-    // The mesh of a described surface, read, given normals and uploaded as the model reader does it.
-    const cMesh::cSurface* Build(const file3ds::cMeshDesc& desc)
+    using cSurfaces = std::vector<const cMesh::cSurface*>;
+
+    // The mesh of a .3ds file's bytes, read, given normals and uploaded as the model reader does it.
+    const cMesh* Read(const std::vector<unsigned char>& bytes)
     {
-        file3ds::cFileDesc file;
-        file.Meshes.push_back(desc);
-        orv::cFile3DS* model = orv::OpenFile3DSBytes("{StaticPath}/reference.3ds", file3ds::Write(file));
+        orv::cFile3DS* model = orv::OpenFile3DSBytes("{StaticPath}/former.3ds", bytes);
         EXPECT_NE(model, nullptr);
         if (!model) return nullptr;
         m_Built.push_back(std::make_unique<cMesh>());
@@ -69,20 +70,55 @@ protected:
         ComputeModelCache(mesh, cache);
         mesh.UpdateBounds();
         mesh.CreateBuffers();
-        EXPECT_EQ(mesh.GetSurfaceCount(), 1u);
-        return mesh.GetSurfaceCount() == 1 ? &mesh.m_Surfaces[0] : nullptr;
+        return &mesh;
     }
-    const cMesh::cSurface* Shipped(const char* mesh, const char* surface)
+    cSurfaces Built(const file3ds::cMeshDesc& desc)
+    {
+        file3ds::cFileDesc file;
+        file.Meshes.push_back(desc);
+        return All(Read(file3ds::Write(file)));
+    }
+    // The model of that path written by the catalogue.
+    cSurfaces Built(const catalogue::cCatalogue& c, const std::string& path)
+    {
+        for (const catalogue::cCatalogue::cOutput& o : c.Outputs())
+            if (o.strPath == path) return All(Read(o.Bytes));
+        ADD_FAILURE() << path << " not written";
+        return {};
+    }
+    static cSurfaces All(const cMesh* mesh)
+    {
+        cSurfaces all;
+        if (mesh)
+            for (const cMesh::cSurface& s : mesh->m_Surfaces)
+                all.push_back(&s);
+        return all;
+    }
+    cSurfaces Shipped(const char* mesh, std::vector<const char*> names = {})
     {
         const cMesh* m = GetMeshes()->GetByName(mesh);
         EXPECT_NE(m, GetMeshes()->Default()) << mesh;
-        const int i = m->FindSurface(surface);
-        EXPECT_GE(i, 0) << mesh << " " << surface;
-        return i < 0 ? nullptr : &m->m_Surfaces[static_cast<size_t>(i)];
+        if (names.empty()) return All(m);
+        cSurfaces surfaces;
+        for (const char* name : names)
+        {
+            const int i = m->FindSurface(name);
+            EXPECT_GE(i, 0) << mesh << " " << name;
+            if (i >= 0) surfaces.push_back(&m->m_Surfaces[static_cast<size_t>(i)]);
+        }
+        return surfaces;
+    }
+    static size_t Points(const cSurfaces& surfaces)
+    {
+        size_t n = 0;
+        for (const cMesh::cSurface* s : surfaces)
+            n += s->m_Vertices.size();
+        return n;
     }
 
-    // One surface under the level scene's camera and lights with the material, over the clear colour.
-    void Draw(const cMesh::cSurface& surface, const char* material, const mat4& world, orv::cImage& picture)
+    // The surfaces at rest under the level scene's camera and lights with the material, over the
+    // clear colour.
+    void Draw(const cSurfaces& surfaces, const char* material, const mat4& world, orv::cImage& picture)
     {
         cRender& render = *orv::g_pRender;
         ASSERT_EQ(render.Begin(), 0);
@@ -96,8 +132,11 @@ protected:
         scene->Apply();
         SetMeshColor(1, 1, 1);
         ApplyMaterial(GetMaterials()->GetByName(material), 0);
-        render.SetTransform(cRender::e_World, surface.m_Frames.front() * world);
-        cMesh::cSurface::Draw(&surface);
+        for (const cMesh::cSurface* s : surfaces)
+        {
+            render.SetTransform(cRender::e_World, s->m_Frames.front() * world);
+            cMesh::cSurface::Draw(s);
+        }
         scene->DisableLights();
         render.End();
         ReadFrame(picture);
@@ -163,51 +202,64 @@ protected:
     std::vector<std::unique_ptr<cMesh>> m_Built;
 };
 
-// Turns the model takes in play (the ball spins about any axis; the others face the way they go).
+// Turns the ball takes in play, spinning about any axis.
 const struct
 {
     vec3 axis;
     float angle;
-} c_Turns[] = {{{0, 0, 1}, 0.0f}, {{1, 0, 0}, 0.7f}, {{0.3f, 1, 0.2f}, 2.1f}, {{1, 1, 1}, 4.0f}, {{0, 0.4f, 1}, 5.3f}};
+} c_Spins[] = {{{0, 0, 1}, 0.0f}, {{1, 0, 0}, 0.7f}, {{0.3f, 1, 0.2f}, 2.1f}, {{1, 1, 1}, 4.0f}, {{0, 0.4f, 1}, 5.3f}};
+// The ways a robot faces as it walks (about z).
+const float c_Headings[] = {0.0f, 1.2f, 2.5f, 3.6f, 4.9f};
 
-TEST_F(LightModelsGLTest, ShippedSurfacesShowAsTheirDenserBuildsAtTheirLargest)
+TEST_F(LightModelsGLTest, ShippedModelsShowAsTheirDenserBuildsAtTheirLargest)
 {
     Load();
     ASSERT_FALSE(HasFatalFailure());
+    catalogue::cCatalogue former;
+    catalogue::AddRobots(former, {0.05f, 0.06f});
+    std::vector<mat4> spins, headings;
+    for (const auto& s : c_Spins)
+        spins.push_back(mat4().SetRotationAxis(vec3(s.axis).Normalize(), s.angle));
+    for (float h : c_Headings)
+        headings.push_back(mat4().SetRotationZ(h));
     const struct
     {
         const char* what;
-        const cMesh::cSurface* shipped;
-        file3ds::cMeshDesc former;
+        cSurfaces shipped, former;
         const char* material;
         float scale;  // the largest the game draws it
         vec3 at;      // the nearest place to the camera it reaches
+        const std::vector<mat4>& turns;
     } cases[] = {
         // The enlarged ball at the bottom of the screen.
-        {"ball", Shipped("ball", "normal"), shapes::MakeSphere("normal", vec3(), 0.75f, 10, 16), "ball", 1.4f,
-         vec3(0, -31, 0)},
+        {"ball", Shipped("ball", {"normal"}), Built(shapes::MakeSphere("normal", vec3(), 0.75f, 10, 16)), "ball",
+         1.4f, vec3(0, -31, 0), spins},
+        // Robots walking next to the bat.
+        {"guard", Shipped("rob01"), Built(former, "model/robot/rob01.3ds"), "rob01", 1.0f, vec3(-4, -28, 0), headings},
+        {"provider", Shipped("rob02"), Built(former, "model/robot/rob02.3ds"), "rob02", 1.0f, vec3(4, -28, 0), headings},
+        {"kamikaze", Shipped("rob03"), Built(former, "model/robot/rob03.3ds"), "rob03", 1.0f, vec3(0, -28, 0), headings},
+        {"repairer", Shipped("rob04"), Built(former, "model/robot/rob04.3ds"), "rob04", 1.0f, vec3(0, -28, 0), headings},
     };
     for (const auto& c : cases)
     {
-        ASSERT_NE(c.shipped, nullptr) << c.what;
-        const cMesh::cSurface* former = Build(c.former);
-        ASSERT_NE(former, nullptr) << c.what;
-        EXPECT_LT(c.shipped->m_Vertices.size(), former->m_Vertices.size()) << c.what;
-        for (const auto& turn : c_Turns)
+        ASSERT_FALSE(c.shipped.empty()) << c.what;
+        ASSERT_EQ(c.shipped.size(), c.former.size()) << c.what;
+        EXPECT_LT(Points(c.shipped), Points(c.former)) << c.what;
+        for (size_t i = 0; i < c.turns.size(); ++i)
         {
-            SCOPED_TRACE(testing::Message() << c.what << ", turned by " << turn.angle);
-            mat4 world = mat4().SetScaling(c.scale, c.scale, c.scale) * mat4().SetRotationAxis(vec3(turn.axis).Normalize(), turn.angle);
+            SCOPED_TRACE(testing::Message() << c.what << ", turn " << i);
+            mat4 world = mat4().SetScaling(c.scale, c.scale, c.scale) * c.turns[i];
             world.m[12] = c.at.x;
             world.m[13] = c.at.y;
             world.m[14] = c.at.z;
             orv::cImage light, dense;
-            Draw(*c.shipped, c.material, world, light);
-            Draw(*former, c.material, world, dense);
+            Draw(c.shipped, c.material, world, light);
+            Draw(c.former, c.material, world, dense);
             const cDifference d = Compare(light, dense);
             EXPECT_GT(d.both, 400) << "the model shows";
             EXPECT_EQ(d.beyondPixel, 0) << "the silhouettes agree within a pixel";
-            // The former build differs from the ideal shape by about as much (a mean of 4 to 5 steps,
-            // a few pixels in a thousand beyond the bound).
+            // The former ball differs from the ideal sphere by about as much (a mean of 4 to 5 steps, a
+            // few pixels in a thousand beyond the bound); the robots differ by a step or less.
             EXPECT_LT(d.meanShade, 5.0) << "the shading agrees";
             EXPECT_LE(d.shadeAbove * 200, d.both) << "few pixels differ much";
         }

@@ -45,7 +45,16 @@ private:
 
 void AddObjects(cCatalogue& c); // ball, capsule, bats, shells, laser, mesh breaks
 void AddBricks(cCatalogue& c);
-void AddRobots(cCatalogue& c); // robots and bosses
+// The rims at the ends of a robot's arms, legs, visor and belt. A robot shows at most about 21 pixels
+// a unit of its own (next to the bat under the nearest level camera), where rims of 0.05 and 0.06
+// are a pixel wide and add more than half of a joint's points: the shipped robots leave them sharp.
+// Tests build the former rims to compare.
+struct cRobotRims
+{
+    float fJoint = 0.0f;
+    float fBelt = 0.0f;
+};
+void AddRobots(cCatalogue& c, const cRobotRims& rims = {}); // robots and bosses
 void AddScenes(cCatalogue& c); // the bats' previews, the level scenes and the menu backdrop
 
 } // namespace catalogue
