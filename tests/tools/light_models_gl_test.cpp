@@ -78,11 +78,11 @@ protected:
         file.Meshes.push_back(desc);
         return All(Read(file3ds::Write(file)));
     }
-    // The model of that path written by the catalogue.
-    cSurfaces Built(const catalogue::cCatalogue& c, const std::string& path)
+    // The model of that path written by the catalogue (the named surfaces, all when none are named).
+    cSurfaces Built(const catalogue::cCatalogue& c, const std::string& path, std::vector<const char*> names = {})
     {
         for (const catalogue::cCatalogue::cOutput& o : c.Outputs())
-            if (o.strPath == path) return All(Read(o.Bytes));
+            if (o.strPath == path) return Named(Read(o.Bytes), names);
         ADD_FAILURE() << path << " not written";
         return {};
     }
@@ -94,19 +94,23 @@ protected:
                 all.push_back(&s);
         return all;
     }
-    cSurfaces Shipped(const char* mesh, std::vector<const char*> names = {})
+    static cSurfaces Named(const cMesh* m, const std::vector<const char*>& names)
     {
-        const cMesh* m = GetMeshes()->GetByName(mesh);
-        EXPECT_NE(m, GetMeshes()->Default()) << mesh;
-        if (names.empty()) return All(m);
+        if (!m || names.empty()) return All(m);
         cSurfaces surfaces;
         for (const char* name : names)
         {
             const int i = m->FindSurface(name);
-            EXPECT_GE(i, 0) << mesh << " " << name;
+            EXPECT_GE(i, 0) << m->m_strName.c_str() << " " << name;
             if (i >= 0) surfaces.push_back(&m->m_Surfaces[static_cast<size_t>(i)]);
         }
         return surfaces;
+    }
+    cSurfaces Shipped(const char* mesh, std::vector<const char*> names = {})
+    {
+        const cMesh* m = GetMeshes()->GetByName(mesh);
+        EXPECT_NE(m, GetMeshes()->Default()) << mesh;
+        return Named(m, names);
     }
     static size_t Points(const cSurfaces& surfaces)
     {
@@ -208,8 +212,9 @@ const struct
     vec3 axis;
     float angle;
 } c_Spins[] = {{{0, 0, 1}, 0.0f}, {{1, 0, 0}, 0.7f}, {{0.3f, 1, 0.2f}, 2.1f}, {{1, 1, 1}, 4.0f}, {{0, 0.4f, 1}, 5.3f}};
-// The ways a robot faces as it walks (about z).
+// The ways a robot or a shell faces as it goes (about z), and the capsule's roll (about x).
 const float c_Headings[] = {0.0f, 1.2f, 2.5f, 3.6f, 4.9f};
+const float c_Rolls[] = {0.0f, 0.2f, 0.9f, 1.7f, 2.6f};
 
 TEST_F(LightModelsGLTest, ShippedModelsShowAsTheirDenserBuildsAtTheirLargest)
 {
@@ -217,11 +222,14 @@ TEST_F(LightModelsGLTest, ShippedModelsShowAsTheirDenserBuildsAtTheirLargest)
     ASSERT_FALSE(HasFatalFailure());
     catalogue::cCatalogue former;
     catalogue::AddRobots(former, {0.05f, 0.06f});
-    std::vector<mat4> spins, headings;
+    catalogue::AddObjects(former, {1.0f});
+    std::vector<mat4> spins, headings, rolls;
     for (const auto& s : c_Spins)
         spins.push_back(mat4().SetRotationAxis(vec3(s.axis).Normalize(), s.angle));
     for (float h : c_Headings)
         headings.push_back(mat4().SetRotationZ(h));
+    for (float r : c_Rolls)
+        rolls.push_back(mat4().SetRotationX(r));
     const struct
     {
         const char* what;
@@ -239,6 +247,10 @@ TEST_F(LightModelsGLTest, ShippedModelsShowAsTheirDenserBuildsAtTheirLargest)
         {"provider", Shipped("rob02"), Built(former, "model/robot/rob02.3ds"), "rob02", 1.0f, vec3(4, -28, 0), headings},
         {"kamikaze", Shipped("rob03"), Built(former, "model/robot/rob03.3ds"), "rob03", 1.0f, vec3(0, -28, 0), headings},
         {"repairer", Shipped("rob04"), Built(former, "model/robot/rob04.3ds"), "rob04", 1.0f, vec3(0, -28, 0), headings},
+        // What falls to the bat or is dropped on it, over the bat line.
+        {"capsule", Shipped("bonus", {"border"}), Built(former, "model/bonus.3ds", {"border"}), "bonus", 1.0f,
+         vec3(0, -30, 0), rolls},
+        {"bomb", Shipped("bomb"), Built(former, "model/bomb.3ds"), "bomb", 1.0f, vec3(0, -30, 0), spins},
     };
     for (const auto& c : cases)
     {

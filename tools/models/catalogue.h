@@ -43,7 +43,15 @@ private:
     std::vector<cOutput> m_Outputs;
 };
 
-void AddObjects(cCatalogue& c); // ball, capsule, bats, shells, laser, mesh breaks
+// The finest rims of the bomb (its fuse's and fins') and of the capsule (its two rims), 0.02 to 0.05,
+// stay under a pixel wherever they fly (at most about 17 pixels a unit, next to the bat), so the
+// shipped models leave them sharp. (The shell's thin fins and the cannon ball's rings keep theirs:
+// there they are a good part of the shape.) Tests build the former rims (1) to compare.
+struct cObjectDetail
+{
+    float fFineRims = 0.0f;
+};
+void AddObjects(cCatalogue& c, const cObjectDetail& detail = {}); // ball, capsule, bats, shells, laser, mesh breaks
 void AddBricks(cCatalogue& c);
 // The rims at the ends of a robot's arms, legs, visor and belt. A robot shows at most about 21 pixels
 // a unit of its own (next to the bat under the nearest level camera), where rims of 0.05 and 0.06
