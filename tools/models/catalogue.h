@@ -47,11 +47,11 @@ private:
 // stay under a pixel wherever they fly (at most about 17 pixels a unit, next to the bat), so the
 // shipped models leave them sharp. (The shell's thin fins and the cannon ball's rings keep theirs:
 // there they are a good part of the shape.) Tests build the former rims (1) to compare.
-struct cObjectDetail
+struct cObjectRims
 {
-    float fFineRims = 0.0f;
+    float fFine = 0.0f;
 };
-void AddObjects(cCatalogue& c, const cObjectDetail& detail = {}); // ball, capsule, bats, shells, laser, mesh breaks
+void AddObjects(cCatalogue& c, const cObjectRims& rims = {}); // ball, capsule, bats, shells, laser, mesh breaks
 void AddBricks(cCatalogue& c);
 // The rims at the ends of a robot's arms, legs, visor and belt. A robot shows at most about 21 pixels
 // a unit of its own (next to the bat under the nearest level camera), where rims of 0.05 and 0.06

@@ -42,15 +42,15 @@ void Ball(cCatalogue& c)
     c.Bounds(kModels, "ball_", {MakeBoundSphere("defence", vec3(), 1.15f)});
 }
 
-void Bonus(cCatalogue& c, const cObjectDetail& d)
+void Bonus(cCatalogue& c, const cObjectRims& rims)
 {
     // The band in the middle shows the kind's picture; the caps at its ends are the border. Both roll
     // about the capsule's long axis.
     cMeshDesc band = Cylinder("base", 0.8f, 1.8f, 0.0f, 16, AlongX(vec3()));
     cMeshDesc border = Named("border", {Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(-1.25f, 0, 0))),
                                         Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(1.25f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * d.fFineRims, 16, AlongX(vec3(-0.9f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * d.fFineRims, 16, AlongX(vec3(0.9f, 0, 0)))});
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(-0.9f, 0, 0))),
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(0.9f, 0, 0)))});
     Spin(band, vec3(), vec3(1, 0, 0), 48);
     Spin(border, vec3(), vec3(1, 0, 0), 48);
     c.Model(kModels, "bonus", {band, border}, "bonus.png");
@@ -113,9 +113,9 @@ void Bat(cCatalogue& c, const std::string& name, float radius, float fin, const 
 }
 
 // The guard's and the boss's shell: a rocket along +x.
-void Shells(cCatalogue& c, const cObjectDetail& d)
+void Shells(cCatalogue& c, const cObjectRims& rims)
 {
-    const float fine = d.fFineRims;
+    const float fine = rims.fFine;
     c.Model(kModels, "s300",
             {Named("s300", {Cylinder("body", 0.22f, 1.2f, 0.05f, 10, AlongX(vec3(-0.2f, 0, 0))),
                             Cone("nose", 0.22f, 0.5f, 10, AlongX(vec3(0.4f, 0, 0))),
@@ -187,13 +187,13 @@ void Breaks(cCatalogue& c)
 
 } // namespace
 
-void AddObjects(cCatalogue& c, const cObjectDetail& detail)
+void AddObjects(cCatalogue& c, const cObjectRims& rims)
 {
     Ball(c);
-    Bonus(c, detail);
+    Bonus(c, rims);
     Bat(c, "bat01", 0.8f, 0.9f, "bat01.jpg");
     Bat(c, "bat02", 0.65f, 1.4f, "bat02.jpg");
-    Shells(c, detail);
+    Shells(c, rims);
     Laser(c);
     Breaks(c);
 }
