@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -142,3 +143,44 @@ TEST(ModelParts, LoopsEndWhereTheyStartAndMoveOnTheWay)
 }
 
 } // namespace
+
+TEST(ModelParts, UnusedPointsGoAndEveryFaceKeepsItsCorners)
+{
+    const struct
+    {
+        const char* what;
+        cMeshDesc mesh;
+        bool spare; // whether the shape has points no face uses
+    } cases[] = {
+        // Bevel 0 doubles each rim four times; only two copies carry faces.
+        {"sharp cylinder", Cylinder("c", 1.0f, 2.0f, 0.0f, 8, AlongX(vec3(1, 2, 3))), true},
+        // The last copy of each pole has no face: its quad's pole triangle has no area.
+        {"capsule", Capsule("c", 0.8f, 3.0f, 12, AlongY(vec3()), 3), true},
+        {"bevelled box", BevelBox("b", vec3(), vec3(4, 2, 1.6f), 0.3f), false},
+        {"two pieces", Named("n", {Cylinder("a", 0.5f, 1.0f, 0.0f, 4, AlongZ(vec3())), Sheet("s", vec3(), 1, 1)}), true},
+    };
+    for (const auto& c : cases)
+    {
+        cMeshDesc light = c.mesh;
+        DropUnusedPoints(light);
+        ASSERT_EQ(light.Faces.size(), c.mesh.Faces.size()) << c.what;
+        EXPECT_EQ(light.Points.size() < c.mesh.Points.size(), c.spare) << c.what;
+        ASSERT_EQ(light.TexCoords.size(), light.Points.size()) << c.what;
+        std::vector<bool> used(light.Points.size());
+        for (size_t i = 0; i < light.Faces.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+            {
+                const uint16_t was = c.mesh.Faces[i][k], is = light.Faces[i][k];
+                ASSERT_LT(is, light.Points.size()) << c.what;
+                used[is] = true;
+                EXPECT_TRUE(light.Points[is] == c.mesh.Points[was]) << c.what << ", face " << i;
+                EXPECT_EQ(light.TexCoords[is], c.mesh.TexCoords[was]) << c.what << ", face " << i;
+            }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << c.what;
+    }
+    // Points without faces (a bound's, a marker's) are not the renderer's: they stay.
+    cMeshDesc points;
+    points.Points = {vec3(1, 0, 0), vec3(0, 1, 0)};
+    DropUnusedPoints(points);
+    EXPECT_EQ(points.Points.size(), 2u);
+}

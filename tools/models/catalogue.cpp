@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "parts.h"
+
 namespace catalogue
 {
 
@@ -11,6 +13,8 @@ void cCatalogue::Model(const std::string& folder, const std::string& name, std::
     file3ds::cFileDesc desc;
     desc.Materials.push_back({name, texture, reflection});
     desc.Meshes = std::move(meshes);
+    for (cMeshDesc& mesh : desc.Meshes)
+        parts::DropUnusedPoints(mesh);
     m_Outputs.push_back({folder + "/" + name + ".3ds", file3ds::Write(desc)});
 }
 

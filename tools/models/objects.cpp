@@ -32,7 +32,7 @@ void Ball(cCatalogue& c)
                               [d](const vec3& p) { return d * (0.6f + p.x) + vec3(-d.y, d.x, 0) * p.y + vec3(0, 0, p.z); }));
     }
     spikes.push_back(Cone("spike", 0.22f, 0.45f, 6, AlongZ(vec3(0, 0, 0.6f))));
-    c.Model(kModels, "ball", {MakeSphere("normal", vec3(), 0.75f, 10, 16), Named("explos", spikes)}, "ball.png",
+    c.Model(kModels, "ball", {MakeSphere("normal", vec3(), 0.75f, 8, 14), Named("explos", spikes)}, "ball.png",
             "chrome_.jpg");
     c.Bounds(kModels, "ball", {MakeBoundSphere("ball", vec3(), 0.75f)});
     c.Animations(kModels, "ball", {{"idle", 1, 0, {"normal"}, {"ball"}}});
@@ -42,15 +42,15 @@ void Ball(cCatalogue& c)
     c.Bounds(kModels, "ball_", {MakeBoundSphere("defence", vec3(), 1.15f)});
 }
 
-void Bonus(cCatalogue& c)
+void Bonus(cCatalogue& c, const cObjectRims& rims)
 {
     // The band in the middle shows the kind's picture; the caps at its ends are the border. Both roll
     // about the capsule's long axis.
     cMeshDesc band = Cylinder("base", 0.8f, 1.8f, 0.0f, 16, AlongX(vec3()));
     cMeshDesc border = Named("border", {Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(-1.25f, 0, 0))),
                                         Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(1.25f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f, 16, AlongX(vec3(-0.9f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f, 16, AlongX(vec3(0.9f, 0, 0)))});
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(-0.9f, 0, 0))),
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(0.9f, 0, 0)))});
     Spin(band, vec3(), vec3(1, 0, 0), 48);
     Spin(border, vec3(), vec3(1, 0, 0), 48);
     c.Model(kModels, "bonus", {band, border}, "bonus.png");
@@ -113,8 +113,9 @@ void Bat(cCatalogue& c, const std::string& name, float radius, float fin, const 
 }
 
 // The guard's and the boss's shell: a rocket along +x.
-void Shells(cCatalogue& c)
+void Shells(cCatalogue& c, const cObjectRims& rims)
 {
+    const float fine = rims.fFine;
     c.Model(kModels, "s300",
             {Named("s300", {Cylinder("body", 0.22f, 1.2f, 0.05f, 10, AlongX(vec3(-0.2f, 0, 0))),
                             Cone("nose", 0.22f, 0.5f, 10, AlongX(vec3(0.4f, 0, 0))),
@@ -123,9 +124,9 @@ void Shells(cCatalogue& c)
             "s300.jpg");
     c.Bounds(kModels, "s300", {MakeBoundSphere("s300", vec3(), 0.5f)});
     c.Model(kModels, "bomb",
-            {Named("bomb", {MakeSphere("body", vec3(), 0.8f, 8, 14), Cylinder("fuse", 0.2f, 0.4f, 0.05f, 8, AlongZ(vec3(0, 0, 0.85f))),
-                            BevelBox("fin", vec3(0, 0, -0.9f), vec3(0.9f, 0.08f, 0.5f), 0.02f),
-                            BevelBox("fin", vec3(0, 0, -0.9f), vec3(0.08f, 0.9f, 0.5f), 0.02f)})},
+            {Named("bomb", {MakeSphere("body", vec3(), 0.8f, 8, 14), Cylinder("fuse", 0.2f, 0.4f, 0.05f * fine, 8, AlongZ(vec3(0, 0, 0.85f))),
+                            BevelBox("fin", vec3(0, 0, -0.9f), vec3(0.9f, 0.08f, 0.5f), 0.02f * fine),
+                            BevelBox("fin", vec3(0, 0, -0.9f), vec3(0.08f, 0.9f, 0.5f), 0.02f * fine)})},
             "bomb.jpg");
     c.Bounds(kModels, "bomb", {MakeBoundSphere("bomb", vec3(), 0.8f)});
     c.Model(kModels, "meteor", {Rock("meteor", vec3(), 1.2f, 7u)}, "meteor.jpg");
@@ -186,13 +187,13 @@ void Breaks(cCatalogue& c)
 
 } // namespace
 
-void AddObjects(cCatalogue& c)
+void AddObjects(cCatalogue& c, const cObjectRims& rims)
 {
     Ball(c);
-    Bonus(c);
+    Bonus(c, rims);
     Bat(c, "bat01", 0.8f, 0.9f, "bat01.jpg");
     Bat(c, "bat02", 0.65f, 1.4f, "bat02.jpg");
-    Shells(c);
+    Shells(c, rims);
     Laser(c);
     Breaks(c);
 }

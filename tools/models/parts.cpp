@@ -280,6 +280,29 @@ cMeshDesc Named(const std::string& name, std::vector<cMeshDesc> pieces)
     return m;
 }
 
+void DropUnusedPoints(cMeshDesc& mesh)
+{
+    if (mesh.Faces.empty()) return;
+    constexpr uint16_t kUnused = 0xffff;
+    const bool mapped = !mesh.TexCoords.empty();
+    std::vector<uint16_t> to(mesh.Points.size(), kUnused);
+    std::vector<vec3> points;
+    std::vector<std::array<float, 2>> uvs;
+    for (auto& f : mesh.Faces)
+        for (uint16_t& corner : f)
+        {
+            if (to[corner] == kUnused)
+            {
+                to[corner] = static_cast<uint16_t>(points.size());
+                points.push_back(mesh.Points[corner]);
+                if (mapped) uvs.push_back(mesh.TexCoords[corner]);
+            }
+            corner = to[corner];
+        }
+    mesh.Points = std::move(points);
+    mesh.TexCoords = std::move(uvs);
+}
+
 void Move(cMeshDesc& mesh, const vec3& offset)
 {
     for (vec3& p : mesh.Points)

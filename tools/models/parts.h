@@ -49,6 +49,9 @@ cMeshDesc Rock(const std::string& name, const vec3& centre, float radius, unsign
 // Appends the points and faces of `part` to `into` (the name and tracks of `into` stay).
 void Append(cMeshDesc& into, const cMeshDesc& part);
 cMeshDesc Named(const std::string& name, std::vector<cMeshDesc> pieces);
+// Leaves out the points no face uses (the doubled rims of sharp ends, spare pole copies): the renderer
+// transforms every point of a surface's range, drawn or not. Faces keep their corners.
+void DropUnusedPoints(cMeshDesc& mesh);
 void Move(cMeshDesc& mesh, const vec3& offset);
 // Scales the points, the pivot and the position keys about the origin by k (turns stay as they are).
 void Scale(cMeshDesc& mesh, float k);

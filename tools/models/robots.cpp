@@ -40,7 +40,7 @@ struct cJoints
     float hip, shoulder, side;
 };
 
-void Robot(cCatalogue& c, const cRobotLook& look)
+void Robot(cCatalogue& c, const cRobotLook& look, const cRobotRims& rims)
 {
     const cJoints j{1.3f, 1.3f + look.height * 0.85f, look.width * 0.5f + 0.3f};
     const float bodyZ = 1.3f + look.height * 0.5f;
@@ -49,23 +49,23 @@ void Robot(cCatalogue& c, const cRobotLook& look)
         body.push_back(Capsule("torso", look.width * 0.45f, look.height + 0.6f, 14, AlongZ(vec3(0, 0, bodyZ))));
     else
         body.push_back(BevelBox("torso", vec3(0, 0, bodyZ), vec3(1.3f, look.width, look.height), 0.25f));
-    body.push_back(Cylinder("belt", look.width * 0.42f, 0.3f, 0.06f, 14, AlongZ(vec3(0, 0, 1.35f))));
+    body.push_back(Cylinder("belt", look.width * 0.42f, 0.3f, rims.fBelt, 14, AlongZ(vec3(0, 0, 1.35f))));
     if (look.spikes)
         for (float y : {-0.5f, 0.5f})
             body.push_back(Cone("spike", 0.25f, 0.7f, 6, AlongX(vec3(0.6f, y, bodyZ + 0.3f))));
     cMeshDesc base = Named("base", body);
     cMeshDesc head = Named("head", {look.round ? MakeSphere("skull", vec3(0, 0, j.shoulder + 0.7f), 0.6f, 8, 14)
                                                : BevelBox("skull", vec3(0, 0, j.shoulder + 0.65f), vec3(0.9f, 0.9f, 0.8f), 0.2f),
-                                    Cylinder("visor", 0.2f, 0.5f, 0.05f, 8, AlongX(vec3(0.45f, 0, j.shoulder + 0.7f)))});
+                                    Cylinder("visor", 0.2f, 0.5f, rims.fJoint, 8, AlongX(vec3(0.45f, 0, j.shoulder + 0.7f)))});
     const auto arm = [&](const char* name, float y)
     {
         return Named(name, {MakeSphere("shoulder", vec3(0, y, j.shoulder), 0.35f, 6, 10),
-                            Cylinder("arm", 0.2f, look.reach, 0.05f, 8, AlongZ(vec3(0, y, j.shoulder - look.reach * 0.5f))),
+                            Cylinder("arm", 0.2f, look.reach, rims.fJoint, 8, AlongZ(vec3(0, y, j.shoulder - look.reach * 0.5f))),
                             BevelBox("fist", vec3(0.1f, y, j.shoulder - look.reach - 0.2f), vec3(0.45f, 0.4f, 0.45f), 0.1f)});
     };
     const auto leg = [&](const char* name, float y)
     {
-        return Named(name, {Cylinder("thigh", 0.26f, j.hip - 0.3f, 0.05f, 8, AlongZ(vec3(0, y, j.hip * 0.5f + 0.15f))),
+        return Named(name, {Cylinder("thigh", 0.26f, j.hip - 0.3f, rims.fJoint, 8, AlongZ(vec3(0, y, j.hip * 0.5f + 0.15f))),
                             BevelBox("foot", vec3(0.2f, y, 0.15f), vec3(0.9f, 0.45f, 0.3f), 0.08f)});
     };
     cMeshDesc lHand = arm("l_hand", j.side), rHand = arm("r_hand", -j.side);
@@ -192,7 +192,7 @@ void Boss(cCatalogue& c, const cBossLook& look)
 
 } // namespace
 
-void AddRobots(cCatalogue& c)
+void AddRobots(cCatalogue& c, const cRobotRims& rims)
 {
     const cRobotLook robots[] = {
         {"rob01", 1.6f, 1.6f, false, 1.4f, false}, // guard
@@ -201,7 +201,7 @@ void AddRobots(cCatalogue& c)
         {"rob04", 2.0f, 1.3f, true, 1.5f, false},  // repairer
     };
     for (const cRobotLook& r : robots)
-        Robot(c, r);
+        Robot(c, r, rims);
     const cBossLook bosses[] = {
         {"boss01", 0, 5.0f}, {"boss02", 1, 5.5f}, {"boss03", 2, 4.0f}, {"boss04", 3, 6.0f}, {"boss05", 4, 6.5f},
     };
