@@ -329,11 +329,10 @@ void Translate(const SDL_Event& e)
 // tablet, a virtual machine's or a remote desktop's pointer) does not report: the system's pointer
 // moves and the bat would not. In a pump that brought the system pointer's move and no motion, the
 // move is reported as the motion. SDL's warping form of relative mode reports both kinds itself.
-bool FollowsAbsolutePointer()
+bool FollowsAbsolutePointer(HWND hwnd)
 {
-    const HWND hwnd = CursorWindow();
     const char* warp = SDL_GetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP);
-    return g_Cursor.bRelative && hwnd && !(warp && SDL_atoi(warp) != 0) &&
+    return hwnd && !(warp && SDL_atoi(warp) != 0) &&
            (SDL_GetWindowFlags(hwnd->sdl) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS));
 }
 
@@ -344,7 +343,7 @@ void FollowAbsolutePointer(bool sawMotion)
     const HWND hwnd = CursorWindow();
     // A device's own motion was reported: where the pointer went is asked again only when a move
     // comes without it, which keeps a mouse's pumps free of the round trip to the server.
-    if (!FollowsAbsolutePointer() || sawMotion)
+    if (!FollowsAbsolutePointer(hwnd) || sawMotion)
     {
         g_Cursor.bPointerKnown = false;
         return;

@@ -46,17 +46,18 @@ private:
 // The finest rims of the bomb (its fuse's and fins') and of the capsule (its two rims), 0.02 to 0.05,
 // stay under a pixel wherever they fly (at most about 17 pixels a unit, next to the bat), so the
 // shipped models leave them sharp. (The shell's thin fins and the cannon ball's rings keep theirs:
-// there they are a good part of the shape.) Tests build the former rims (1) to compare.
+// there they are a good part of the shape.) The setting scales the former rims: 0 leaves them
+// sharp, 1 builds them as they were, which tests compare with.
 struct cObjectRims
 {
-    float fFine = 0.0f;
+    float fScale = 0.0f;
 };
 void AddObjects(cCatalogue& c, const cObjectRims& rims = {}); // ball, capsule, bats, shells, laser, mesh breaks
 void AddBricks(cCatalogue& c);
 // The rims at the ends of a robot's arms, legs, visor and belt. A robot shows at most about 21 pixels
 // a unit of its own (next to the bat under the nearest level camera), where rims of 0.05 and 0.06
-// are a pixel wide and add more than half of a joint's points: the shipped robots leave them sharp.
-// Tests build the former rims to compare.
+// are a pixel wide and add more than half of a joint's points: the shipped robots leave them sharp
+// (0). The settings are the rims' sizes; tests build the former ones (0.05, 0.06) to compare.
 struct cRobotRims
 {
     float fJoint = 0.0f;

@@ -49,8 +49,8 @@ void Bonus(cCatalogue& c, const cObjectRims& rims)
     cMeshDesc band = Cylinder("base", 0.8f, 1.8f, 0.0f, 16, AlongX(vec3()));
     cMeshDesc border = Named("border", {Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(-1.25f, 0, 0))),
                                         Capsule("cap", 0.82f, 1.0f, 16, AlongX(vec3(1.25f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(-0.9f, 0, 0))),
-                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fFine, 16, AlongX(vec3(0.9f, 0, 0)))});
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fScale, 16, AlongX(vec3(-0.9f, 0, 0))),
+                                        Cylinder("rim", 0.9f, 0.16f, 0.04f * rims.fScale, 16, AlongX(vec3(0.9f, 0, 0)))});
     Spin(band, vec3(), vec3(1, 0, 0), 48);
     Spin(border, vec3(), vec3(1, 0, 0), 48);
     c.Model(kModels, "bonus", {band, border}, "bonus.png");
@@ -115,7 +115,7 @@ void Bat(cCatalogue& c, const std::string& name, float radius, float fin, const 
 // The guard's and the boss's shell: a rocket along +x.
 void Shells(cCatalogue& c, const cObjectRims& rims)
 {
-    const float fine = rims.fFine;
+    const float fine = rims.fScale;
     c.Model(kModels, "s300",
             {Named("s300", {Cylinder("body", 0.22f, 1.2f, 0.05f, 10, AlongX(vec3(-0.2f, 0, 0))),
                             Cone("nose", 0.22f, 0.5f, 10, AlongX(vec3(0.4f, 0, 0))),
