@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cstdlib>
 #include <vector>
 
@@ -79,6 +81,35 @@ protected:
     std::optional<orv_test::cScopedEnv> m_Driver;
 };
 
+// Other test programs share the display and move its one pointer; while this is held, the server
+// serves only the connection of our window, so a check of where the pointer went sees our moves alone.
+class cServerHold
+{
+public:
+    explicit cServerHold(SDL_Window* window)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) m_pDisplay = info.info.x11.display;
+        if (!m_pDisplay) return;
+        XGrabServer(m_pDisplay);
+        // What the others did before the hold is in our queue now, for the next pump to drain.
+        XSync(m_pDisplay, False);
+    }
+    ~cServerHold()
+    {
+        if (!m_pDisplay) return;
+        XUngrabServer(m_pDisplay);
+        XSync(m_pDisplay, False);
+    }
+    cServerHold(const cServerHold&) = delete;
+    cServerHold& operator=(const cServerHold&) = delete;
+    bool Held() const { return m_pDisplay != nullptr; }
+
+private:
+    Display* m_pDisplay = nullptr;
+};
+
 TEST_F(cCursorTest, ClientOriginOnTheOnlyDisplayIsItsScreenPosition)
 {
     int sx = 0, sy = 0, dx = -1, dy = -1;
@@ -120,15 +151,25 @@ TEST_F(cCursorTest, RelativeModeReportsThePointersMoveWhenNoDeviceMotionCame)
     wnd::ShowWindow(m_hWnd, wnd::SW_SHOWNORMAL);
     SDL_Window* window = wnd::GetSdlWindow(m_hWnd);
     const Uint32 focus = SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS;
-    for (int i = 0; i < 200 && !(SDL_GetWindowFlags(window) & focus); ++i)
-    {
-        SDL_WarpMouseGlobal(sx, sy);
-        Pump({});
-        SDL_Delay(10);
-    }
+    const auto takeFocus = [&] {
+        for (int i = 0; i < 200 && !(SDL_GetWindowFlags(window) & focus); ++i)
+        {
+            SDL_RaiseWindow(window);
+            SDL_WarpMouseGlobal(sx, sy);
+            Pump({});
+            SDL_Delay(10);
+        }
+    };
+    // The focus is taken first, while a window manager (served only outside the hold) can still act.
+    takeFocus();
+    const cServerHold hold(window);
+    ASSERT_TRUE(hold.Held());
+    takeFocus();
     ASSERT_TRUE(SDL_GetWindowFlags(window) & focus) << "the shown window got no focus";
     ORV_SKIP_UNLESS(wnd::SetRelativeMouseMode(true), "the display has no relative mode");
+    // In relative mode our cursor moves without the system's pointer: both are put at the start.
     ASSERT_TRUE(wnd::SetCursorPos(sx, sy));
+    ASSERT_EQ(SDL_WarpMouseGlobal(sx, sy), 0);
     Pump({});
     // An absolute pointer moves the system's pointer and brings no motion of its own (a warp is
     // such a move): the move reaches the devices and the cursor as motion.
