@@ -2,7 +2,7 @@
 // What the X11 desktop carries between programs that SDL does not: a clipboard target of a
 // program's own on the CLIPBOARD selection, client messages other programs send to a window, and
 // the system pointer's moves while SDL reads only the devices' own motion.
-// Both go through the X11 connection and window SDL made for the window; under another video
+// All go through the X11 connection and window SDL made for the window; under another video
 // system every call fails and nothing arrives.
 #include <string>
 #include <vector>
